@@ -1,0 +1,36 @@
+# Shared by scripts/run and scripts/test: installs what is missing and builds out of source.
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+PACKAGES=(build-essential cmake ninja-build ccache pkg-config
+          qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-qpa-plugins
+          libgtest-dev libgmock-dev libbenchmark-dev locales)
+
+as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
+
+install_missing() {
+    local missing=()
+    for p in "${PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    if [ ${#missing[@]} -gt 0 ]; then
+        echo "Installing: ${missing[*]}"
+        as_root apt-get update -qq
+        as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    fi
+}
+
+# configure_and_build DIR BUILD_TYPE [extra cmake args...] -- [targets...]
+configure_and_build() {
+    local dir="$1" type="$2"; shift 2
+    local cmake_args=() targets=()
+    while [ $# -gt 0 ] && [ "$1" != "--" ]; do cmake_args+=("$1"); shift; done
+    [ $# -gt 0 ] && shift
+    targets=("$@")
+    cmake -S "$ROOT" -B "$ROOT/$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" \
+          -DCMAKE_CXX_COMPILER_LAUNCHER=ccache ${cmake_args[@]+"${cmake_args[@]}"} >/dev/null
+    if [ ${#targets[@]} -gt 0 ]; then
+        cmake --build "$ROOT/$dir" --parallel "$(nproc)" --target "${targets[@]}"
+    else
+        cmake --build "$ROOT/$dir" --parallel "$(nproc)"
+    fi
+}

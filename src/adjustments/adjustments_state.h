@@ -1,0 +1,8 @@
+#pragma once
+
+namespace orv::adjustments {
+
+// Chosen adjustments and certificate state.
+struct AdjustmentsState {};
+
+}  // namespace orv::adjustments

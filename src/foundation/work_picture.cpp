@@ -1,0 +1,96 @@
+#include "foundation/work_picture.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cstdlib>
+
+#include "foundation/run_status.h"
+
+namespace orv {
+
+void WorkPicture::setPicture(const QImage& image) {
+    if (image.isNull()) {
+        clear();
+        return;
+    }
+    stored_ = image.format() == QImage::Format_RGB32 ? image.copy() : image.convertToFormat(QImage::Format_RGB32);
+    if (stored_.isNull()) Fail("out of picture memory");
+    surface_ = stored_;
+}
+
+void WorkPicture::clear() {
+    stored_ = QImage();
+    surface_ = QImage();
+}
+
+void WorkPicture::makeBlank(int width, int height, PackedColour fill) {
+    if (width <= 0 || height <= 0) Fail("picture size must be positive");
+    QImage img(width, height, QImage::Format_RGB32);
+    if (img.isNull()) Fail("out of picture memory");
+    img.fill(ToQRgb(fill));
+    stored_ = img;
+    surface_ = img;
+}
+
+PackedColour WorkPicture::point(int x, int y) const {
+    if (x < 0 || y < 0 || x >= surface_.width() || y >= surface_.height()) return kOutside;
+    const auto* row = reinterpret_cast<const QRgb*>(surface_.constScanLine(y));
+    return FromQRgb(row[x]);
+}
+
+void WorkPicture::pset(int x, int y, PackedColour colour) {
+    if (x < 0 || y < 0 || x >= surface_.width() || y >= surface_.height()) return;
+    auto* row = reinterpret_cast<QRgb*>(surface_.scanLine(y));
+    row[x] = ToQRgb(colour);
+}
+
+void WorkPicture::drawLine(int x1, int y1, int x2, int y2, PackedColour colour) {
+    if (surface_.isNull()) return;
+    const int dx = x2 - x1, dy = y2 - y1;
+    const int steps = std::max(std::abs(dx), std::abs(dy));
+    if (steps == 0) {
+        pset(x1, y1, colour);
+        return;
+    }
+    // Step along the major axis one pixel at a time; the minor coordinate is rounded (halves away from the start
+    // are taken deterministically by integer arithmetic, so the result does not depend on floating point).
+    const QRgb rgb = ToQRgb(colour);
+    const int w = surface_.width(), h = surface_.height();
+    for (int i = 0; i <= steps; ++i) {
+        const long long numX = static_cast<long long>(dx) * i, numY = static_cast<long long>(dy) * i;
+        auto roundDiv = [steps](long long num) {
+            const long long twice = 2 * num + (num >= 0 ? steps : -steps);
+            return static_cast<int>(twice / (2LL * steps));
+        };
+        const int x = x1 + roundDiv(numX);
+        const int y = y1 + roundDiv(numY);
+        if (x < 0 || y < 0 || x >= w || y >= h) continue;
+        reinterpret_cast<QRgb*>(surface_.scanLine(y))[x] = rgb;
+    }
+}
+
+void WorkPicture::fillRect(int x, int y, int w, int h, PackedColour colour) {
+    const int x0 = std::max(0, x), y0 = std::max(0, y);
+    const int x1 = std::min(surface_.width(), x + w), y1 = std::min(surface_.height(), y + h);
+    const QRgb rgb = ToQRgb(colour);
+    for (int yy = y0; yy < y1; ++yy) {
+        auto* row = reinterpret_cast<QRgb*>(surface_.scanLine(yy));
+        std::fill(row + x0, row + x1, rgb);
+    }
+}
+
+void FramePicture(const WorkPicture& source, int width, PackedColour colour, WorkPicture& canvas) {
+    if (!source.hasPicture()) Fail("no picture to frame");
+    if (width < 0) Fail("negative frame width");
+    const QImage& src = source.picture();
+    canvas.makeBlank(src.width() + 2 * width, src.height() + 2 * width, colour);
+    QImage& surface = canvas.surfaceForDrawing();
+    for (int y = 0; y < src.height(); ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+        auto* to = reinterpret_cast<QRgb*>(surface.scanLine(y + width)) + width;
+        std::copy(from, from + src.width(), to);
+    }
+    canvas.fold();
+}
+
+}  // namespace orv

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QImage>
+
+#include "foundation/colour.h"
+
+namespace orv {
+
+// A hidden work picture: a stored picture and a drawing surface over it, both QImage::Format_RGB32.
+// Drawing (points, lines) goes on the surface; point() reads the surface. "Set from" copies another picture's
+// stored picture and drops this one's drawing; "fold" makes the drawing the stored picture.
+class WorkPicture {
+public:
+    WorkPicture() = default;
+
+    bool hasPicture() const { return !stored_.isNull(); }
+    int width() const { return surface_.width(); }
+    int height() const { return surface_.height(); }
+
+    const QImage& picture() const { return stored_; }
+    const QImage& surface() const { return surface_; }
+    // Direct access for painting and for whole-picture operations; callers fold when done.
+    QImage& surfaceForDrawing() { return surface_; }
+
+    // Assign a picture (auto-size): stored picture and surface both become a copy in Format_RGB32.
+    void setPicture(const QImage& image);
+    // Set this picture from another's stored picture; this one's drawing is discarded.
+    void setFrom(const WorkPicture& other) { setPicture(other.picture()); }
+    // Make what is drawn on the surface part of the stored picture.
+    void fold() { stored_ = surface_; }
+    // Remove the picture; the surface is cleared too.
+    void clear();
+    // A blank picture of the given size filled with one colour (stored and surface).
+    void makeBlank(int width, int height, PackedColour fill);
+
+    // The colour at (x, y) of the surface, 0-based; -1 outside the picture.
+    PackedColour point(int x, int y) const;
+    // Set one pixel of the surface; a point outside the picture is ignored.
+    void pset(int x, int y, PackedColour colour);
+    // One-pixel line from (x1, y1) to (x2, y2), both ends included, exact colour, no smoothing: one pixel per row
+    // for steep lines and one per column for flat ones. Parts outside the picture are clipped.
+    void drawLine(int x1, int y1, int x2, int y2, PackedColour colour);
+    // Fill a rectangle (0-based, inclusive-exclusive) of the surface with a colour; clipped.
+    void fillRect(int x, int y, int w, int h, PackedColour colour);
+
+private:
+    QImage stored_;
+    QImage surface_;
+};
+
+// Frames `source`'s stored picture in `colour`, `width` pixels on every side, onto `canvas` (stored and surface).
+void FramePicture(const WorkPicture& source, int width, PackedColour colour, WorkPicture& canvas);
+
+}  // namespace orv

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QImage>
+
+#include "foundation/pixel_buffer.h"
+#include "foundation/work_picture.h"
+
+namespace orv::shell {
+
+// The main window's hidden work pictures, shared by every step of a grading run.
+struct ImageWorkspace {
+    WorkPicture picImage;       // the picture being measured; lines are drawn on it
+    WorkPicture picTemp;        // the same picture on its black frame: the clean copy shown and redrawn from
+    WorkPicture picSource;      // bordered copy for the source window, the certificate and the finder
+    WorkPicture picFDSave;      // the finder's copy
+    WorkPicture picOvlHolding;  // the deskewed picture before the final border; the pasted picture
+    WorkPicture picForMButton;  // copy taken before edge finding; base of Magic Button 1
+    WorkPicture picM1;          // magic-button work picture
+    WorkPicture picZoom;        // 200 / 300 % pictures
+    WorkPicture picZoomTemp;
+    QImage imgSave;             // the file as loaded, unchanged
+
+    PixelBuffer pixelBuffer;    // the one PixelBuffer; each load replaces its content
+};
+
+}  // namespace orv::shell

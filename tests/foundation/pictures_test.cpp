@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include "foundation/pixel_buffer.h"
+#include "foundation/run_status.h"
+#include "foundation/work_picture.h"
+
+namespace orv {
+namespace {
+
+QImage Filled(int w, int h, PackedColour c) {
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(ToQRgb(c));
+    return img;
+}
+
+TEST(Colours, PackedRedIsTheLowByte) {
+    EXPECT_EQ(PackColour(255, 0, 0), kRed);
+    EXPECT_EQ(PackColour(0, 255, 0), kGreen);
+    EXPECT_EQ(PackColour(0, 0, 255), kBlue);
+    EXPECT_EQ(ToQRgb(kRed), qRgb(255, 0, 0));
+    EXPECT_EQ(FromQRgb(qRgb(1, 2, 3)), 1 + 256 * 2 + 65536 * 3);
+}
+
+TEST(WorkPictures, DrawingStaysOnTheSurfaceUntilFolded) {
+    WorkPicture a;
+    a.setPicture(Filled(4, 3, kBlack));
+    a.pset(1, 1, kGreen);
+    EXPECT_EQ(a.point(1, 1), kGreen);
+    EXPECT_EQ(FromQRgb(a.picture().pixel(1, 1)), kBlack);
+    WorkPicture b;
+    b.setFrom(a);  // takes the stored picture, not the drawing
+    EXPECT_EQ(b.point(1, 1), kBlack);
+    a.fold();
+    b.setFrom(a);
+    EXPECT_EQ(b.point(1, 1), kGreen);
+    EXPECT_EQ(a.point(-1, 0), kOutside);
+    EXPECT_EQ(a.point(4, 0), kOutside);
+}
+
+TEST(WorkPictures, LinesAreOnePixelWideInExactColour) {
+    WorkPicture p;
+    p.setPicture(Filled(50, 50, kWhite));
+    p.drawLine(10, 2, 13, 40, kMagenta);  // steep: one pixel per row, both ends included
+    for (int y = 0; y < 50; ++y) {
+        int hits = 0;
+        for (int x = 0; x < 50; ++x) hits += p.point(x, y) == kMagenta;
+        EXPECT_EQ(hits, (y >= 2 && y <= 40) ? 1 : 0) << y;
+    }
+    EXPECT_EQ(p.point(10, 2), kMagenta);
+    EXPECT_EQ(p.point(13, 40), kMagenta);
+    p.drawLine(-10, 45, 100, 45, kGreen);  // clipped, no crash
+    EXPECT_EQ(p.point(0, 45), kGreen);
+    EXPECT_EQ(p.point(49, 45), kGreen);
+}
+
+TEST(WorkPictures, FramePutsThePictureInsideAColouredBorder) {
+    WorkPicture src, canvas;
+    src.setPicture(Filled(100, 80, kWhite));
+    FramePicture(src, 15, kBlack, canvas);
+    EXPECT_EQ(canvas.width(), 130);
+    EXPECT_EQ(canvas.height(), 110);
+    EXPECT_EQ(canvas.point(14, 14), kBlack);
+    EXPECT_EQ(canvas.point(15, 15), kWhite);
+    EXPECT_EQ(canvas.point(114, 94), kWhite);
+    EXPECT_EQ(canvas.point(115, 95), kBlack);
+}
+
+TEST(PixelBuffers, OneBasedChannelsBlueGreenRed) {
+    WorkPicture p;
+    p.setPicture(Filled(3, 2, kRed));
+    PixelBuffer buf;
+    buf.load(p);
+    EXPECT_EQ(buf.width(), 3);
+    EXPECT_EQ(buf.height(), 2);
+    EXPECT_EQ(buf.sizeImage(), 24);
+    for (int y = 1; y <= 2; ++y)
+        for (int x = 1; x <= 3; ++x) {
+            EXPECT_EQ(buf.get(3, x, y), 255);
+            EXPECT_EQ(buf.get(1, x, y), 0);
+            EXPECT_EQ(buf.get(2, x, y), 0);
+        }
+    const QImage before = p.picture();
+    buf.store(p);
+    EXPECT_EQ(p.picture(), before);
+    buf.set(1, 1, 1, 255);
+    buf.set(2, 1, 1, 255);
+    buf.store(p);
+    EXPECT_EQ(p.point(0, 0), kWhite);
+    EXPECT_EQ(p.point(1, 0), kRed);
+}
+
+TEST(PixelBuffers, AccessOutsideIsAStepFailure) {
+    PixelBuffer buf;
+    WorkPicture p;
+    EXPECT_THROW(buf.store(p), StepFailure);
+    p.setPicture(Filled(3, 2, kRed));
+    buf.load(p);
+    EXPECT_THROW(buf.get(1, 0, 1), StepFailure);
+    EXPECT_THROW(buf.get(1, 4, 1), StepFailure);
+    EXPECT_THROW(buf.get(1, 1, 3), StepFailure);
+    EXPECT_THROW(buf.get(5, 1, 1), StepFailure);
+    WorkPicture other;
+    other.setPicture(Filled(4, 2, kRed));
+    EXPECT_THROW(buf.store(other), StepFailure);
+    EXPECT_THROW(buf.load(QImage()), StepFailure);
+}
+
+TEST(StepTrap, FailureSetsTheFlagUnlessTheTrapIsSkipped) {
+    RunStatus s;
+    EXPECT_FALSE(RunTrapped(s, [] { Fail("boom"); }));
+    EXPECT_EQ(s.ErrorFlag, 1);
+    EXPECT_TRUE(RunTrapped(s, [] {}));
+    EXPECT_EQ(s.ErrorFlag, 1);  // a later success does not clear it
+    s.setCode("Err: #200 PSR");
+    s.setCode("Err: #201");
+    EXPECT_EQ(s.ErrorText, "Err: #200 PSR");
+    RunStatus skip;
+    skip.SkipErrorTrap = true;
+    EXPECT_THROW(RunTrapped(skip, [] { Fail("boom"); }), StepFailure);
+}
+
+}  // namespace
+}  // namespace orv

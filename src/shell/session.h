@@ -8,6 +8,7 @@
 #include "grading/grading_state.h"
 #include "markup/markup_state.h"
 #include "outer_edges/outer_edges_state.h"
+#include "platform/services.h"
 #include "shell/measurement_settings.h"
 #include "shell/screens/screens_state.h"
 #include "shell/shell_state.h"
@@ -21,6 +22,7 @@ struct Session {
     explicit Session(ProgramPaths p) : paths(std::move(p)) {}
 
     ProgramPaths paths;
+    platform::Services services;
     RunStatus status;
     shell::MeasurementSettings settings;
     shell::ImageWorkspace workspace;

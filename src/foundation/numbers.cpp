@@ -3,7 +3,6 @@
 #include <cfenv>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <string>
 
@@ -30,10 +29,11 @@ struct DecimalText {
 };
 
 DecimalText ToDecimalText(double magnitude) {
+    // to_chars, unlike printf, never follows the user's locale.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", magnitude);
+    const auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 14);
     DecimalText t;
-    const std::string s(buf);
+    const std::string s(buf, res.ptr);
     const auto e = s.find('e');
     for (size_t i = 0; i < e; ++i)
         if (s[i] != '.') t.digits.push_back(s[i]);
@@ -149,8 +149,8 @@ QString GeneralText(double v) {
     if (!std::isfinite(v)) Fail("number is not finite");
     if (v == 0.0) return QStringLiteral("0");
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", v);
-    std::string s(buf);
+    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
+    std::string s(buf, res.ptr);
     const auto e = s.find('e');
     if (e == std::string::npos) return QString::fromStdString(s);
     // "1e-05" -> "1E-05", "1.5e+16" -> "1.5E+16"

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <optional>
+#include <utility>
+
+namespace orv::platform {
+
+// Per-user string values under a key, standing in for the original platform's registry (current user's part).
+// Keys and value names compare without regard to case, as the registry does; the empty value name is the key's
+// default value.
+class SettingsStore {
+public:
+    virtual ~SettingsStore() = default;
+    // Nothing when the key or the value does not exist.
+    virtual std::optional<QString> read(const QString& key, const QString& name) = 0;
+    // Creates the key when missing. False when the store cannot be written; nothing is changed then.
+    virtual bool write(const QString& key, const QString& name, const QString& value) = 0;
+    // A value that a missing entry starts as the first time it is read (it is stored then).
+    void setInitialValue(const QString& key, const QString& name, const QString& value);
+
+protected:
+    // The initial value for a missing entry, if one was set.
+    std::optional<QString> initialValue(const QString& key, const QString& name) const;
+    static QString Normalised(const QString& key, const QString& name);
+
+private:
+    QMap<QString, QString> initial_;
+};
+
+// The values kept in one file of the program folder (JSON: key -> value name -> text), rewritten atomically on
+// every change. The file is read at every access, so two instances of the program see each other's changes.
+class FileSettingsStore : public SettingsStore {
+public:
+    explicit FileSettingsStore(QString path) : path_(std::move(path)) {}
+    std::optional<QString> read(const QString& key, const QString& name) override;
+    bool write(const QString& key, const QString& name, const QString& value) override;
+    const QString& path() const { return path_; }
+
+private:
+    QString path_;
+};
+
+// In memory, for tests. `failWrites` makes every write fail as an unwritable store does.
+class MemorySettingsStore : public SettingsStore {
+public:
+    std::optional<QString> read(const QString& key, const QString& name) override;
+    bool write(const QString& key, const QString& name, const QString& value) override;
+    bool failWrites = false;
+    int writeCount() const { return writes_; }
+
+private:
+    QMap<QString, QString> values_;
+    int writes_ = 0;
+};
+
+}  // namespace orv::platform

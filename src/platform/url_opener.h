@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QList>
+#include <QUrl>
+
+namespace orv::platform {
+
+// Hands documents, "mailto:" links and web links to the desktop. The result says whether the desktop accepted the
+// request; most callers ignore it, as nothing is reported when no mail program or browser is set up.
+class UrlOpener {
+public:
+    virtual ~UrlOpener() = default;
+    virtual bool open(const QUrl& url) = 0;
+};
+
+// Through the desktop's handlers (QDesktopServices).
+class DesktopUrlOpener : public UrlOpener {
+public:
+    bool open(const QUrl& url) override;
+};
+
+// Records every URL; answers with `result`.
+class FakeUrlOpener : public UrlOpener {
+public:
+    bool open(const QUrl& url) override {
+        urls_ << url;
+        return result;
+    }
+    const QList<QUrl>& urls() const { return urls_; }
+    bool result = true;
+
+private:
+    QList<QUrl> urls_;
+};
+
+}  // namespace orv::platform

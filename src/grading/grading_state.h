@@ -1,8 +1,93 @@
 #pragma once
 
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "foundation/geometry.h"
+#include "grading/grade_table.h"
+#include "grading/result_panel.h"
+
 namespace orv::grading {
 
+// Margin sides in the order the measurement walks them.
+enum MarginSide { kLeftSide = 0, kRightSide, kTopSide, kBottomSide, kSideCount };
+
+// The marker of the vertical grade scale (the rectangle linGrade2 inside the strip picGScale2), in pixels of the
+// strip; the marker stands on y = 400 and reaches up by its height.
+struct GradeScaleState {
+    bool shown = false;         // strip, scale picture and marker made visible by ScaleAdjustedGrade
+    int16_t markerHeight = 36;  // as designed until the first grade is put on the scale
+    int16_t markerTop = 363;
+    int drawCount = 0;          // how often the ticks, numbers and words were drawn
+};
+
+// What the measurement needs from windows and subsystems that are not plain state here. The main window and the
+// markup window set these once; a missing callback is treated as described on each line.
+struct GradingHooks {
+    // Text of the resolution box txtResolution (dots per inch); missing: empty.
+    std::function<QString()> resolutionText;
+    // AdjustmentsActive and AdjustmentSum of the grade adjustments; missing: not active.
+    std::function<bool()> adjustmentsActive;
+    std::function<double()> adjustmentSum;
+    // A message box with an OK button only and the program's default title; missing: nothing shown.
+    std::function<void(const QString&)> showMessage;
+    // The hourglass pointer on the main window (true) or the normal pointer (false).
+    std::function<void(bool)> setBusyPointer;
+    // EnableMainCommands of the main window.
+    std::function<void()> enableMainCommands;
+    // Unload the markup window and the source-picture window (when the picture resources ran out).
+    std::function<void()> unloadMarkupWindows;
+    // HideHandles on the markup window and the normal pictures for the sixteen balls.
+    std::function<void()> resetMarkupHandles;
+    // Called after every recalculation, whatever its outcome, so that the windows show the new state.
+    std::function<void()> resultsChanged;
+};
+
 // Flags and results of the grading run and the measurement model.
-struct GradingState {};
+struct GradingState {
+    GradeTable gradeTable;  // the GradeTable, filled at start-up from "grades.dat"
+    ResultPanel panel;      // the result labels of the main window
+
+    // Line capture (16-bit pixels of the picture on show). The right, top and bottom lines of the CurrentLineSet
+    // are the markup LineTable's own entries; its left outer line is held here, as is its left inner line.
+    LineEnds EdgePointPair;                             // current left outer line
+    LineEnds LeftInnerLineCopy;                         // current left inner line
+    std::array<LineEnds, 8> SavedLineTable{};           // the lines at 100 %, indexed by markup::LineIndex
+
+    // Margin measurement.
+    std::array<LineEnds, 8> AreaLines{};                // indexed by markup::LineIndex
+    std::array<std::array<int32_t, 2>, 4> AreaCorners{};  // P1..P4 (x, y) of the quadrilateral measured last
+    int32_t ScanHitCount = 0;
+    std::array<double, kSideCount> MarginMeasures{};    // mean margin widths, pixels of the picture on show
+    int32_t OuterArea = 0;
+    int32_t InnerArea = 0;
+
+    // Computed and adjusted grade.
+    double ComputedGrade = 0;
+    QString ComputedGradeName;
+    int16_t ComputedGradeWhole = 0;
+    double AdjustedGrade = 0;
+    QString AdjustedGradeName;
+    double AdjustedGradeShown = 0;
+
+    // Zoom: the text of the main window's hidden zoom box ddlZoom ("100 %", "200 %", "300 %"; its design text
+    // "Zoom In" means 100 %), the zoom last applied and whether the markup picture is enlarged.
+    QString ddlZoomText = QStringLiteral("Zoom In");
+    QString PreviousZoom;
+    bool MarkupZoomed = false;
+
+    bool UserRecalculated = false;
+    bool GradingCompleted = false;
+    bool MagicCancelMode = false;
+
+    GradeScaleState scale;
+
+    // Status-bar text left by a recalculation the user started and that failed; empty otherwise.
+    QString recalcStatusText;
+
+    GradingHooks hooks;
+};
 
 }  // namespace orv::grading

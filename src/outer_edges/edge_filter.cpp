@@ -1,0 +1,100 @@
+#include "outer_edges/edge_filter.h"
+
+#include <QFile>
+#include <QStringList>
+
+#include "foundation/numbers.h"
+#include "foundation/run_status.h"
+#include "shell/session.h"
+
+namespace orv::outer_edges {
+
+namespace {
+// The picture box's frame, in pixels on each side: the original's sizes include it.
+constexpr int kPictureBoxFrame = 2;
+}  // namespace
+
+QString RawEdgeFileName(int side) {
+    static const char* const names[kSideCount] = {"Lines46.dat", "Lines59.dat", "Lines73.dat", "Lines08.dat"};
+    if (side < 0 || side >= kSideCount) Fail("no such side");
+    return QString::fromLatin1(names[side]);
+}
+
+std::vector<RawPoint> ReadEdgePointFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) Fail("cannot open point file " + path.toStdString());
+    std::vector<RawPoint> points;
+    const QByteArray all = file.readAll();
+    const QList<QByteArray> lines = all.split('\n');
+    for (int i = 0; i < lines.size(); ++i) {
+        QByteArray line = lines[i];
+        if (line.endsWith('\r')) line.chop(1);
+        // The file ends with CRLF, which leaves one empty piece after the last line.
+        if (line.isEmpty() && i == lines.size() - 1) break;
+        const QStringList fields = QString::fromLatin1(line).split(QLatin1Char(','));
+        if (fields.size() < 2) Fail("point line without two fields in " + path.toStdString());
+        RawPoint p;
+        p.X = numbers::ToInt16(numbers::ParseNumberOrFail(fields[0]));
+        p.Y = numbers::ToInt16(numbers::ParseNumberOrFail(fields[1]));
+        points.push_back(p);
+    }
+    return points;
+}
+
+void WriteEdgePointFile(const QString& path, const std::vector<RawPoint>& points) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) Fail("cannot create point file " + path.toStdString());
+    QByteArray text;
+    for (const RawPoint& p : points) text += QByteArray::number(p.X) + ',' + QByteArray::number(p.Y) + "\r\n";
+    if (file.write(text) != text.size()) Fail("cannot write point file " + path.toStdString());
+}
+
+int64_t OuterArea(const WorkPicture& picture) {
+    return static_cast<int64_t>(picture.width() + 2 * kPictureBoxFrame) *
+           static_cast<int64_t>(picture.height() + 2 * kPictureBoxFrame);
+}
+
+int FilterBandWidth(int64_t outerArea) {
+    if (outerArea < 500000) return 35;
+    if (outerArea < 2875000) return 40;
+    if (outerArea < 4500000) return 120;
+    return 240;
+}
+
+bool FilterEdgePoints(Session& session, std::vector<RawPoint>& points, const QString& side) {
+    try {
+        const int band = FilterBandWidth(OuterArea(session.workspace.picImage));
+        int sideIndex = -1;
+        if (side == QLatin1String("L")) sideIndex = kLeft;
+        if (side == QLatin1String("R")) sideIndex = kRight;
+        if (side == QLatin1String("T")) sideIndex = kTop;
+        if (side == QLatin1String("B")) sideIndex = kBottom;
+        if (sideIndex < 0) {
+            points.clear();
+            return true;
+        }
+        const bool across = sideIndex == kLeft || sideIndex == kRight;
+        double sum = 0;
+        for (const RawPoint& p : points) sum += across ? p.X : p.Y;
+        // No points: 0/0, the mean cannot be formed and the file stays as it is.
+        const int16_t mean = numbers::ToInt16(numbers::CheckedDivide(sum, static_cast<double>(points.size())));
+        const double half = band / 2.0;
+        std::vector<RawPoint> kept;
+        for (const RawPoint& p : points) {
+            const int v = across ? p.X : p.Y;
+            if (mean - half < v && v < mean + half) kept.push_back(p);
+        }
+        const QString path = session.paths.lineDataFolder() + RawEdgeFileName(sideIndex);
+        points.assign(1, RawPoint{});
+        WriteEdgePointFile(path, kept);
+        if (kept.empty()) Fail("no edge point lies within the band");
+        points.clear();
+        return true;
+    } catch (const std::exception&) {
+        if (session.status.SkipErrorTrap) throw;
+        session.status.setFailed();
+        return false;
+    }
+}
+
+}  // namespace orv::outer_edges

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/work_picture.h"
+
+namespace orv {
+struct Session;
+}
+
+namespace orv::outer_edges {
+
+// Band width g of the edge samples for picImage's outer area: up to 499999 -> 8, up to 1499999 -> 18, below
+// 3500000 -> 24, else 36 (pixels).
+int SampleBandWidth(int64_t outerArea);
+
+// Where the spread's minimum and a side's most-inward choice start. The original's fixed 3900 / 6500 / 2500 are
+// kept for pictures smaller than them and raised past the picture's own size beyond, so that a large scan's right
+// or bottom samples can still be chosen.
+int SpreadMinimumStart(int side, int pictureWidth, int pictureHeight);
+int ChoiceStart(int side, int pictureWidth, int pictureHeight);
+
+// The outer edge steps of the four sides: read the side's raw point file, filter it (not the right side), measure
+// the spread, choose the two end points (straight edge, deepest perforation near each end, or the Magic Cancel
+// band), leave them in EdgePointPair and OuterLineEndCoords, draw the segment on `picture` in the side's marker
+// colour and write the trace file. A trapped failure sets ErrorFlag. `picture` is picImage.
+void ProcessDataFilesOuterLeft(Session& session, WorkPicture& picture, bool magicCancelMode = false);
+void ProcessDataFilesOuterRight(Session& session, WorkPicture& picture, bool magicCancelMode = false);
+void processDataFilesOuterTop(Session& session, WorkPicture& picture, bool magicCancelMode = false);
+void ProcessDataFilesOuterBottom(Session& session, WorkPicture& picture, bool magicCancelMode = false);
+
+}  // namespace orv::outer_edges

@@ -1,0 +1,103 @@
+#pragma once
+
+// Our own picture operations, standing in for the imaging kit the measuring steps were written against. Every
+// function takes a picture and returns a new one in QImage::Format_RGB32 (the input may be any format); none
+// changes its input unless it says so. Colours are Qt's QRgb (0xAARRGGBB).
+//
+// Failures (a null picture, a size that cannot be allocated, an argument out of range) throw
+// std::invalid_argument or std::runtime_error, which the step trap of the caller turns into ErrorFlag.
+//
+// The colour distance used by the trim and the magic wand is the largest of the three channel differences
+// (|dr|, |dg|, |db|); a colour is "within the tolerance" of another when that distance is <= the tolerance.
+
+#include <QImage>
+#include <cstdint>
+#include <vector>
+
+namespace orv::platform {
+
+// The largest of the three channel differences of two colours, 0..255.
+int ColourDistance(QRgb a, QRgb b);
+
+enum class Resampling {
+    Smooth,   // bilinear: for photographs
+    Nearest,  // nearest neighbour: every output pixel is exactly one of the input colours
+    Auto,     // Nearest for drawn pictures (at most 16 distinct colours: silhouettes, marks), Smooth otherwise
+};
+
+// Turns the whole picture by `hundredths` of a degree; a positive angle turns clockwise as seen on screen. The
+// result is the smallest canvas holding the whole turned picture, centred; canvas pixels that the turned picture
+// does not cover are exactly `fill`. Whole quarter turns are exact pixel moves (a 100 x 50 picture turned by 9000
+// is 50 x 100). The kit's rotation with flags 5.
+QImage RotatePicture(const QImage& picture, int hundredths, QRgb fill, Resampling resampling = Resampling::Auto);
+
+// Kit operation 437: removes whole rows and columns from each edge while every pixel of the row or column is within
+// `tolerance` of the top-left pixel's colour. It never cuts into content; a picture that is uniform throughout is
+// returned whole.
+QImage TrimUniformSurround(const QImage& picture, int tolerance);
+
+// A set of pixels of a picture of a given size (the kit's region), made by MagicWandRegion and painted by
+// FillRegion. Dropping the object frees the region.
+class PictureRegion {
+public:
+    PictureRegion() = default;
+    PictureRegion(int width, int height) : width_(width), height_(height), mask_(size_t(width) * size_t(height)) {}
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool contains(int x, int y) const {
+        return x >= 0 && y >= 0 && x < width_ && y < height_ && mask_[size_t(y) * size_t(width_) + size_t(x)] != 0;
+    }
+    void add(int x, int y) { mask_[size_t(y) * size_t(width_) + size_t(x)] = 1; }
+    // Number of pixels in the region.
+    int64_t count() const;
+    // Row y of the mask, one byte per pixel (1 inside).
+    const uint8_t* row(int y) const { return mask_.data() + size_t(y) * size_t(width_); }
+    void invert();
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<uint8_t> mask_;
+};
+
+// The magic wand's two modes, by the kit's numbers.
+enum class WandMode {
+    Connected = 1,  // the pixels within the tolerance of the seed's colour that are connected to the seed
+    Outside = 6,    // every pixel that is not in the Connected region
+};
+
+// The magic-wand region grown from (seedX, seedY): a pixel joins when its colour is within `tolerance` of the
+// SEED's colour (not of its neighbour's, so the region cannot creep along a gradient) and it touches a member
+// across an edge (4-connectivity: a diagonal gap one pixel wide is not crossed). The seed must lie in the picture.
+PictureRegion MagicWandRegion(const QImage& picture, int seedX, int seedY, int tolerance, WandMode mode);
+
+// Paints every pixel of the region in `colour`. The region must have the picture's size; the picture becomes
+// Format_RGB32 if it was not.
+void FillRegion(QImage& picture, const PictureRegion& region, QRgb colour);
+
+// Kit operation 335: a picture of exactly width x height. Whole-number enlargements repeat each pixel (exact
+// copies, no new colours); reductions average the source pixels each output pixel covers (halving averages 2 x 2
+// blocks); other enlargements take the nearest pixel.
+QImage ResizePicture(const QImage& picture, int width, int height);
+
+// Kit operation 328: gamma with the value in hundredths, 1..500: out = 255 * (in / 255) ^ (100 / value) on each
+// channel. 100 is the identity; larger values make the picture lighter, smaller darker; monotone in the value.
+QImage ApplyGamma(const QImage& picture, int value);
+
+// Kit operation 304: median of each channel over the (2 * radius + 1) square around each pixel; the picture's edge
+// rows and columns are repeated outwards. Radius 0 is the identity.
+QImage MedianFilter(const QImage& picture, int radius);
+
+// Kit operation 300: contrast change in tenths of a percent, -1000..1000, about the middle grey 128:
+// out = 128 + (in - 128) * (1 + amount / 1000), clamped to 0..255. 0 is the identity; -1000 gives flat grey.
+QImage ChangeContrast(const QImage& picture, int amount);
+
+// Kit operation 311, with which the Adjust Image window prepares its opening picture: the picture unchanged.
+QImage PrepareForAdjust(const QImage& picture, int value);
+
+// Kit operation 305: turns every colour's hue by `degrees` (signed, any value; 0 is the identity) by rotating it
+// about the grey axis of the RGB cube, clamped to 0..255. Greys keep their value.
+QImage TurnHue(const QImage& picture, int degrees);
+
+}  // namespace orv::platform

@@ -1,0 +1,294 @@
+#include "platform/image_ops.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QRect>
+#include <set>
+#include <stdexcept>
+
+#include "foundation/colour.h"
+#include "foundation/work_picture.h"
+
+namespace orv::platform {
+namespace {
+
+const QRgb kGreenRgb = qRgb(0, 255, 0);
+const QRgb kBlueRgb = qRgb(0, 0, 255);
+
+QImage Filled(int w, int h, QRgb c) {
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(c);
+    return img;
+}
+
+void FillRect(QImage& img, QRect r, QRgb c) {
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) img.setPixel(x, y, c);
+}
+
+// Bounding box of the pixels of one exact colour.
+QRect BoundsOf(const QImage& img, QRgb c) {
+    QRect r;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if ((img.pixel(x, y) | 0xFF000000u) == (c | 0xFF000000u)) r = r.united(QRect(x, y, 1, 1));
+    return r;
+}
+
+std::set<QRgb> ColoursOf(const QImage& img) {
+    std::set<QRgb> s;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) s.insert(img.pixel(x, y));
+    return s;
+}
+
+double MeanBrightness(const QImage& img) {
+    double sum = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            sum += qRed(img.pixel(x, y)) + qGreen(img.pixel(x, y)) + qBlue(img.pixel(x, y));
+    return sum / (3.0 * img.width() * img.height());
+}
+
+// A 200 x 150 silhouette as the background step leaves it: green surround, a blue stamp 15 px in from every edge.
+QImage Silhouette() {
+    QImage img = Filled(200, 150, kGreenRgb);
+    FillRect(img, QRect(15, 15, 170, 120), kBlueRgb);
+    return img;
+}
+
+TEST(Rotation, QuarterTurnsAreExactAndPositiveIsClockwise) {
+    QImage img = Filled(100, 50, qRgb(10, 20, 30));
+    img.setPixel(0, 0, qRgb(255, 0, 0));  // top-left marker
+    const QImage cw = RotatePicture(img, 9000, 0);
+    ASSERT_EQ(cw.size(), QSize(50, 100));
+    EXPECT_EQ(cw.pixel(49, 0), qRgb(255, 0, 0));  // clockwise: top-left goes to top-right
+    const QImage ccw = RotatePicture(img, -9000, 0);
+    ASSERT_EQ(ccw.size(), QSize(50, 100));
+    EXPECT_EQ(ccw.pixel(0, 99), qRgb(255, 0, 0));
+    const QImage half = RotatePicture(img, 18000, 0);
+    ASSERT_EQ(half.size(), QSize(100, 50));
+    EXPECT_EQ(half.pixel(99, 49), qRgb(255, 0, 0));
+    EXPECT_EQ(RotatePicture(img, 36000, 0), img);
+}
+
+TEST(Rotation, SmallPositiveTurnIsClockwiseOnScreen) {
+    // A horizontal white bar: turned clockwise, its right end goes down.
+    QImage img = Filled(120, 40, qRgb(0, 0, 0));
+    FillRect(img, QRect(10, 18, 100, 4), qRgb(255, 255, 255));
+    const QImage out = RotatePicture(img, 1000, qRgb(0, 0, 0));
+    const QRect left = BoundsOf(out.copy(0, 0, out.width() / 3, out.height()), qRgb(255, 255, 255));
+    const QRect right = BoundsOf(out.copy(2 * out.width() / 3, 0, out.width() / 3, out.height()), qRgb(255, 255, 255));
+    ASSERT_FALSE(left.isNull());
+    ASSERT_FALSE(right.isNull());
+    EXPECT_GT(right.center().y(), left.center().y() + 5);
+}
+
+TEST(Rotation, CanvasHoldsTheWholePictureAndCornersAreExactlyTheFill) {
+    const QRgb fill = qRgb(1, 2, 3);
+    for (Resampling mode : {Resampling::Smooth, Resampling::Nearest}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        const QImage img = Filled(100, 50, qRgb(200, 180, 160));
+        const QImage out = RotatePicture(img, 200, fill, mode);
+        // 100 cos 2° + 50 sin 2° = 101.69; 100 sin 2° + 50 cos 2° = 53.46
+        EXPECT_EQ(out.size(), QSize(102, 54));
+        for (QPoint p : {QPoint(0, 0), QPoint(101, 0), QPoint(0, 53), QPoint(101, 53)})
+            EXPECT_EQ(out.pixel(p), fill | 0xFF000000u) << p.x() << "," << p.y();
+        // A uniform picture turned smoothly gets no blend with the fill: only the two colours appear.
+        EXPECT_EQ(ColoursOf(out), (std::set<QRgb>{fill | 0xFF000000u, qRgb(200, 180, 160)}));
+        // Every picture pixel survives on a picture this size: the turned area is about W * H.
+        int covered = 0;
+        for (int y = 0; y < out.height(); ++y)
+            for (int x = 0; x < out.width(); ++x) covered += out.pixel(x, y) != (fill | 0xFF000000u);
+        EXPECT_NEAR(covered, 5000, 150);
+    }
+}
+
+TEST(Rotation, DrawnPicturesKeepTheirExactColours) {
+    QImage img = Silhouette();
+    FillRect(img, QRect(40, 40, 4, 4), qRgb(255, 255, 255));  // a corner mark
+    const QImage out = RotatePicture(img, 1500, kGreenRgb);   // Auto picks nearest for a drawn picture
+    EXPECT_EQ(ColoursOf(out), (std::set<QRgb>{kGreenRgb, kBlueRgb, qRgb(255, 255, 255)}));
+}
+
+TEST(Rotation, TurnTurnBackTrimAndGreenBorderGiveTheSilhouetteBack) {
+    // The corner search's round trip: +15°, -15°, trim, a 15 px green frame.
+    const QImage img = Silhouette();
+    const QImage turned = RotatePicture(img, 1500, kGreenRgb);
+    const QImage back = RotatePicture(turned, -1500, kGreenRgb);
+    const QImage trimmed = TrimUniformSurround(back, 64);
+    WorkPicture src, canvas;
+    src.setPicture(trimmed);
+    FramePicture(src, 15, kGreen, canvas);
+    const QImage result = canvas.picture();
+    EXPECT_NEAR(result.width(), 200, 1);
+    EXPECT_NEAR(result.height(), 150, 1);
+    const QRect stamp = BoundsOf(result, kBlueRgb);
+    EXPECT_NEAR(stamp.left(), 15, 1);
+    EXPECT_NEAR(stamp.top(), 15, 1);
+    EXPECT_NEAR(stamp.right(), 184, 1);
+    EXPECT_NEAR(stamp.bottom(), 134, 1);
+    EXPECT_EQ(ColoursOf(result), (std::set<QRgb>{kGreenRgb, kBlueRgb}));
+}
+
+TEST(Rotation, RefusesAnEmptyPicture) {
+    EXPECT_THROW(RotatePicture(QImage(), 100, 0), std::invalid_argument);
+}
+
+TEST(Trim, RemovesOnlyTheUniformSurround) {
+    QImage img = Filled(60, 40, qRgb(0, 0, 0));
+    FillRect(img, QRect(10, 5, 30, 20), qRgb(200, 150, 100));
+    img.setPixel(2, 30, qRgb(50, 60, 64));  // dark noise within the tolerance
+    const QImage out = TrimUniformSurround(img, 64);
+    EXPECT_EQ(out, img.copy(10, 5, 30, 20));
+}
+
+TEST(Trim, APixelBeyondTheToleranceKeepsItsRowAndColumn) {
+    QImage img = Filled(60, 40, qRgb(0, 0, 0));
+    FillRect(img, QRect(10, 5, 30, 20), qRgb(200, 150, 100));
+    img.setPixel(2, 30, qRgb(0, 65, 0));  // one channel one over
+    const QImage out = TrimUniformSurround(img, 64);
+    EXPECT_EQ(out, img.copy(2, 5, 38, 26));
+}
+
+TEST(Trim, AUniformPictureIsKeptWhole) {
+    const QImage img = Filled(7, 5, qRgb(9, 9, 9));
+    EXPECT_EQ(TrimUniformSurround(img, 105), img);
+    QImage single = Filled(9, 9, qRgb(0, 0, 0));
+    single.setPixel(8, 8, qRgb(255, 255, 255));
+    EXPECT_EQ(TrimUniformSurround(single, 10).size(), QSize(1, 1));
+}
+
+// A black background with a white ring around a black hole; the ring's left wall has a diagonal step.
+QImage RingPicture() {
+    QImage img = Filled(20, 20, qRgb(0, 0, 0));
+    FillRect(img, QRect(5, 5, 10, 1), qRgb(255, 255, 255));
+    FillRect(img, QRect(5, 14, 10, 1), qRgb(255, 255, 255));
+    FillRect(img, QRect(14, 5, 1, 10), qRgb(255, 255, 255));
+    // left wall: x 5 for y 5..9, x 6 for y 10..14 (touching only at a corner)
+    FillRect(img, QRect(5, 5, 1, 5), qRgb(255, 255, 255));
+    FillRect(img, QRect(6, 10, 1, 5), qRgb(255, 255, 255));
+    return img;
+}
+
+TEST(MagicWand, ConnectedAreaStopsAtWallsAndDiagonalSteps) {
+    const QImage img = RingPicture();
+    const PictureRegion bg = MagicWandRegion(img, 0, 0, 80, WandMode::Connected);
+    EXPECT_TRUE(bg.contains(0, 0));
+    EXPECT_TRUE(bg.contains(19, 19));
+    EXPECT_FALSE(bg.contains(5, 5));               // the wall
+    EXPECT_FALSE(bg.contains(10, 10));             // the hole: only reachable through the diagonal step
+    EXPECT_EQ(bg.count(), 20 * 20 - 10 * 10 + 4);  // the four pixels left of the stepped-in wall are outside
+    const PictureRegion rest = MagicWandRegion(img, 0, 0, 80, WandMode::Outside);
+    EXPECT_EQ(rest.count(), 10 * 10 - 4);
+    EXPECT_TRUE(rest.contains(10, 10));
+    EXPECT_FALSE(rest.contains(0, 0));
+}
+
+TEST(MagicWand, ToleranceIsMeasuredFromTheSeedColour) {
+    // A gradient 0, 10, 20, ... along the row: the wand takes only the steps within the tolerance of the seed.
+    QImage img(10, 1, QImage::Format_RGB32);
+    for (int x = 0; x < 10; ++x) img.setPixel(x, 0, qRgb(10 * x, 0, 0));
+    EXPECT_EQ(MagicWandRegion(img, 0, 0, 30, WandMode::Connected).count(), 4);  // 0..30, the limit included
+    EXPECT_EQ(MagicWandRegion(img, 0, 0, 29, WandMode::Connected).count(), 3);
+    EXPECT_THROW(MagicWandRegion(img, 10, 0, 30, WandMode::Connected), std::invalid_argument);
+}
+
+TEST(MagicWand, FillMakesTheTwoColourSilhouette) {
+    QImage img = RingPicture();
+    FillRegion(img, MagicWandRegion(img, 0, 0, 80, WandMode::Connected), kGreenRgb);
+    FillRegion(img, MagicWandRegion(img, 0, 0, 80, WandMode::Outside), kBlueRgb);
+    EXPECT_EQ(ColoursOf(img), (std::set<QRgb>{kGreenRgb, kBlueRgb}));
+    EXPECT_EQ(BoundsOf(img, kBlueRgb), QRect(5, 5, 10, 10));
+    QImage other = Filled(3, 3, 0);
+    EXPECT_THROW(FillRegion(other, PictureRegion(2, 2), kGreenRgb), std::invalid_argument);
+}
+
+TEST(Resize, WholeZoomRepeatsPixelsAndHalvingAverages) {
+    QImage img(3, 2, QImage::Format_RGB32);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) img.setPixel(x, y, qRgb(40 * x, 100 * y, 7));
+    const QImage big = ResizePicture(img, 9, 6);
+    ASSERT_EQ(big.size(), QSize(9, 6));
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 9; ++x) EXPECT_EQ(big.pixel(x, y), img.pixel(x / 3, y / 3));
+    EXPECT_EQ(ResizePicture(big, 3, 2), img);  // halving a zoom back averages equal blocks
+
+    QImage four(4, 2, QImage::Format_RGB32);
+    four.fill(qRgb(0, 0, 0));
+    four.setPixel(0, 0, qRgb(200, 100, 40));
+    const QImage half = ResizePicture(four, 2, 1);
+    EXPECT_EQ(half.pixel(0, 0), qRgb(50, 25, 10));
+    EXPECT_EQ(half.pixel(1, 0), qRgb(0, 0, 0));
+    EXPECT_EQ(ResizePicture(Filled(101, 51, 0), 50, 25).size(), QSize(50, 25));
+    EXPECT_EQ(ResizePicture(Filled(10, 10, 0), 15, 25).size(), QSize(15, 25));
+}
+
+TEST(Gamma, HundredIsTheIdentityAndLargerIsLighter) {
+    QImage img(16, 16, QImage::Format_RGB32);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) img.setPixel(x, y, qRgb(x * 16, y * 16, (x * y) % 256));
+    EXPECT_EQ(ApplyGamma(img, 100), img);
+    double previous = -1;
+    for (int g : {1, 50, 90, 100, 150, 300, 500}) {
+        const QImage out = ApplyGamma(img, g);
+        EXPECT_EQ(out.size(), img.size());
+        const double mean = MeanBrightness(out);
+        EXPECT_GT(mean, previous) << g;
+        previous = mean;
+    }
+    EXPECT_THROW(ApplyGamma(img, 0), std::invalid_argument);
+    EXPECT_THROW(ApplyGamma(img, 501), std::invalid_argument);
+}
+
+TEST(Median, RemovesSpeckleAndKeepsTheSize) {
+    QImage img = Filled(9, 7, qRgb(100, 100, 100));
+    img.setPixel(4, 3, qRgb(255, 0, 255));
+    img.setPixel(0, 0, qRgb(0, 0, 0));
+    const QImage out = MedianFilter(img, 2);
+    EXPECT_EQ(out, Filled(9, 7, qRgb(100, 100, 100)));
+    EXPECT_EQ(MedianFilter(img, 0), img);
+    // An edge between two halves stays where it is.
+    QImage halves = Filled(10, 6, qRgb(0, 0, 0));
+    FillRect(halves, QRect(5, 0, 5, 6), qRgb(255, 255, 255));
+    EXPECT_EQ(MedianFilter(halves, 2), halves);
+}
+
+TEST(Contrast, ZeroIsTheIdentityAndPositiveSpreadsFromTheMiddle) {
+    QImage img(3, 1, QImage::Format_RGB32);
+    img.setPixel(0, 0, qRgb(28, 128, 228));
+    img.setPixel(1, 0, qRgb(0, 255, 100));
+    img.setPixel(2, 0, qRgb(127, 129, 128));
+    EXPECT_EQ(ChangeContrast(img, 0), img);
+    const QImage out = ChangeContrast(img, 150);
+    EXPECT_EQ(out.size(), img.size());
+    EXPECT_EQ(out.pixel(0, 0), qRgb(13, 128, 243));  // 100 away from 128 becomes 115 away
+    EXPECT_EQ(out.pixel(1, 0), qRgb(0, 255, 96));
+    EXPECT_EQ(ChangeContrast(img, -1000).pixel(1, 0), qRgb(128, 128, 128));
+}
+
+TEST(AdjustImage, PreparationIsTheIdentityAndHueTurnsColours) {
+    QImage img(4, 1, QImage::Format_RGB32);
+    img.setPixel(0, 0, qRgb(255, 0, 0));
+    img.setPixel(1, 0, qRgb(0, 255, 0));
+    img.setPixel(2, 0, qRgb(90, 90, 90));
+    img.setPixel(3, 0, qRgb(200, 120, 40));
+    EXPECT_EQ(PrepareForAdjust(img, 1000), img);
+    EXPECT_EQ(TurnHue(img, 0), img);
+    EXPECT_EQ(TurnHue(img, 360), img);
+    const QImage turned = TurnHue(img, 120);
+    EXPECT_EQ(turned.pixel(0, 0), qRgb(0, 255, 0));   // red to green
+    EXPECT_EQ(turned.pixel(1, 0), qRgb(0, 0, 255));   // green to blue
+    EXPECT_EQ(turned.pixel(2, 0), qRgb(90, 90, 90));  // greys stay
+    EXPECT_EQ(TurnHue(img, -120).pixel(0, 0), qRgb(0, 0, 255));
+    // A small turn changes a colour only a little, in both directions.
+    for (int d : {-10, 10}) {
+        const QRgb p = TurnHue(img, d).pixel(3, 0);
+        EXPECT_NE(p, img.pixel(3, 0));
+        EXPECT_LE(ColourDistance(p, img.pixel(3, 0)), 30);
+    }
+}
+
+}  // namespace
+}  // namespace orv::platform

@@ -1,0 +1,67 @@
+#include "shell/ui/widget_prompter.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace orv::shell::ui {
+
+using platform::PromptAnswer;
+using platform::PromptButtons;
+using platform::PromptIcon;
+
+namespace {
+
+QMessageBox::Icon ToIcon(PromptIcon icon) {
+    switch (icon) {
+        case PromptIcon::None: return QMessageBox::NoIcon;
+        case PromptIcon::Information: return QMessageBox::Information;
+        case PromptIcon::Critical: return QMessageBox::Critical;
+        case PromptIcon::Question: return QMessageBox::Question;
+        case PromptIcon::Exclamation: return QMessageBox::Warning;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons ToButtons(PromptButtons buttons) {
+    switch (buttons) {
+        case PromptButtons::OK: return QMessageBox::Ok;
+        case PromptButtons::OKCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+        case PromptButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+        case PromptButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+// The answer when the box is closed without a button (Escape or the close button).
+PromptAnswer Dismissed(PromptButtons buttons) {
+    switch (buttons) {
+        case PromptButtons::OK: return PromptAnswer::OK;
+        case PromptButtons::OKCancel:
+        case PromptButtons::YesNoCancel: return PromptAnswer::Cancel;
+        case PromptButtons::YesNo: return PromptAnswer::No;
+    }
+    return PromptAnswer::Cancel;
+}
+
+}  // namespace
+
+PromptAnswer WidgetPrompter::present(const platform::PromptBox& box) {
+    QWidget* parent = parent_ ? parent_.data() : QApplication::activeWindow();
+    QMessageBox mb(ToIcon(box.icon), box.title, box.text(), ToButtons(box.buttons), parent);
+    mb.setTextFormat(Qt::PlainText);
+    switch (box.buttons) {
+        case PromptButtons::OK: mb.setEscapeButton(QMessageBox::Ok); break;
+        case PromptButtons::OKCancel:
+        case PromptButtons::YesNoCancel: mb.setEscapeButton(QMessageBox::Cancel); break;
+        case PromptButtons::YesNo: mb.setEscapeButton(QMessageBox::No); break;
+    }
+    switch (mb.exec()) {
+        case QMessageBox::Ok: return PromptAnswer::OK;
+        case QMessageBox::Cancel: return PromptAnswer::Cancel;
+        case QMessageBox::Yes: return PromptAnswer::Yes;
+        case QMessageBox::No: return PromptAnswer::No;
+        default: return Dismissed(box.buttons);
+    }
+}
+
+}  // namespace orv::shell::ui

@@ -10,7 +10,9 @@ namespace {
 
 constexpr double kTwipsPerInch = 1440.0;
 
-double TwipsPerPixel(double dpi) { return dpi > 0 ? kTwipsPerInch / dpi : 15.0; }
+double TwipsPerPixel(double dpi) {
+    return dpi > 0 ? kTwipsPerInch / dpi : 15.0;
+}
 
 }  // namespace
 
@@ -47,6 +49,8 @@ double QtScreenProvider::twipsPerPixelY() const {
     return TwipsPerPixel(s ? s->logicalDotsPerInchY() : 0);
 }
 
-QPoint QtScreenProvider::cursorPos() const { return QCursor::pos(); }
+QPoint QtScreenProvider::cursorPos() const {
+    return QCursor::pos();
+}
 
 }  // namespace orv::platform

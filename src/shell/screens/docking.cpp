@@ -29,14 +29,13 @@ std::optional<QPoint> DockBesideMainWindow(const DockInputs& in) {
     return QPoint(left, in.mainTop);
 }
 
-QPoint ZoomPopUpPosition(QPoint cursorPixels, double twipsPerPixelX, double twipsPerPixelY, QSize popUp,
-                         QSize screen) {
+QPoint ZoomPopUpPosition(QPoint cursorPixels, double twipsPerPixelX, double twipsPerPixelY, QSize popUp, QSize screen) {
     const int32_t x = static_cast<int32_t>(std::nearbyint(cursorPixels.x() * twipsPerPixelX));
     const int32_t y = static_cast<int32_t>(std::nearbyint(cursorPixels.y() * twipsPerPixelY));
-    const int32_t left = x + popUp.width() + kPopUpOffset > screen.width() ? x - popUp.width() - kPopUpOffset
-                                                                           : x + kPopUpOffset;
-    const int32_t top = y + popUp.height() + kPopUpOffset > screen.height() ? y - popUp.height() - kPopUpAboveGap
-                                                                            : y + kPopUpOffset;
+    const int32_t left =
+        x + popUp.width() + kPopUpOffset > screen.width() ? x - popUp.width() - kPopUpOffset : x + kPopUpOffset;
+    const int32_t top =
+        y + popUp.height() + kPopUpOffset > screen.height() ? y - popUp.height() - kPopUpAboveGap : y + kPopUpOffset;
     return QPoint(left, top);
 }
 

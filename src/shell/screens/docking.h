@@ -32,8 +32,8 @@ QPoint ZoomPopUpPosition(QPoint cursorPixels, double twipsPerPixelX, double twip
                          QSize screenTwips);
 
 struct AdjustmentsKeep {
-    int32_t monitor = 0;           // AdjustmentsWindowMonitor afterwards
-    std::optional<double> newLeft; // twips, when the window moves
+    int32_t monitor = 0;            // AdjustmentsWindowMonitor afterwards
+    std::optional<double> newLeft;  // twips, when the window moves
 };
 
 // Keeps the grade adjustments window off the border between monitor 1 (left) and monitor 2. `window` is its

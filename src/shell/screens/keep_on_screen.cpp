@@ -8,7 +8,9 @@ namespace orv::shell::screens {
 
 namespace {
 
-int32_t WholeTwips(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
+int32_t WholeTwips(double v) {
+    return static_cast<int32_t>(std::nearbyint(v));
+}
 
 }  // namespace
 
@@ -129,6 +131,18 @@ std::optional<double> StraddleShift(const QString& monitorOrder, const QString& 
         if (k == 2 && w.Left <= m2.Left && m2.Left <= w.Right) return t * (m2.Left + kSnapInset);
     }
     return std::nullopt;
+}
+
+StoppedPlacement PlaceStoppedWindow(const WinRect& window, const WinRect& virtualScreen, const SnapInputs& snap,
+                                    int32_t followerMonitor, double tpp) {
+    StoppedPlacement p;
+    p.keep = KeepWindowOnScreen(window, virtualScreen, snap);
+    p.afterSnap = p.keep.moveTo.value_or(window);
+    if (snap.monitorCount > 1) {
+        p.shiftedLeft = StraddleShift(snap.monitorOrder, snap.primaryMonitor, followerMonitor, p.afterSnap,
+                                      snap.monitor1, snap.monitor2, p.afterSnap.Left * tpp, tpp);
+    }
+    return p;
 }
 
 FollowerAction FollowerTick(FollowerState& s, double leftTwips) {

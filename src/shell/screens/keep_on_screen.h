@@ -22,11 +22,11 @@ KnownArrangement ArrangementOf(const QString& monitorOrder, const QString& prima
 WinRect FitRectOnScreen(WinRect window, const WinRect& virtualScreen);
 
 struct SnapInputs {
-    WinRect proposed;          // P: the fitted rectangle
-    WinRect named;             // N: the present rectangle of the window SnapWindowName names
-    WinRect monitor1;          // the stored Monitor1Rect
-    WinRect monitor2;          // the stored Monitor2Rect
-    int32_t windowMonitor = 0; // m: the monitor the window is on (0: none)
+    WinRect proposed;           // P: the fitted rectangle
+    WinRect named;              // N: the present rectangle of the window SnapWindowName names
+    WinRect monitor1;           // the stored Monitor1Rect
+    WinRect monitor2;           // the stored Monitor2Rect
+    int32_t windowMonitor = 0;  // m: the monitor the window is on (0: none)
     int32_t monitorCount = 1;
     QString monitorOrder;
     QString primaryMonitor;
@@ -36,8 +36,8 @@ struct SnapInputs {
 std::optional<QPoint> SnapWindowToMonitor(const SnapInputs& in);
 
 struct KeepResult {
-    bool differs = false;          // the fitted rectangle differs from the window's rectangle
-    std::optional<WinRect> moveTo; // where the window goes, when it moves
+    bool differs = false;           // the fitted rectangle differs from the window's rectangle
+    std::optional<WinRect> moveTo;  // where the window goes, when it moves
 };
 
 // Fits the window into the virtual screen and, when that changes its rectangle and `snap` is set, snaps it.
@@ -50,6 +50,16 @@ KeepResult KeepWindowOnScreen(const WinRect& window, const WinRect& virtualScree
 std::optional<double> StraddleShift(const QString& monitorOrder, const QString& primaryMonitor, int32_t windowMonitor,
                                     const WinRect& window, const WinRect& monitor1, const WinRect& monitor2,
                                     double leftTwips, double twipsPerPixelX);
+
+// What a follower does once its window has stopped after a move: the snap, then with two monitors the straddle
+// shift, measured on the rectangle the snap left (so one tick never shifts a window twice).
+struct StoppedPlacement {
+    KeepResult keep;
+    WinRect afterSnap;                  // the window's rectangle after the snap
+    std::optional<double> shiftedLeft;  // twips: the straddle shift's new Left, when it applies
+};
+StoppedPlacement PlaceStoppedWindow(const WinRect& window, const WinRect& virtualScreen, const SnapInputs& snap,
+                                    int32_t followerMonitor, double twipsPerPixelX);
 
 // The WindowFollower's memory between ticks: it watches only the window's Left (whole twips).
 struct FollowerState {

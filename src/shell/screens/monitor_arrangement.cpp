@@ -30,8 +30,7 @@ std::optional<MonitorArrangement> ProbeArrangement(const MonitorList& list) {
 
     MonitorArrangement a;
     // Equal left and top edges keep the list order.
-    a.MonitorOrder =
-        std::tuple(m2.rect().Left, m2.rect().Top) < std::tuple(m1.rect().Left, m1.rect().Top) ? k21 : k12;
+    a.MonitorOrder = std::tuple(m2.rect().Left, m2.rect().Top) < std::tuple(m1.rect().Left, m1.rect().Top) ? k21 : k12;
     if (m1.Primary()) {
         a.PrimaryMonitor = kOne;
     } else if (m2.Primary()) {

@@ -8,7 +8,9 @@ namespace orv::shell::screens {
 
 namespace {
 
-WinRect RectOf(int left, int top, int right, int bottom) { return WinRect{left, top, right, bottom}; }
+WinRect RectOf(int left, int top, int right, int bottom) {
+    return WinRect{left, top, right, bottom};
+}
 
 int64_t OverlapArea(const WinRect& a, const WinRect& b) {
     const int64_t w = int64_t(std::min(a.Right, b.Right)) - std::max(a.Left, b.Left);
@@ -94,7 +96,9 @@ int32_t MonitorList::PrimaryIndex() const {
     return found;
 }
 
-int32_t MonitorList::MonitorAtPoint(int32_t x, int32_t y) const { return MonitorOfRect(WinRect{x, y, x + 1, y + 1}); }
+int32_t MonitorList::MonitorAtPoint(int32_t x, int32_t y) const {
+    return MonitorOfRect(WinRect{x, y, x + 1, y + 1});
+}
 
 int32_t MonitorList::MonitorOfRect(const WinRect& r) const {
     int32_t best = 0;
@@ -136,6 +140,8 @@ WinRect Offset(const WinRect& r, int32_t dx, int32_t dy) {
     return WinRect{r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy};
 }
 
-WinRect RectAt(int32_t x, int32_t y, int32_t width, int32_t height) { return WinRect{x, y, x + width, y + height}; }
+WinRect RectAt(int32_t x, int32_t y, int32_t width, int32_t height) {
+    return WinRect{x, y, x + width, y + height};
+}
 
 }  // namespace orv::shell::screens

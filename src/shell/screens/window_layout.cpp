@@ -54,9 +54,8 @@ WorkArea SetMarkUpAreaDualMonitor(const MonitorList& list, int32_t mainWindowMon
     return BesideMain(list.MonitorRect(own), kHeightCut);
 }
 
-WorkArea SetFeaturesAreaDualMonitor(const MonitorList& list, int32_t featuresWindowMonitor,
-                                    int32_t markUpWindowMonitor, bool markUpUsesEntireScreen, bool wandRerun,
-                                    QPoint windowTopLeft) {
+WorkArea SetFeaturesAreaDualMonitor(const MonitorList& list, int32_t featuresWindowMonitor, int32_t markUpWindowMonitor,
+                                    bool markUpUsesEntireScreen, bool wandRerun, QPoint windowTopLeft) {
     if (featuresWindowMonitor != 1 && featuresWindowMonitor != 2) return {};
     const WinRect m = list.MonitorRect(1);
     WorkArea a = markUpUsesEntireScreen ? WholeMonitor(m, kScreenHeightCut) : BesideMain(m, kHeightCut);
@@ -118,8 +117,8 @@ PictureLayout LayoutPicture(const WorkArea& area, QSize picture) {
     l.heightOverflows = picture.height() > area.height;
     l.hint = ScrollHint(l.widthOverflows, l.heightOverflows);
     l.scrollHintActive = l.widthOverflows || l.heightOverflows;
-    l.clientSize = QSize(l.widthOverflows ? area.width : picture.width(),
-                         l.heightOverflows ? area.height : picture.height());
+    l.clientSize =
+        QSize(l.widthOverflows ? area.width : picture.width(), l.heightOverflows ? area.height : picture.height());
     l.topLeft = QPoint(area.left, area.top);
     return l;
 }

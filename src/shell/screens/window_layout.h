@@ -23,9 +23,8 @@ inline WorkArea SetFeaturesArea(const WinRect& primaryScreen, bool wandRerun, QP
 WorkArea SetMarkUpAreaDualMonitor(const MonitorList& list, int32_t mainWindowMonitor, bool differentMonitors);
 
 // Source-picture area with two monitors: always on monitor 1. Zero when the window is on no monitor of the two.
-WorkArea SetFeaturesAreaDualMonitor(const MonitorList& list, int32_t featuresWindowMonitor,
-                                    int32_t markUpWindowMonitor, bool markUpUsesEntireScreen, bool wandRerun,
-                                    QPoint windowTopLeft);
+WorkArea SetFeaturesAreaDualMonitor(const MonitorList& list, int32_t featuresWindowMonitor, int32_t markUpWindowMonitor,
+                                    bool markUpUsesEntireScreen, bool wandRerun, QPoint windowTopLeft);
 
 // More than two monitors: beside the main window's place on monitor `index`; zero during a wand re-run.
 WorkArea SetAreaOnMonitor(const MonitorList& list, int32_t index, bool wandRerun);
@@ -33,10 +32,10 @@ WorkArea SetAreaOnMonitor(const MonitorList& list, int32_t index, bool wandRerun
 // Everything that decides a window's work area.
 struct AreaInputs {
     bool wandRerun = false;
-    QPoint windowTopLeft;              // the window's own corner, used during a wand re-run
-    int32_t windowMonitor = 0;         // MonitorOfWindow of the window being laid out
+    QPoint windowTopLeft;       // the window's own corner, used during a wand re-run
+    int32_t windowMonitor = 0;  // MonitorOfWindow of the window being laid out
     int32_t mainWindowMonitor = 0;
-    int32_t markUpWindowMonitor = 0;   // source-picture layout only
+    int32_t markUpWindowMonitor = 0;  // source-picture layout only
     bool mainAndMarkUpOnDifferentMonitors = false;
     bool markUpUsesEntireScreen = false;
 };
@@ -53,10 +52,10 @@ struct PictureLayout {
     WorkArea area;
     bool widthOverflows = false;
     bool heightOverflows = false;
-    QString hint;                  // "", " (Scroll Left/Right)", " (Scroll Up/Down)", " (Scroll Up/Down and Left/Right)"
+    QString hint;  // "", " (Scroll Left/Right)", " (Scroll Up/Down)", " (Scroll Up/Down and Left/Right)"
     bool scrollHintActive = false;
-    QSize clientSize;              // pixels
-    QPoint topLeft;                // pixels: the area's corner
+    QSize clientSize;  // pixels
+    QPoint topLeft;    // pixels: the area's corner
 };
 
 // Equal counts as fitting.

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include "shell/screens/docking.h"
+#include "shell/screens/window_layout.h"
+
+namespace orv::shell::screens {
+namespace {
+
+using platform::FakeScreenProvider;
+
+TEST(WindowLayout, OneScreenAreaAndPictureSizes) {
+    const MonitorList list({FakeScreenProvider::Monitor(0, 0, 1920, 1080, true)});
+    const WorkArea area = WorkAreaFor(LaidOutWindow::MarkUp, list, AreaInputs{});
+    EXPECT_EQ(area, (WorkArea{430, 26, 1464, 1010}));
+
+    struct Case {
+        QSize picture;
+        const char* hint;
+        QSize client;
+    };
+    const Case cases[] = {
+        {{1464, 1010}, "", {1464, 1010}},
+        {{600, 400}, "", {600, 400}},
+        {{1465, 1010}, " (Scroll Left/Right)", {1464, 1010}},
+        {{1464, 1011}, " (Scroll Up/Down)", {1464, 1010}},
+        {{3000, 2000}, " (Scroll Up/Down and Left/Right)", {1464, 1010}},
+        {{2000, 300}, " (Scroll Left/Right)", {1464, 300}},
+    };
+    for (const auto& c : cases) {
+        const PictureLayout l = LayoutPicture(area, c.picture);
+        EXPECT_EQ(l.hint, c.hint) << c.picture.width() << "x" << c.picture.height();
+        EXPECT_EQ(l.scrollHintActive, !QString(c.hint).isEmpty());
+        EXPECT_EQ(l.clientSize, c.client);
+        EXPECT_EQ(l.topLeft, QPoint(430, 26));
+    }
+}
+
+TEST(WindowLayout, WandRerunKeepsTheWindowsCorner) {
+    const WinRect screen{0, 0, 1920, 1080};
+    EXPECT_EQ(SetMarkUpArea(screen, true, QPoint(500, 40)), (WorkArea{500, 40, 1394, 1010}));
+}
+
+TEST(WindowLayout, TwoMonitorAreas) {
+    const MonitorList list(
+        {FakeScreenProvider::Monitor(0, 0, 1920, 1080, true), FakeScreenProvider::Monitor(1920, 0, 1280, 1024, false)});
+    struct Case {
+        const char* what;
+        LaidOutWindow which;
+        AreaInputs in;
+        WorkArea area;
+    };
+    AreaInputs main1;
+    main1.mainWindowMonitor = 1;
+    AreaInputs main2 = main1;
+    main2.mainWindowMonitor = 2;
+    AreaInputs apart2 = main2;
+    apart2.mainAndMarkUpOnDifferentMonitors = true;
+    AreaInputs apart1 = main1;
+    apart1.mainAndMarkUpOnDifferentMonitors = true;
+    AreaInputs features;
+    features.windowMonitor = 2;
+    AreaInputs featuresWhole = features;
+    featuresWhole.markUpUsesEntireScreen = true;
+    const Case cases[] = {
+        {"beside main on 1", LaidOutWindow::MarkUp, main1, {435, 26, 1450, 990}},
+        {"beside main on 2", LaidOutWindow::MarkUp, main2, {1920 + 435, 26, 810, 934}},
+        {"apart, main on 2", LaidOutWindow::MarkUp, apart2, {26, 26, 1859, 990}},
+        {"apart, main on 1", LaidOutWindow::MarkUp, apart1, {1946, 26, 1219, 934}},
+        {"features on monitor 1 always", LaidOutWindow::Features, features, {435, 26, 1450, 990}},
+        {"features, entire screen", LaidOutWindow::Features, featuresWhole, {26, 26, 1859, 1010}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(WorkAreaFor(c.which, list, c.in), c.area) << c.what;
+}
+
+// No primary among monitors 1 and 2 leaves no area in the rules; the window must not shrink to nothing.
+TEST(WindowLayout, DeskWithoutAreaFallsBackToTheWindowsMonitor) {
+    const MonitorList list({FakeScreenProvider::Monitor(0, 0, 1920, 1080, false),
+                            FakeScreenProvider::Monitor(1920, 0, 1280, 1024, false)});
+    AreaInputs in;
+    in.windowMonitor = 2;
+    const WorkArea a = WorkAreaFor(LaidOutWindow::MarkUp, list, in);
+    EXPECT_GT(a.width, 0);
+    EXPECT_GT(a.height, 0);
+    EXPECT_EQ(a.left, 1920 + 435);
+}
+
+TEST(WindowLayout, MarkUpCaption) {
+    EXPECT_EQ(MarkUpCaption("Ovl Markup  a.jpg", " (Scroll Up/Down)", false, "a.jpg"),
+              "Ovl Markup  a.jpg (Scroll Up/Down)");
+    // The covers caption is built from the picture's name alone, not from the caption of the picture before.
+    EXPECT_EQ(MarkUpCaption("Ovl Markup  old.jpg", "", true, "cover2.jpg"), "Ovl Markup  cover2.jpg");
+}
+
+TEST(Docking, ToolBoxBesideTheMainWindow) {
+    const WinRect m1{0, 0, 1920, 1080};
+    const WinRect m2{1920, 0, 3200, 1024};
+    struct Case {
+        const char* what;
+        int32_t monitor;
+        int32_t mainLeft;
+        std::optional<QPoint> at;
+    };
+    const Case cases[] = {
+        {"no room on the left of monitor 1", 1, 480, QPoint(480 + 5775 + 10, 360)},
+        {"room on the left", 1, 9000, QPoint(9000 - 1455 - 10, 360)},
+        {"exactly room", 1, 1455, QPoint(1455 - 1455 - 10, 360)},
+        {"far right on monitor 2", 2, 40000, QPoint(40000 - 1455 - 10, 360)},
+        {"at monitor 2's left edge", 2, 28800, QPoint(28800 + 5775 + 10, 360)},
+        {"on no monitor", 0, 480, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        DockInputs in;
+        in.mainWindowMonitor = c.monitor;
+        in.monitor1 = m1;
+        in.monitor2 = m2;
+        in.mainLeft = c.mainLeft;
+        in.mainTop = 360;
+        in.mainWidth = 5775;
+        in.toolWidth = 1455;
+        EXPECT_EQ(DockBesideMainWindow(in), c.at) << c.what;
+    }
+}
+
+TEST(Docking, ZoomMenuBesideTheCursor) {
+    const QSize menu(1500, 2000);
+    const QSize screen(28800, 16200);
+    struct Case {
+        QPoint cursor;
+        QPoint at;
+    };
+    const Case cases[] = {
+        {{100, 100}, {1500 + 300, 1500 + 300}},
+        {{1900, 100}, {28500 - 1500 - 300, 1800}},  // near the right edge: left of the cursor
+        {{100, 1070}, {1800, 16050 - 2000 - 100}},  // near the bottom: above, 100 twips over it
+        {{2500, 100}, {37500 - 1500 - 300, 1800}},  // on a monitor right of the primary
+    };
+    for (const auto& c : cases) EXPECT_EQ(ZoomPopUpPosition(c.cursor, 15, 15, menu, screen), c.at);
+}
+
+TEST(Docking, AdjustmentsWindowOffTheBorder) {
+    const WinRect m1{0, 0, 1920, 1080};
+    const WinRect m2{1920, 0, 3200, 1024};
+    const double width = 6000;  // 400 px
+    struct Case {
+        const char* what;
+        WinRect window;
+        int32_t current;
+        int32_t previous;
+        int32_t monitor;
+        std::optional<double> left;
+    };
+    const Case cases[] = {
+        {"on 1", {100, 0, 500, 300}, 2, 2, 1, std::nullopt},
+        {"on 2", {2000, 0, 2400, 300}, 1, 1, 2, std::nullopt},
+        {"flush with the border", {1520, 0, 1920, 300}, 2, 2, 2, std::nullopt},
+        {"centre on 1", {1700, 0, 2100, 300}, 2, 2, 1, (1920 - 26) * 15.0 - 6000},
+        {"centre on 2, came from 1", {1800, 0, 2200, 300}, 1, 1, 2, 1920 * 15.0 + 390},
+        {"centre on 2, was on 2", {1800, 0, 2200, 300}, 2, 2, 2, (1920 + 26) * 15.0},
+    };
+    for (const auto& c : cases) {
+        const auto k = KeepAdjustmentsWindowOnOneMonitor(2, c.window, width, m1, m2, c.current, c.previous, 15);
+        EXPECT_EQ(k.monitor, c.monitor) << c.what;
+        EXPECT_EQ(k.newLeft, c.left) << c.what;
+    }
+    EXPECT_FALSE(KeepAdjustmentsWindowOnOneMonitor(1, {1700, 0, 2100, 300}, width, m1, m2, 1, 1, 15).newLeft);
+}
+
+}  // namespace
+}  // namespace orv::shell::screens

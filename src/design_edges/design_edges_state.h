@@ -1,8 +1,35 @@
 #pragma once
 
+#include <QString>
+#include <cstdint>
+#include <vector>
+
 namespace orv::design_edges {
 
-// Design-edge candidates and tables.
-struct DesignEdgesState {};
+// One design-edge candidate: the side letter and the PixelBuffer position where the design begins.
+struct DesignCandidate {
+    QString Side;
+    int16_t X = 0;
+    int16_t Y = 0;
+};
+
+// A sorted candidate coordinate and its count (always 1).
+struct CandidatePair {
+    int32_t First = 0;
+    int32_t Second = 0;
+};
+
+// The design-edge coordinate found for one side.
+struct DesignEdgeRow {
+    QString Side;
+    int32_t Value = 0;
+};
+
+// Design-edge candidates and tables. Rebuilt by every run of the design-edge step.
+struct DesignEdgesState {
+    std::vector<DesignCandidate> TempD;        // index from 0
+    std::vector<CandidatePair> CandidatePairs;
+    std::vector<DesignEdgeRow> DesignEdgeTable;  // rows L, R, T, B
+};
 
 }  // namespace orv::design_edges

@@ -20,7 +20,7 @@ struct GradeScaleState {
     bool shown = false;         // strip, scale picture and marker made visible by ScaleAdjustedGrade
     int16_t markerHeight = 36;  // as designed until the first grade is put on the scale
     int16_t markerTop = 363;
-    int drawCount = 0;          // how often the ticks, numbers and words were drawn
+    bool drawn = false;         // the ticks, numbers and words have been drawn (start-up and every marker change)
 };
 
 // What the measurement needs from windows and subsystems that are not plain state here. The main window and the
@@ -31,16 +31,12 @@ struct GradingHooks {
     // AdjustmentsActive and AdjustmentSum of the grade adjustments; missing: not active.
     std::function<bool()> adjustmentsActive;
     std::function<double()> adjustmentSum;
-    // A message box with an OK button only and the program's default title; missing: nothing shown.
-    std::function<void(const QString&)> showMessage;
     // The hourglass pointer on the main window (true) or the normal pointer (false).
     std::function<void(bool)> setBusyPointer;
     // EnableMainCommands of the main window.
     std::function<void()> enableMainCommands;
     // Unload the markup window and the source-picture window (when the picture resources ran out).
     std::function<void()> unloadMarkupWindows;
-    // HideHandles on the markup window and the normal pictures for the sixteen balls.
-    std::function<void()> resetMarkupHandles;
     // Called after every recalculation, whatever its outcome, so that the windows show the new state.
     std::function<void()> resultsChanged;
 };
@@ -73,10 +69,9 @@ struct GradingState {
     double AdjustedGradeShown = 0;
 
     // Zoom: the text of the main window's hidden zoom box ddlZoom ("100 %", "200 %", "300 %"; its design text
-    // "Zoom In" means 100 %), the zoom last applied and whether the markup picture is enlarged.
+    // "Zoom In" means 100 %) and the zoom last applied. Whether the picture is enlarged is the markup state's.
     QString ddlZoomText = QStringLiteral("Zoom In");
     QString PreviousZoom;
-    bool MarkupZoomed = false;
 
     bool UserRecalculated = false;
     bool GradingCompleted = false;

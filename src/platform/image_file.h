@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+namespace orv::platform {
+
+// The picture file formats the program takes in.
+enum class PictureFileType { Unknown, Bmp, Jpeg };
+
+// The type of a file by its first bytes ("BM" for BMP, FF D8 FF for JPEG); Unknown for anything else.
+PictureFileType PictureTypeOfBytes(const QByteArray& head);
+
+// The type of a file by its signature; when the file cannot be read or its signature is neither, by its suffix
+// (".bmp", ".jpg", ".jpeg", any letter case). Only the file name counts, never the folders above it.
+PictureFileType PictureTypeOfFile(const QString& path);
+
+enum class PictureLoadResult {
+    Ok,
+    Missing,      // no such file, or it cannot be opened
+    NotAPicture,  // neither a BMP nor a JPEG signature
+    Damaged,      // the signature is right but the file is truncated or cannot be decoded
+};
+
+// Loads a BMP or JPEG picture, chosen by the file's signature whatever its name says. A truncated file is refused
+// (a BMP shorter than its header says, a JPEG whose data ends before its end-of-image marker) rather than shown
+// with a grey or black remainder. On anything but Ok, `picture` is left as it was. The picture comes back in
+// QImage::Format_RGB32.
+PictureLoadResult LoadPictureFile(const QString& path, QImage& picture);
+
+// The same for bytes already in memory.
+PictureLoadResult DecodePicture(const QByteArray& bytes, QImage& picture);
+
+}  // namespace orv::platform

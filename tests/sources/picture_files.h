@@ -1,0 +1,94 @@
+#pragma once
+
+// Picture files made in the tests: BMP files with chosen header fields and JPEG files with a hand-built JFIF
+// segment in front of Qt's encoded picture data.
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QFile>
+#include <QImage>
+#include <QString>
+
+#include "platform/bmp_file.h"
+
+namespace orv::testing {
+
+inline QImage SmallPicture(int w = 6, int h = 4) {
+    QImage img(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) img.setPixel(x, y, qRgb(40 * x % 256, 60 * y % 256, 90));
+    return img;
+}
+
+inline bool WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+inline QByteArray BmpBytes(int32_t ppmX, int32_t ppmY, const QImage& img = SmallPicture()) {
+    return platform::EncodeBmp24(img, ppmX, ppmY);
+}
+
+// A BMP with the 12-byte core header (2 x 1 pixels, 24 bits); its bytes 38..45 are pixel data, not resolution.
+inline QByteArray CoreHeaderBmp() {
+    QByteArray b(14 + 12 + 8, '\0');
+    b[0] = 'B';
+    b[1] = 'M';
+    b[2] = char(b.size());
+    b[10] = 26;
+    b[14] = 12;
+    b[18] = 2;  // width
+    b[20] = 1;  // height
+    b[22] = 1;  // planes
+    b[24] = 24;
+    for (int i = 26; i < b.size(); ++i) b[i] = char(0x7F);  // pixels that would read as a huge resolution
+    return b;
+}
+
+// Qt's JPEG of the picture without its own leading APP0 segment: SOI is NOT included.
+inline QByteArray JpegBody(const QImage& img = SmallPicture(16, 12)) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    img.save(&buffer, "JPG", 90);
+    qsizetype i = 2;
+    if (bytes.size() > 4 && uchar(bytes[2]) == 0xFF && uchar(bytes[3]) == 0xE0) {
+        const int len = (uchar(bytes[4]) << 8) | uchar(bytes[5]);
+        i = 4 + len;
+    }
+    return bytes.mid(i);
+}
+
+inline QByteArray Segment(uchar marker, const QByteArray& data) {
+    QByteArray s;
+    s.append(char(0xFF)).append(char(marker));
+    const int len = int(data.size()) + 2;
+    s.append(char(len >> 8)).append(char(len & 0xFF));
+    return s + data;
+}
+
+inline QByteArray JfifSegment(int units, int xDensity, int yDensity) {
+    QByteArray d("JFIF\0", 5);
+    d.append(char(1)).append(char(2)).append(char(units));
+    d.append(char(xDensity >> 8)).append(char(xDensity & 0xFF));
+    d.append(char(yDensity >> 8)).append(char(yDensity & 0xFF));
+    d.append(char(0)).append(char(0));
+    return Segment(0xE0, d);
+}
+
+inline QByteArray Soi() {
+    return QByteArray("\xFF\xD8", 2);
+}
+
+inline QByteArray JfifJpeg(int units, int xDensity, int yDensity) {
+    return Soi() + JfifSegment(units, xDensity, yDensity) + JpegBody();
+}
+
+// A JPEG that starts with a long Exif segment and has no JFIF segment at all.
+inline QByteArray ExifOnlyJpeg() {
+    QByteArray exif("Exif\0\0", 6);
+    exif += QByteArray(200, char(0x2C));  // bytes that read as densities 0x2C2C if taken blindly
+    return Soi() + Segment(0xE1, exif) + JpegBody();
+}
+
+}  // namespace orv::testing

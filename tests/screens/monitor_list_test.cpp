@@ -180,7 +180,6 @@ TEST(CheckMonitorSetup, OutcomesAtStartUpAndBeforeARun) {
     };
     for (const auto& c : cases) {
         ScreensState s;
-        s.RestartRequired = true;
         ProbeMonitorArrangement(s, *c.list);  // as start-up left it
         MemoryStore store;
         store.present = c.present;
@@ -190,9 +189,6 @@ TEST(CheckMonitorSetup, OutcomesAtStartUpAndBeforeARun) {
         if (c.status == MonitorSetupStatus::Matches) {
             EXPECT_EQ(s.MonitorOrder, c.stored.MonitorOrder) << c.what;
             EXPECT_EQ(s.PrimaryMonitor, c.stored.PrimaryMonitor) << c.what;
-        }
-        if (c.moment == S && c.list->MonitorCount() > 1) {
-            EXPECT_FALSE(s.RestartRequired) << c.what;
         }
     }
 }

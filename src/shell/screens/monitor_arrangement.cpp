@@ -54,7 +54,6 @@ MonitorSetupStatus CheckMonitorSetup(ScreensState& state, const MonitorList& lis
                                      SetupCheckMoment moment) {
     const bool startUp = moment == SetupCheckMoment::StartUp;
     if (startUp && list.MonitorCount() <= 1) return MonitorSetupStatus::OneMonitor;
-    if (startUp) state.RestartRequired = false;
 
     state.StoredMonitorOrder.clear();
     state.StoredPrimaryMonitor.clear();

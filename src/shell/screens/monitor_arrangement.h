@@ -54,7 +54,6 @@ enum class MonitorSetupStatus {
 
 // The monitor set-up check of start-up and of each grading run. Fills StoredMonitorOrder and
 // StoredPrimaryMonitor, probes the monitors, and on a match copies the stored values into the arrangement.
-// At start-up with more than one monitor RestartRequired is cleared.
 MonitorSetupStatus CheckMonitorSetup(ScreensState& state, const MonitorList& list, MonitorSetupStore& store,
                                      SetupCheckMoment moment);
 

@@ -16,7 +16,8 @@ struct WorkArea {
     friend bool operator==(const WorkArea&, const WorkArea&) = default;
 };
 
-// Monitors, window monitors and placement state.
+// Monitors, window monitors and placement state. (RestartRequired, the twips per pixel and ToolBoxPinned live in
+// the shell's state.)
 struct ScreensState {
     // The two-monitor arrangement: "1-2" (monitor 1 left of monitor 2) or "2-1"; primary "1" or "2". Empty until
     // first probed or read.
@@ -25,8 +26,6 @@ struct ScreensState {
     // As read back from "RaVez.dat".
     QString StoredMonitorOrder;
     QString StoredPrimaryMonitor;
-    // A new arrangement was applied in this run: the main window stays locked and its position is not stored.
-    bool RestartRequired = false;
 
     // Copies of MonitorList entries 0, 1 and 2 (screen pixels), filled at start-up and by the docking routines.
     WinRect VirtualScreenRect;
@@ -40,17 +39,11 @@ struct ScreensState {
     int32_t AdjustmentsWindowMonitor = 0;
     int32_t PreviousAdjustmentsMonitor = 0;
 
-    // The screen's twips per pixel as whole numbers, refreshed at start-up and at each window layout.
-    int16_t ScreenTwipsPerPixelX = 15;
-    int16_t ScreenTwipsPerPixelY = 15;
-
     // Window layout of the markup and source-picture windows.
     WorkArea MarkUpArea;
     WorkArea FeaturesArea;
     bool ScrollHintActive = false;  // the picture last laid out is larger than its area: panning is on
     QString ScrollHintText;         // hint of the last source-picture layout
-
-    bool ToolBoxPinned = false;
 
     // Number of the monitor the Switch Main Window command last sent the main window to (the hidden button's Tag).
     QString MainSwitchTag;

@@ -1,19 +1,143 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
+#include <functional>
 
+#include "shell/command_state.h"
+#include "shell/grading_services.h"
 #include "shell/session.h"
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QTextEdit;
+class QTimer;
 
 namespace orv::shell::ui {
 
-// The program's main window.
+class ToolbarPicture;
+
+// What the main window's commands call in other parts of the program. A command whose handler is not set does
+// nothing.
+struct MainWindowHandlers {
+    // Picture sources.
+    std::function<void()> OpenImageFile;
+    std::function<void()> ReloadImage;  // imgReload_Click
+    std::function<void()> PasteImage;
+    std::function<void(const QStringList& paths)> DropImageFiles;
+    std::function<void()> NextRapidProcessImage;
+    std::function<void()> PreviousRapidProcessImage;
+    std::function<void()> CancelRapidProcess;
+    std::function<void()> LoadCoverImage;
+    std::function<void()> AdjustImage;
+    // File menu.
+    std::function<void()> SaveSourceImageFromMenu;
+    std::function<void()> SaveMarkUpImageFromMenu;
+    std::function<void()> ShowDisplaySettings;
+    // View > Switch Monitors > Switch Main Window.
+    std::function<void()> SwitchMainWindowMonitor;
+    // The window follower tick (every 500 ms once start-up has started the timer) and the Activate event.
+    std::function<void()> TrackMainWindow;
+    std::function<void()> RefreshDisplay;
+    // Help > Email Us; by default "mailto:" + the support address + the subject.
+    std::function<void()> EmailSupport;
+    // The window's Unload: shutdown. Runs once, when the window closes.
+    std::function<void()> ShutDown;
+};
+
+// The program's main window "Main": the menus, the toolbar of pictures with the resolution box, the result panel
+// "Stamp Metrics" with the Image Drop Box and the grade scale, the notes box and the status bar; and, hidden, the
+// settings controls of the measuring steps. Every control carries its name as objectName.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit MainWindow(Session& session, QWidget* parent = nullptr);
+    MainWindow(Session& session, GradingServices& grading, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    Session& session() { return session_; }
+    GradingServices& grading() { return grading_; }
+    MainWindowHandlers& handlers() { return handlers_; }
+
+    // The command-state routines, applied to this window (and to the tool box while it is loaded).
+    void EnableMainCommands();
+    void DisableAllCommands();
+    void DisableImageCommands();
+    void EnableMainTools();
+    void LockMainWindow();
+    void DisableMenusExceptHelp();
+    void apply(const CommandChanges& changes);
+    CommandContext commandContext() const;
+
+    // A menu entry or top menu ("mnuFile") as its action; a toolbar picture; any control by name.
+    QAction* action(const QString& name) const;
+    ToolbarPicture* picture(const QString& name) const;
+    // Enabled state of any named element: a menu entry, top menu or control.
+    bool isElementEnabled(const QString& name) const;
+
+    // Status panels 1 to 5.
+    QLabel* statusPanel(int panel) const;
+    // Shows "Processing...Please Wait" in panel 5 with panels 3 and 5 visible, or empties and hides them.
+    void ShowProcessing(bool on);
+    // Panel 2: the picture name, shortened to 28 characters.
+    void ShowPictureName(const QString& name);
+
+    // Result panel: the text of a result label ("lblVorantPlus", "lblVH", ...) and the notes box.
+    QString resultText(const QString& label) const;
+    void setResultText(const QString& label, const QString& text);
+    // Start-up's reset: the twelve value labels and the notes box emptied.
+    void ResetResultPanel();
+    static const QStringList& ResultValueLabels();
+
+    // Outer place and size in twips.
+    TwipsPosition positionTwips() const;
+    void moveToTwips(int32_t left, int32_t top);
+    // 5880 x 10110 twips on Windows 10 (FlatWindows), else 5775 x 10005; fixed, the user cannot resize it.
+    void sizeForEdition(bool flatWindows);
+
+    // Edit > Preferences: opens "Orvalis Preferences" (modal; returns at once).
+    void OpenPreferences();
+    // Help > About Orvalis.
+    void OpenAboutBox();
+    // Help > User Manual and the help picture.
+    void OpenUserManual();
+    // Edit > Edit Resolution.
+    void EditResolution();
+    // Edit > Open Grade Adjustments and the small picture Image2.
+    void OpenGradeAdjustments();
+
+    // The 500 ms window follower timer; start-up starts it last.
+    QTimer* Timer2() const { return timer2_; }
+    // The grade-scale container, where the grade scale is drawn.
+    QWidget* gradeScaleContainer() const { return scaleContainer_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void buildMenus();
+    void buildToolbar(QWidget* central);
+    void buildResultPanel(QWidget* central);
+    void buildNotesAndStatus(QWidget* central);
+    void buildHiddenControls(QWidget* central);
+    void wirePictures();
+    void showHint(const QString& hint);
+    void hideHint(bool keepPanel4);
+    QRect twips(int left, int top, int width, int height) const;
+    void run(const std::function<void()>& handler);
+    void handleKeyPress(QKeyEvent* event);
+
     Session& session_;
+    GradingServices& grading_;
+    MainWindowHandlers handlers_;
+    QTimer* timer2_ = nullptr;
+    QWidget* scaleContainer_ = nullptr;
+    QList<QLabel*> panels_;
+    bool previousKeyWasCtrl_ = false;
+    bool shutDownDone_ = false;
 };
 
 }  // namespace orv::shell::ui

@@ -1,0 +1,168 @@
+#include "shell/screens/ui/preferences_dialog.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "platform/file_chooser.h"
+#include "platform/prompter.h"
+#include "platform/screens.h"
+#include "shell/session.h"
+#include "shell/ui/toolbar_picture.h"
+
+namespace orv::shell::screens::ui {
+
+namespace {
+
+int TwipsPerPixel(const Session& s, bool horizontal) {
+    const int v = horizontal ? s.shell.ScreenTwipsPerPixelX : s.shell.ScreenTwipsPerPixelY;
+    return v > 0 ? v : 15;
+}
+
+}  // namespace
+
+PreferencesDialog::PreferencesDialog(Session& session, QWidget* parent) : QDialog(parent), session_(session) {
+    setObjectName(QStringLiteral("QelPreferences"));
+    setWindowTitle(QStringLiteral("Orvalis Preferences"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    const int tx = TwipsPerPixel(session, true);
+    const int ty = TwipsPerPixel(session, false);
+    auto place = [tx, ty](QWidget* w, int left, int top, int width, int height) {
+        w->setGeometry(left / tx, top / ty, width / tx, height / ty);
+    };
+    setFixedSize(7710 / tx, 2775 / ty);
+
+    auto box = [&](const char* name, const QString& caption, int l, int t, int w, int h) {
+        auto* b = new QCheckBox(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        place(b, l, t, w, h);
+        return b;
+    };
+    saveSource_ = box("cbSaveThumbNail", QStringLiteral("Save Source Image"), 225, 405, 2190, 255);
+    saveMarkUp_ = box("cbSaveMeasured", QStringLiteral("Save MarkUp Image"), 225, 720, 2025, 255);
+    clipboardOff_ = box("cbTurnOffclipboardWarning", QStringLiteral("Disable Clipboard Warning Message"), 2775, 405,
+                        3195, 255);
+    differentMonitors_ = box("cbPutMainAndMarkUpOnDiffMon",
+                             QStringLiteral("Always Put Main and MarkUp Windows on Different Monitors"), 2775, 720,
+                             4710, 255);
+    wholeScreen_ = box("cbUseWholeScreen", QStringLiteral("Have Markup Window Use Entire Screen"), 0, 0, 2500, 255);
+    wholeScreen_->hide();
+
+    auto* note = new QLabel(QStringLiteral("For  use on systems with Dual  Monitors only"), this);
+    note->setObjectName(QStringLiteral("Label8"));
+    place(note, 3045, 975, 3360, 195);
+    QFont small = note->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    note->setFont(small);
+    auto* label3 = new QLabel(QStringLiteral("Default Image Directory"), this);
+    label3->setObjectName(QStringLiteral("Label3"));
+    place(label3, 225, 1470, 1890, 240);
+    folder_ = new QLineEdit(this);
+    folder_->setObjectName(QStringLiteral("txtDefaultDir"));
+    place(folder_, 2475, 1485, 4290, 315);
+    auto* browseButton = new QPushButton(this);
+    browseButton->setObjectName(QStringLiteral("cmdBrowseImageDir"));
+    place(browseButton, 6870, 1425, 600, 405);
+    browseButton->setIcon(QIcon(shell::ui::ResourcePicture(QStringLiteral("folder.svg"), QSize(24, 24))));
+    browseButton->setIconSize(QSize(20, 20));
+
+    auto button = [&](const char* name, const QString& caption, int l, int t) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        place(b, l, t, 1575, 390);
+        return b;
+    };
+    QPushButton* resetButton = button("cmdReset", QStringLiteral("Reset Preferences"), 1185, 2070);
+    QPushButton* saveButton = button("cmdSave", QStringLiteral("Save Preferences"), 3060, 2085);
+    QPushButton* closeButton = button("cmdCancel", QStringLiteral("Close"), 4935, 2085);
+
+    // The different-monitors box only means something with two monitors; its state is kept either way.
+    const std::size_t monitors = session.services.screens ? session.services.screens->monitors().size() : 1;
+    differentMonitors_->setEnabled(monitors != 1);
+    note->setEnabled(monitors != 1);
+
+    connect(saveSource_, &QCheckBox::clicked, this, [this](bool on) { askDiskSpace(saveSource_, on); });
+    connect(saveMarkUp_, &QCheckBox::clicked, this, [this](bool on) { askDiskSpace(saveMarkUp_, on); });
+    connect(differentMonitors_, &QCheckBox::toggled, wholeScreen_, &QCheckBox::setChecked);
+    connect(saveButton, &QPushButton::clicked, this, [this] { save(); });
+    connect(closeButton, &QPushButton::clicked, this, [this] { close(); });
+    connect(resetButton, &QPushButton::clicked, this, [this] { reset(); });
+    connect(browseButton, &QPushButton::clicked, this, [this] { browse(); });
+
+    // Load: the boxes from the files, then the globals from the boxes.
+    PreferencesForm f = form();
+    ReadPreferences(session_, f);
+    setForm(f);
+    ApplyPreferences(session_.shell, form());
+
+    if (parent) move(parent->geometry().center() - rect().center());
+}
+
+PreferencesForm PreferencesDialog::form() const {
+    PreferencesForm f;
+    f.cbSaveThumbNail = saveSource_->isChecked();
+    f.cbSaveMeasured = saveMarkUp_->isChecked();
+    f.cbTurnOffclipboardWarning = clipboardOff_->isChecked();
+    f.txtDefaultDir = folder_->text();
+    f.cbUseWholeScreen = wholeScreen_->isChecked();
+    f.cbPutMainAndMarkUpOnDiffMon = differentMonitors_->isChecked();
+    return f;
+}
+
+void PreferencesDialog::setForm(const PreferencesForm& f) {
+    saveSource_->setChecked(f.cbSaveThumbNail);
+    saveMarkUp_->setChecked(f.cbSaveMeasured);
+    clipboardOff_->setChecked(f.cbTurnOffclipboardWarning);
+    folder_->setText(f.txtDefaultDir);
+    // The whole-screen box follows the different-monitors box when that changes; set it last from the form.
+    differentMonitors_->setChecked(f.cbPutMainAndMarkUpOnDiffMon);
+    wholeScreen_->setChecked(f.cbUseWholeScreen);
+}
+
+void PreferencesDialog::askDiskSpace(QCheckBox* box, bool ticked) {
+    if (session_.shell.PreferencesLoading || !ticked) return;
+    platform::Prompter* prompter = session_.services.prompter;
+    const bool yes = prompter && prompter->plain(kDiskSpaceTitle, DiskSpaceQuestionLines(),
+                                                 platform::PromptButtons::YesNo) == platform::PromptAnswer::Yes;
+    if (!yes) box->setChecked(false);
+}
+
+void PreferencesDialog::save() {
+    SavePreferences(session_, form());
+    PreferencesForm f = form();
+    ReadPreferences(session_, f);
+    setForm(f);
+    ApplyPreferences(session_.shell, form());
+    close();
+}
+
+void PreferencesDialog::reset() {
+    platform::Prompter* prompter = session_.services.prompter;
+    if (!prompter ||
+        prompter->plain(kResetTitle, ResetQuestionLines(), platform::PromptButtons::YesNo) != platform::PromptAnswer::Yes)
+        return;
+    QFile::remove(session_.paths.file(kPreferencesFileName));
+    QFile::remove(session_.paths.file(kWindowPositionFileName));
+    setForm(PreferencesForm{});
+    save();
+    if (resetMainWindowPlace) resetMainWindowPlace();
+}
+
+void PreferencesDialog::browse() {
+    platform::FileChooser* chooser = session_.services.fileChooser;
+    if (!chooser) return;
+    const std::optional<QString> chosen =
+        chooser->chooseFolder(QStringLiteral("Select New Image Path"), session_.paths.programFolder);
+    if (!chosen || chosen->isEmpty()) return;
+    // A browsed folder ends with a separator, so a file name can be appended directly.
+    QString folder = QDir::cleanPath(*chosen);
+    if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+    session_.shell.prefs.DefaultImageFolder = folder;
+    folder_->setText(folder);
+}
+
+}  // namespace orv::shell::screens::ui

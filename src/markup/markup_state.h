@@ -101,11 +101,10 @@ struct MarkupState {
 
     bool CtrlPressed = false;  // the last key pressed in the markup window was Ctrl
 
-    // The markup picture is shown at 200 or 300 %: ball placement and Adjust Image stand still.
+    // The markup picture is shown at 200 or 300 %: ball placement and Adjust Image stand still. Set by the zoom,
+    // cleared when the markup window unloads. MarkupZoomFactor is 1, 2 or 3 accordingly.
     bool MarkupZoomed = false;
-    // The next grading run of this picture places the lines by hand (set by covers loading and Adjust Image,
-    // cleared when the markup window unloads).
-    bool ManualMarkup = false;
+    int MarkupZoomFactor = 1;
 
     // The markup window while it is loaded, else null. Not owned.
     MarkupWindowApi* window = nullptr;

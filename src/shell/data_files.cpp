@@ -1,0 +1,61 @@
+#include "shell/data_files.h"
+
+#include "platform/data_codec.h"
+#include "platform/prompter.h"
+#include "shell/session.h"
+#include "shell/support_contact.h"
+
+namespace orv::shell {
+
+namespace {
+
+QStringList FailureLines(Session& session, const QString& first) {
+    QStringList lines{first};
+    lines << ReadSupportContact(session.services.settings).lines();
+    return lines;
+}
+
+void ReportFailure(Session& session, const QStringList& lines) {
+    if (session.services.prompter) session.services.prompter->critical(kUnrecoverableErrorTitle, lines);
+    session.status.setFailed();
+}
+
+}  // namespace
+
+QStringList DecodeFailureLines(Session& session) {
+    return FailureLines(session, QStringLiteral("CFU Error #Ovl1007, Internal Error. Please contact:"));
+}
+
+QStringList EncodeFailureLines(Session& session) {
+    return FailureLines(session, QStringLiteral("DA Error #Ovl1008, Internal Error. Please contact:"));
+}
+
+std::optional<QByteArray> DecodeDataFile(Session& session, const QString& storedName) {
+    std::optional<QByteArray> plain;
+    if (session.services.codec) plain = session.services.codec->decodeFile(session.paths.file(storedName));
+    if (!plain) ReportFailure(session, DecodeFailureLines(session));
+    return plain;
+}
+
+bool EncodeDataFile(Session& session, const QByteArray& plain, const QString& storedName) {
+    const bool ok = session.services.codec && session.services.codec->encodeToFile(plain, session.paths.file(storedName));
+    if (!ok) ReportFailure(session, EncodeFailureLines(session));
+    return ok;
+}
+
+bool EncodeDataLines(Session& session, const QStringList& lines, const QString& storedName) {
+    QByteArray plain;
+    for (const QString& line : lines) plain += line.toUtf8() + "\r\n";
+    return EncodeDataFile(session, plain, storedName);
+}
+
+QStringList SplitDataLines(const QByteArray& plain) {
+    QString text = QString::fromUtf8(plain);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (text.isEmpty()) return {};
+    if (text.endsWith(QLatin1Char('\n'))) text.chop(1);
+    return text.split(QLatin1Char('\n'));
+}
+
+}  // namespace orv::shell

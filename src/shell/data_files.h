@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace orv {
+struct Session;
+}
+
+// The stored data files of the program folder ("grades.dat", "RaVez.dat", "GradeAdjustments.dat",
+// "CertificateNumber.txt", ...) are read and written through the codec in memory: no decoded plain text is ever
+// left in a file.
+namespace orv::shell {
+
+// Decodes the stored file `storedName` of the program folder and returns its plain text. On failure (missing,
+// damaged or foreign file, no codec) shows the critical box "Unrecoverable Error!" with "CFU Error #Ovl1007, ..."
+// and the support lines, sets ErrorFlag to 1 and returns nothing. A success leaves ErrorFlag as it was, so an
+// earlier failure of the run is never erased.
+std::optional<QByteArray> DecodeDataFile(Session& session, const QString& storedName);
+
+// Encodes `plain` into the stored file `storedName` of the program folder (atomically: a failure leaves the old
+// file). On failure shows the box with "DA Error #Ovl1008, ..." and sets ErrorFlag to 1; returns false. A success
+// leaves ErrorFlag as it was.
+bool EncodeDataFile(Session& session, const QByteArray& plain, const QString& storedName);
+
+// As above with the text as lines: each line ends in CR LF, as the stored plain files do.
+bool EncodeDataLines(Session& session, const QStringList& lines, const QString& storedName);
+
+// The lines of a decoded text (UTF-8), split at CR LF, LF or CR; a final line break does not add an empty line.
+QStringList SplitDataLines(const QByteArray& plain);
+
+// The lines of the failure boxes, for tests and for other coded "Please contact:" boxes.
+QStringList DecodeFailureLines(Session& session);
+QStringList EncodeFailureLines(Session& session);
+
+inline const QString kUnrecoverableErrorTitle = QStringLiteral("Unrecoverable Error!");
+
+}  // namespace orv::shell

@@ -1,0 +1,111 @@
+#include "outer_edges/background_region.h"
+
+#include <QElapsedTimer>
+
+#include "foundation/numbers.h"
+#include "foundation/run_status.h"
+#include "outer_edges/corner_search.h"
+#include "outer_edges/edge_filter.h"
+#include "platform/image_ops.h"
+#include "shell/session.h"
+
+namespace orv::outer_edges {
+
+double StepTiming::now() const {
+    if (ticksMs) return ticksMs();
+    static QElapsedTimer timer;
+    if (!timer.isValid()) timer.start();
+    return static_cast<double>(timer.elapsed());
+}
+
+void StepTiming::timed(const QString& label, double startMs, double endMs) const {
+    if (!writeLine) return;
+    writeLine(label + numbers::GeneralText((endMs - startMs) / 1000));
+}
+
+void setRegion(Session& session) {
+    WorkPicture& picTemp = session.workspace.picTemp;
+    const WorkPicture& picImage = session.workspace.picImage;
+    session.outerEdges.outer.PicTempBeforeRegion = picTemp.picture();
+    if (!picImage.hasPicture()) Fail("no picture to take the background from");
+    QImage silhouette = picImage.picture();
+    const int tolerance = session.settings.hsBackToll;
+    const platform::PictureRegion background =
+        platform::MagicWandRegion(silhouette, 0, 0, tolerance, platform::WandMode::Connected);
+    platform::FillRegion(silhouette, background, ToQRgb(kGreen));
+    const platform::PictureRegion stamp =
+        platform::MagicWandRegion(silhouette, 0, 0, tolerance, platform::WandMode::Outside);
+    platform::FillRegion(silhouette, stamp, ToQRgb(kBlue));
+    picTemp.setPicture(silhouette);
+}
+
+namespace {
+
+struct Scan {
+    int side;
+    bool rows;      // scan lines are rows (left, right) or columns (top, bottom)
+    int lineFrom, lineTo;
+    int walkFrom, walkTo;  // inwards from the picture's edge; no walk when the bounds lie the wrong way round
+};
+
+void ScanSide(Session& session, const Scan& scan, bool debug) {
+    PixelBuffer& pb = session.workspace.pixelBuffer;
+    WorkPicture& picTemp = session.workspace.picTemp;
+    std::vector<RawPoint> points;
+    const bool forward = scan.side == kLeft || scan.side == kTop;
+    const int step = forward ? 1 : -1;
+    const bool walks = forward ? scan.walkFrom <= scan.walkTo : scan.walkFrom >= scan.walkTo;
+    for (int line = scan.lineFrom; walks && line <= scan.lineTo; ++line) {
+        for (int w = scan.walkFrom;; w += step) {
+            const int x = scan.rows ? w : line;
+            const int y = scan.rows ? line : w;
+            if (pb.get(1, x, y) == 255) {
+                pb.setColour(x, y, kRed);  // taken: no longer stamp for a later side
+                points.push_back({numbers::ToInt16(x), numbers::ToInt16(y)});
+                break;
+            }
+            // The PixelBuffer position drawn as picture coordinates, as the original marks it.
+            if (debug) picTemp.pset(x, y, kMagenta);
+            if (w == scan.walkTo) break;
+        }
+    }
+    WriteEdgePointFile(session.paths.lineDataFolder() + RawEdgeFileName(scan.side), points);
+}
+
+}  // namespace
+
+void GetMiddleAvg(Session& session, const StepTiming& timing) {
+    RunTrapped(session.status, [&] {
+        WorkPicture& picTemp = session.workspace.picTemp;
+        const int W = numbers::ToInt16(picTemp.width());
+        const int H = numbers::ToInt16(picTemp.height());
+
+        const double cornerStart = timing.now();
+        GetTLandBRcornersAgain(session);
+        if (session.status.ErrorFlag == 1) return;
+        if (session.settings.TimeCheck && timing.active())
+            timing.timed(QStringLiteral("        GetTLandBRcornersAgain Average'S = "), cornerStart, timing.now());
+
+        session.workspace.pixelBuffer.load(picTemp);
+        const auto& c = session.outerEdges.outer.CornerTable;
+        const bool debug = session.settings.Debug;
+        const Scan scans[kSideCount] = {
+            {kLeft, true, c[kUpperOfLeft].y + 10, c[kLowerOfLeft].y - 10, 1, numbers::ToInt16(W / 2.0)},
+            {kRight, true, c[kUpperOfRight].y + 10, c[kLowerOfRight].y - 10, W, numbers::ToInt16(W / 2.0)},
+            {kTop, false, c[kTopLeftOfTop].x + 10, c[kTopRightOfTop].x - 10, 1, numbers::ToInt16(H * 3 / 4.0)},
+            {kBottom, false, c[kBottomLeftOfBottom].x + 10, c[kBottomRightOfBottom].x - 10, H - 1,
+             numbers::ToInt16(H * 3 / 4.0)},
+        };
+        for (const Scan& scan : scans) ScanSide(session, scan, debug);
+        if (debug) {
+            picTemp.fold();
+            if (!picTemp.picture().save(session.paths.lineDataFolder() + QStringLiteral("GetMiddleAvg-PerfLines.bmp"),
+                                        "BMP"))
+                Fail("cannot save GetMiddleAvg-PerfLines.bmp");
+        }
+        picTemp.setPicture(session.outerEdges.outer.PicTempBeforeRegion);
+        session.outerEdges.outer.PicTempBeforeRegion = QImage();
+    });
+}
+
+}  // namespace orv::outer_edges

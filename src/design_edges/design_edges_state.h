@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -30,6 +31,8 @@ struct DesignEdgesState {
     std::vector<DesignCandidate> TempD;        // index from 0
     std::vector<CandidatePair> CandidatePairs;
     std::vector<DesignEdgeRow> DesignEdgeTable;  // rows L, R, T, B
+    // Per side (L, R, T, B): the inner line is the fallback 12 pixels inside the outer line, not a fit.
+    std::array<bool, 4> InnerFallbackUsed{};
 };
 
 }  // namespace orv::design_edges

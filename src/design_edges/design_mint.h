@@ -1,0 +1,19 @@
+#pragma once
+
+namespace orv {
+struct Session;
+}
+
+namespace orv::design_edges {
+
+// Outer size of picImage's box: the picture plus the box's 2-pixel frame on every side.
+constexpr int kPictureBoxFrame = 2;
+
+// The design-edge step for normal stamps. For each side (L, R, T, B) walks scan lines 15 pixels apart inward from
+// the drawn outer line until a pixel run leaves the side's margin colour without being black or a marker colour;
+// the first such position of each line is a candidate (TempD). The side's robust value goes into DesignEdgeTable.
+// Traps its own failures (ErrorFlag); the five settings it changes are back at their resting values on every
+// way out.
+void GetDesignMint(Session& session);
+
+}  // namespace orv::design_edges

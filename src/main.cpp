@@ -1,29 +1,53 @@
 #include <QApplication>
 
-#include "platform/prompter.h"
+#include "platform/clock.h"
+#include "platform/data_codec.h"
+#include "platform/screens.h"
+#include "platform/settings_store.h"
 #include "platform/url_opener.h"
 #include "shell/grading_services.h"
 #include "shell/session.h"
 #include "shell/shipped_data.h"
+#include "shell/startup.h"
 #include "shell/ui/main_window.h"
+#include "shell/ui/startup_host.h"
+#include "shell/ui/widget_colour_chooser.h"
+#include "shell/ui/widget_file_chooser.h"
 #include "shell/ui/widget_prompter.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvalis3"));
+
     orv::Session session(orv::ProgramPaths::Standard());
     session.paths.ensureFolders();
     orv::shell::InstallShippedData(session.paths);
 
-    orv::platform::DesktopUrlOpener urlOpener;
-    session.services.urlOpener = &urlOpener;
     orv::shell::ui::WidgetPrompter prompter;
+    orv::shell::ui::WidgetFileChooser fileChooser;
+    orv::shell::ui::WidgetColourChooser colourChooser;
+    orv::platform::DesktopUrlOpener urlOpener;
+    orv::platform::SystemClock clock;
+    orv::platform::FileSettingsStore settings(session.paths.file(QStringLiteral("OrvalisSettings.json")));
+    orv::platform::DataCodec codec;
+    orv::platform::QtScreenProvider screens;
     session.services.prompter = &prompter;
+    session.services.fileChooser = &fileChooser;
+    session.services.colourChooser = &colourChooser;
+    session.services.urlOpener = &urlOpener;
+    session.services.clock = &clock;
+    session.services.settings = &settings;
+    session.services.codec = &codec;
+    session.services.screens = &screens;
 
+    // The grading run, the adjustments and the tool box replace this stand-in as they arrive.
     orv::shell::StandInGradingServices grading;
     orv::shell::ui::MainWindow window(session, grading);
-    window.DisableImageCommands();
-    window.setWindowTitle(QStringLiteral("Orvalis v3.0"));
+    prompter.setParent(&window);
+    orv::shell::ui::MainWindowStartupHost host(window);
+    orv::shell::ui::WireMainWindow(window, host);
+
+    if (orv::shell::StartUp(session, host) == orv::shell::StartupOutcome::ProgramEnded) return 0;
     window.show();
     return QApplication::exec();
 }

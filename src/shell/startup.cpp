@@ -1,0 +1,143 @@
+#include "shell/startup.h"
+
+#include <QFile>
+
+#include "platform/screens.h"
+#include "shell/screens/preferences_dialog.h"
+#include "shell/session.h"
+
+namespace orv::shell {
+
+void SetEditionFlags(ShellState& shell, const QString& editionText) {
+    const QString t = editionText.trimmed();
+    shell.FlatWindows = shell.VistaWindows = shell.W8Windows = shell.W7Windows = shell.XPWindows = false;
+    if (t.contains(QLatin1String("Windows 10")))
+        shell.FlatWindows = true;
+    else if (t.contains(QLatin1String("Windows Vista")))
+        shell.VistaWindows = true;
+    else if (t.contains(QLatin1String("Windows 8")))
+        shell.W8Windows = true;
+    else if (t.contains(QLatin1String("Windows 7")))
+        shell.W7Windows = true;
+    else if (t.contains(QLatin1String("Windows XP")))
+        shell.XPWindows = true;
+}
+
+TwipsPosition ReadMainWindowPosition(Session& session) {
+    const QString path = session.paths.file(screens::kWindowPositionFileName);
+    return screens::ReadWindowPositionFile(path).value_or(kDefaultMainWindowPosition);
+}
+
+namespace {
+
+int16_t WholeTwips(double v) { return static_cast<int16_t>(v > 0 ? v + 0.5 : 15); }
+
+}  // namespace
+
+StartupOutcome StartUp(Session& session, StartupHost& host) {
+    ShellState& shell = session.shell;
+
+    shell.ShowClipboardWarning = true;
+    shell.Wand4Running = false;
+    shell.Wand2Running = false;
+    host.HideStatusPanel3();
+
+    SetEditionFlags(shell, host.WindowsVersionText());
+
+    // Monitors and the stored monitor set-up.
+    const int32_t monitorCount = host.RefreshMonitors();
+    if (monitorCount <= 1) {
+        host.SetMenuEnabled(QStringLiteral("mnuSwitchScreens"), false);
+    } else {
+        shell.RestartRequired = false;
+        host.SetMenuEnabled(QStringLiteral("mnuDisplaySettings"), true);
+        host.SetMenuEnabled(QStringLiteral("mnuSwitchScreens"), true);
+        host.SetMenuEnabled(QStringLiteral("mnuSwitchMarkupWindow"), false);
+        if (host.CheckMonitorSetup() == screens::MonitorSetupStatus::Changed) {
+            // The user is to check the display settings and start again; the window waits at its default place.
+            shell.MainWindowPosition = kDefaultMainWindowPosition;
+            host.SizeMainWindow(shell.FlatWindows);
+            host.MoveMainWindow(shell.MainWindowPosition);
+            return StartupOutcome::MonitorSetupChanged;
+        }
+    }
+
+    if (const platform::ScreenProvider* screens = session.services.screens) {
+        shell.ScreenTwipsPerPixelX = WholeTwips(screens->twipsPerPixelX());
+        shell.ScreenTwipsPerPixelY = WholeTwips(screens->twipsPerPixelY());
+    }
+    shell.ToolBoxPinned = false;
+    CopyStartupAdjustments(session.settings);
+
+    host.ShowSplash();
+    host.ProcessEvents();
+
+    shell.prefs.AutoSaveSourceImage = false;
+    shell.prefs.AutoSaveMarkUpImage = false;
+    session.paths.ensureFolders();
+    screens::LoadStartupPreferences(session);
+    QFile::remove(session.paths.userDataFolder() + QStringLiteral("/History.txt"));
+    shell.MainWindowPosition = ReadMainWindowPosition(session);
+    if (!shell.prefs.MainAndMarkUpOnDifferentMonitors) session.screens.MarkUpWindowMonitor = 1;
+    host.SizeMainWindow(shell.FlatWindows);
+    host.MoveMainWindow(shell.MainWindowPosition);
+
+    // Decimal symbol, then the single running instance.
+    switch (host.CheckDecimalSymbol()) {
+        case DecimalSymbolCheck::EndProgram:
+            host.CloseSplash();
+            return StartupOutcome::ProgramEnded;
+        case DecimalSymbolCheck::Locked:
+            host.LockMainWindow();
+            host.WriteInstanceMarker(kDesignCaption);
+            break;
+        case DecimalSymbolCheck::Continue:
+            if (host.AnotherInstanceRunning()) {
+                host.CloseSplash();
+                return StartupOutcome::ProgramEnded;
+            }
+            host.SetCaption(kRunningCaption);
+            host.WriteInstanceMarker(kRunningCaption);
+            break;
+    }
+
+    // The lock itself, not the look of a toolbar picture, tells whether the program may go on.
+    if (shell.MainWindowLocked) {
+        host.CloseSplash();
+        host.DisableMenusExceptHelp();
+        return StartupOutcome::Locked;
+    }
+
+    // The system clipboard is the user's: start-up leaves what other programs put there alone.
+    host.ResetResultPanel();
+    host.ProcessEvents();
+    host.DisableImageCommands();
+    shell.ResolutionEdited = false;
+    CopyStartupTolerance(session.settings);
+
+    if (std::optional<grading::GradeTable> table = host.LoadGradeTable()) {
+        session.grading.gradeTable = std::move(*table);
+    } else {
+        session.grading.gradeTable.clear();
+        host.LockMainWindow();
+        host.SetMenuEnabled(QStringLiteral("mnuDisplaySettings"), false);
+    }
+    host.DrawEmptyGradeScale();
+
+    host.Pause(1500);
+    host.CloseSplash();
+    host.StartFollower();
+    return shell.MainWindowLocked ? StartupOutcome::Locked : StartupOutcome::Ready;
+}
+
+void ShutDown(Session& session, StartupHost& host) {
+    host.RestoreDecimalSymbol();
+    host.DeleteInstanceMarker();
+    session.shell.MainWindowPosition = host.MainWindowPlace();
+    // After a change of the monitor set-up the old position means nothing: the user restarts to place anew.
+    if (!session.shell.RestartRequired) screens::SaveWindowPosition(session);
+    host.UnloadOtherWindows();
+    host.StopFollower();
+}
+
+}  // namespace orv::shell

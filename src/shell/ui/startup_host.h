@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QPointer>
+#include <functional>
+
+#include "shell/startup.h"
+#include "shell/ui/splash_window.h"
+
+namespace orv::shell::ui {
+
+class MainWindow;
+
+// The parts of start-up and shutdown that other parts of the program supply. A part that is not set behaves as on
+// a desk where nothing stands in the way: the decimal symbol is a period, no other instance runs, no marker is kept.
+struct StartupParts {
+    std::function<QString()> windowsVersionText;  // default: the system's product name
+    std::function<DecimalSymbolCheck()> checkDecimalSymbol;
+    std::function<bool()> anotherInstanceRunning;
+    std::function<void(const QString& caption)> writeInstanceMarker;
+    std::function<void()> deleteInstanceMarker;
+    std::function<void()> restoreDecimalSymbol;
+    // The monitor set-up check; default: the screens' own check with the real display-settings dialog.
+    std::function<screens::MonitorSetupStatus()> checkMonitorSetup;
+};
+
+// Start-up and shutdown on the real main window.
+class MainWindowStartupHost : public StartupHost {
+public:
+    MainWindowStartupHost(MainWindow& window, StartupParts parts = {});
+    ~MainWindowStartupHost() override;
+
+    void HideStatusPanel3() override;
+    void SetMenuEnabled(const QString& name, bool enabled) override;
+    void LockMainWindow() override;
+    void DisableMenusExceptHelp() override;
+    void DisableImageCommands() override;
+    void SizeMainWindow(bool flatWindows) override;
+    void MoveMainWindow(const TwipsPosition& place) override;
+    TwipsPosition MainWindowPlace() override;
+    void SetCaption(const QString& caption) override;
+    void ResetResultPanel() override;
+    void ProcessEvents() override;
+    void DrawEmptyGradeScale() override;
+    void StartFollower() override;
+    void StopFollower() override;
+    void UnloadOtherWindows() override;
+    void ShowSplash() override;
+    void CloseSplash() override;
+    void Pause(int milliseconds) override;
+    QString WindowsVersionText() override;
+    int32_t RefreshMonitors() override;
+    screens::MonitorSetupStatus CheckMonitorSetup() override;
+    DecimalSymbolCheck CheckDecimalSymbol() override;
+    bool AnotherInstanceRunning() override;
+    void WriteInstanceMarker(const QString& caption) override;
+    void DeleteInstanceMarker() override;
+    void RestoreDecimalSymbol() override;
+    std::optional<grading::GradeTable> LoadGradeTable() override;
+
+    SplashWindow* splash() const { return splash_; }
+
+private:
+    MainWindow& window_;
+    StartupParts parts_;
+    QPointer<SplashWindow> splash_;
+};
+
+// Connects the main window's monitor commands and its follower to the screens part, and its Unload to ShutDown
+// through `host`, which must live as long as the window.
+void WireMainWindow(MainWindow& window, StartupHost& host);
+
+}  // namespace orv::shell::ui

@@ -78,6 +78,8 @@ GradeScaleLook GradeScaleLook::FromApplication() {
     look.stripBackground = palette.color(QPalette::Window);
     look.marker = palette.color(QPalette::Button);
     look.font = QGuiApplication::font();
+    // The texts are laid out in 15-pixel rows beside ticks 4 pixels apart.
+    look.font.setPixelSize(11);
     return look;
 }
 

@@ -115,3 +115,25 @@ TEST(GradeScale, RenderedFrame) {
 
 }  // namespace
 }  // namespace orv::grading
+
+#include "grading/ui/grade_scale_widget.h"
+
+namespace orv::grading {
+namespace {
+
+TEST(GradeScaleWindow, ShowsTheMarkerOfTheState) {
+    GradingState g;
+    GradeScaleWidget widget(g.scale);
+    widget.resize(117, 400);
+    widget.show();
+    EXPECT_EQ(widget.objectName(), "picScaleContainer2");
+    ScaleAdjustedGrade(g.scale, 100);
+    widget.update();
+    const QImage shown = widget.grab().toImage();
+    const QRgb marker = widget.palette().color(QPalette::Button).rgb();
+    EXPECT_EQ(shown.pixel(kStripLeft + kMarkerLeft + 2, 10), marker);
+    EXPECT_EQ(FromQRgb(shown.pixel(25, 40)), kBlue);
+}
+
+}  // namespace
+}  // namespace orv::grading

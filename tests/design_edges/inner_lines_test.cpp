@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <cmath>
+
+#include "design_edges/design_mint.h"
+#include "design_edges/inner_lines.h"
+#include "outer_edges/find_edges.h"
+#include "support/session_fixture.h"
+#include "support/synthetic_stamp.h"
+
+namespace orv::design_edges {
+namespace {
+
+using orv::testing::MakeSyntheticStamp;
+using orv::testing::SyntheticStamp;
+using orv::testing::SyntheticStampSpec;
+using orv::testing::TempSession;
+
+constexpr int kBorder = 15;
+
+// Puts the stamp on its final black border and runs the measuring pipeline with the design-edge steps.
+void Measure(Session& s, const SyntheticStamp& stamp) {
+    s.workspace.picImage.setPicture(stamp.image);
+    FramePicture(s.workspace.picImage, kBorder, kBlack, s.workspace.picTemp);
+    s.workspace.picImage.setFrom(s.workspace.picTemp);
+    outer_edges::FindEdgesOptions options;
+    options.designEdges.GetDesignMint = GetDesignMint;
+    options.designEdges.CreateInnerAll = CreateInnerAll;
+    outer_edges::FindEdges(s, options);
+}
+
+// Distance of the stored line's ends from the true line (shifted by the border), measured across the line.
+double AcrossError(const LineEnds& found, const QLineF& truth, bool vertical) {
+    const QLineF t = truth.translated(kBorder, kBorder);
+    auto across = [&](double x, double y) {
+        if (vertical) {
+            const double k = (y - t.y1()) / (t.y2() - t.y1());
+            return std::abs(x - (t.x1() + k * (t.x2() - t.x1())));
+        }
+        const double k = (x - t.x1()) / (t.x2() - t.x1());
+        return std::abs(y - (t.y1() + k * (t.y2() - t.y1())));
+    };
+    return std::max(across(found.X1, found.Y1), across(found.X2, found.Y2));
+}
+
+struct Case {
+    const char* name;
+    SyntheticStampSpec spec;
+};
+
+class InnerLinesOnGeneratedStamps : public ::testing::TestWithParam<Case> {};
+
+TEST_P(InnerLinesOnGeneratedStamps, LieOnTheDesignEdges) {
+    TempSession s;
+    const SyntheticStamp stamp = MakeSyntheticStamp(GetParam().spec);
+    Measure(*s, stamp);
+    ASSERT_EQ(s->status.ErrorFlag, 0);
+    const auto& t = s->markup.LineTable;
+    if (qEnvironmentVariableIsSet("ORV_SHOW_LINES"))
+        for (int i = 0; i < markup::kLineCount; ++i)
+            std::printf("%s %d %d %d %d\n", markup::LineCodeOf(i), t[i].X1, t[i].Y1, t[i].X2, t[i].Y2);
+    EXPECT_LE(AcrossError(t[markup::LI], stamp.truth.innerLeft, true), 3.0);
+    EXPECT_LE(AcrossError(t[markup::RI], stamp.truth.innerRight, true), 3.0);
+    EXPECT_LE(AcrossError(t[markup::TI], stamp.truth.innerTop, false), 3.0);
+    EXPECT_LE(AcrossError(t[markup::BI], stamp.truth.innerBottom, false), 3.0);
+    for (bool fallback : s->designEdges.InnerFallbackUsed) EXPECT_FALSE(fallback);
+    // The Line controls received the lines.
+    EXPECT_EQ(s->markup.Lines[markup::LI].X1, t[markup::LI].X1);
+    EXPECT_EQ(s->markup.Lines[markup::BI].Y2, t[markup::BI].Y2);
+    // The settings the steps borrow are back.
+    EXPECT_EQ(s->settings.HScroll1, 50);
+    EXPECT_EQ(s->settings.IAdjust, 3);
+    EXPECT_EQ(s->settings.hsBorderControlH, 2);
+    EXPECT_EQ(s->settings.hsBorderControlV, 2);
+}
+
+SyntheticStampSpec Spec(bool perforated, bool dark, double tilt = 0) {
+    SyntheticStampSpec spec;
+    spec.width = 420;
+    spec.height = 500;
+    spec.insetLeft = 36;
+    spec.insetRight = 54;
+    spec.insetTop = 45;
+    spec.insetBottom = 60;
+    spec.perforated = perforated;
+    spec.darkMargin = dark;
+    spec.tiltDegrees = tilt;
+    spec.dpi = 300;
+    return spec;
+}
+
+INSTANTIATE_TEST_SUITE_P(Stamps, InnerLinesOnGeneratedStamps,
+                         ::testing::Values(Case{"perforated", Spec(true, false)}, Case{"imperforate", Spec(false, false)},
+                                           Case{"dark", Spec(true, true)}, Case{"leaning", Spec(true, false, 0.25)}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(InnerLines, SettingsComeBackAfterAFailure) {
+    TempSession s;
+    // No outer lines and no tables: the design-edge steps fail inside their traps.
+    s->workspace.picImage.makeBlank(200, 200, PackColour(200, 190, 170));
+    s->settings.HScroll1 = 50;
+    s->settings.IAdjust = 3;
+    s->settings.BackgroundTolerance = 80;
+    GetDesignMint(*s);
+    CreateInnerAll(*s);
+    EXPECT_EQ(s->status.ErrorFlag, 1);
+    EXPECT_EQ(s->settings.HScroll1, 50);
+    EXPECT_EQ(s->settings.IAdjust, 3);
+    EXPECT_EQ(s->settings.BackgroundTolerance, 80);
+    EXPECT_EQ(s->settings.hsBorderControlH, 2);
+}
+
+}  // namespace
+}  // namespace orv::design_edges

@@ -1,0 +1,97 @@
+#include "markup/ui/source_window.h"
+
+#include <QMouseEvent>
+
+#include "markup/pan.h"
+#include "markup/selection.h"
+#include "markup/source_image.h"
+#include "markup/ui/markup_window.h"
+#include "shell/screens/window_layout.h"
+
+namespace orv::markup::ui {
+
+QelFeatures::QelFeatures(Session& session, OvlMarkUp& markup, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint),
+      session_(session),
+      markup_(markup) {
+    setObjectName(QStringLiteral("QelFeatures"));
+    setWindowTitle(QStringLiteral("Identified Features"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    picBase_ = new FrameBox(this);
+    QPalette p = picBase_->palette();
+    p.setColor(QPalette::Window, QColor(255, 192, 192));
+    picBase_->setPalette(p);
+    picBase_->setAutoFillBackground(true);
+    picture1_ = new PictureBox(picBase_);
+    picture1_->handlers.press = [this](QMouseEvent* e) { panPress(e); };
+    picture1_->handlers.move = [this](QMouseEvent* e) { panMove(e); };
+    picture1_->handlers.release = [this](QMouseEvent* e) { panRelease(e); };
+    session_.markup.sourcePan = PanState{};
+}
+
+QelFeatures::~QelFeatures() { emit unloaded(); }
+
+void QelFeatures::setPicture(const QImage& picture) {
+    picture1_->setPicture(picture);
+    picture1_->move(0, 0);
+}
+
+void QelFeatures::resizeEvent(QResizeEvent* event) {
+    picBase_->resize(size());
+    QWidget::resizeEvent(event);
+}
+
+void QelFeatures::panPress(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    PanState& pan = session_.markup.sourcePan;
+    pan = PanPress(picture1_->size(), picBase_->size(), event->position().toPoint());
+    if (!pan.panning) return;
+    markup_.Picture1_MouseDown(kLeft, 0, 1, 1);
+    picture1_->setCursor(Qt::SizeAllCursor);
+}
+
+void QelFeatures::panMove(QMouseEvent* event) {
+    const PanState& pan = session_.markup.sourcePan;
+    if (event->buttons() != Qt::LeftButton || !pan.panning) return;
+    const QPoint before = picture1_->pos();
+    const QPoint after = PanMove(pan, before, picture1_->size(), picBase_->size(), event->position().toPoint());
+    if (after == before) return;
+    picture1_->move(after);
+    markup_.followPan(after - before);
+}
+
+void QelFeatures::panRelease(QMouseEvent* event) {
+    PanState& pan = session_.markup.sourcePan;
+    if (event->button() != Qt::LeftButton || !pan.panning) return;
+    markup_.Picture1_MouseUp(kLeft, 0);
+    picture1_->move(ClampToLimits(picture1_->pos(), pan));
+    pan.panning = false;
+    picture1_->unsetCursor();
+}
+
+QelFeatures* ShowSourceWindow(Session& session, OvlMarkUp& markup, const QString& imageName, QRect available) {
+    const std::optional<QImage> framed = ShowSourceImage(session, kSourceFrameWidth);
+    // The window shows the picture the measurement started from; the framed holding picture stands in for it
+    // when there is none.
+    QImage picture = session.workspace.picSource.picture();
+    if (picture.isNull() && framed) picture = *framed;
+    if (picture.isNull()) return nullptr;
+
+    QelFeatures* window = markup.sourceWindow(true);
+    if (!window) return nullptr;
+    window->setPicture(picture);
+    QSize client = picture.size();
+    if (!available.isEmpty()) client = client.boundedTo(available.size());
+    window->resize(client);
+    const bool wide = picture.width() > client.width();
+    const bool tall = picture.height() > client.height();
+    window->setWindowTitle(QStringLiteral("Source Image ") + imageName + shell::screens::ScrollHint(wide, tall));
+    window->show();
+    return window;
+}
+
+void HideSourceWindow(OvlMarkUp& markup) {
+    if (QelFeatures* window = markup.sourceWindow(false)) window->hide();
+}
+
+}  // namespace orv::markup::ui

@@ -1,0 +1,68 @@
+#include "shell/services.h"
+
+#include <QCursor>
+#include <QSysInfo>
+#include <QThread>
+#include <QWindow>
+#include <cmath>
+
+#include "platform/clock.h"
+#include "platform/url_opener.h"
+#include "shell/session.h"
+
+namespace orv::shell {
+
+QString WindowsVersionText() { return QSysInfo::prettyProductName() + QLatin1Char(' '); }
+
+void PauseMs(platform::Clock* clock, double ms) {
+    if (!(ms > 0)) return;
+    // Whole milliseconds, rounded up so that the wait is never shorter than asked; capped at a day.
+    const int64_t whole = static_cast<int64_t>(std::ceil(std::min(ms, 86400000.0)));
+    if (clock) {
+        clock->waitMs(whole);
+        return;
+    }
+    platform::SystemClock().waitMs(whole);
+}
+
+void PauseMs(Session& session, double ms) { PauseMs(session.services.clock, ms); }
+
+void SortAscending(std::span<int16_t> values, const QString& /*side*/) {
+    std::stable_sort(values.begin(), values.end());
+}
+
+QPoint CursorClientPosition(const QWindow* window) {
+    const QPoint global = QCursor::pos();
+    return window ? window->mapFromGlobal(global) : global;
+}
+
+int32_t CursorClientX(const QWindow* window) { return CursorClientPosition(window).x(); }
+int32_t CursorClientY(const QWindow* window) { return CursorClientPosition(window).y(); }
+
+QUrl MailToUrl(const QString& text) {
+    const qsizetype q = text.indexOf(QLatin1Char('?'));
+    const QString address = q < 0 ? text : text.left(q);
+    QString encoded = QStringLiteral("mailto:") + QString::fromLatin1(QUrl::toPercentEncoding(address, "@"));
+    if (q >= 0) {
+        // Headers "name=value" joined by "&"; each part is encoded on its own so that "&", "=" and "?" inside a
+        // value cannot split it.
+        QStringList headers;
+        for (const QString& header : text.mid(q + 1).split(QLatin1Char('&'), Qt::SkipEmptyParts)) {
+            const qsizetype eq = header.indexOf(QLatin1Char('='));
+            const QString name = eq < 0 ? header : header.left(eq);
+            const QString value = eq < 0 ? QString() : header.mid(eq + 1);
+            headers << QString::fromLatin1(QUrl::toPercentEncoding(name)) + QLatin1Char('=') +
+                           QString::fromLatin1(QUrl::toPercentEncoding(value));
+        }
+        if (!headers.isEmpty()) encoded += QLatin1Char('?') + headers.join(QLatin1Char('&'));
+    }
+    return QUrl(encoded, QUrl::StrictMode);
+}
+
+void OpenMailTo(platform::UrlOpener* opener, const QString& text) {
+    if (opener) opener->open(MailToUrl(text));
+}
+
+void OpenMailTo(Session& session, const QString& text) { OpenMailTo(session.services.urlOpener, text); }
+
+}  // namespace orv::shell

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QList>
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <algorithm>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+class QWindow;
+
+namespace orv {
+struct Session;
+}
+namespace orv::platform {
+class Clock;
+class UrlOpener;
+}
+
+// Small services shared by several parts of the program.
+namespace orv::shell {
+
+// The name of the running system, a blank and the service-pack text (always empty here). Callers trim it. On
+// Linux this is the distribution's pretty name, which names no Windows edition, so no edition flag is set.
+QString WindowsVersionText();
+
+// Waits `ms` milliseconds without occupying the processor and without running window events (the splash pause
+// of start-up). A null clock uses the system's.
+void PauseMs(platform::Clock* clock, double ms);
+void PauseMs(Session& session, double ms);
+
+// Whether the window is loaded: it exists now. Never creates it. Windows that come and go are held in QPointer,
+// which becomes null when the window is destroyed.
+template <class Window>
+bool IsFormLoaded(const QPointer<Window>& window) {
+    return !window.isNull();
+}
+
+// Sorts in place into ascending order; equal values keep their order. The side letter ("L", "R", "T", "B") is
+// the caller's and is not used.
+void SortAscending(std::span<int16_t> values, const QString& side = QString());
+inline void SortAscending(std::vector<int16_t>& values, const QString& side = QString()) {
+    SortAscending(std::span<int16_t>(values), side);
+}
+inline void SortAscending(QList<int16_t>& values, const QString& side = QString()) {
+    SortAscending(std::span<int16_t>(values.data(), static_cast<size_t>(values.size())), side);
+}
+
+// The mouse cursor in the coordinates of the window's client area, or in screen coordinates for a null window.
+QPoint CursorClientPosition(const QWindow* window);
+int32_t CursorClientX(const QWindow* window);
+int32_t CursorClientY(const QWindow* window);
+
+// The "mailto:" URL for a text such as "help@example.org?subject=Orvalis Questions/Support": the address and
+// each header value are percent-encoded as a mail URL needs (blanks as %20, never "+").
+QUrl MailToUrl(const QString& text);
+// Hands that URL to the desktop. The result is not examined: without a mail program nothing happens.
+void OpenMailTo(platform::UrlOpener* opener, const QString& text);
+void OpenMailTo(Session& session, const QString& text);
+
+}  // namespace orv::shell

@@ -1,0 +1,309 @@
+// Start-up and shutdown as steps over the session, driven through a recording host.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "platform/fake_prompter.h"
+#include "platform/screens.h"
+#include "shell/command_state.h"
+#include "shell/screens/preferences_dialog.h"
+#include "shell/startup.h"
+#include "support/session_fixture.h"
+
+namespace orv::shell {
+namespace {
+
+using screens::MonitorSetupStatus;
+
+class RecordingHost : public StartupHost {
+public:
+    explicit RecordingHost(Session& s) : session(s) {}
+
+    Session& session;
+    QStringList calls;
+    int32_t monitors = 1;
+    MonitorSetupStatus setup = MonitorSetupStatus::Matches;
+    DecimalSymbolCheck decimal = DecimalSymbolCheck::Continue;
+    bool otherInstance = false;
+    std::optional<grading::GradeTable> table = grading::GradeTable{{QStringLiteral("Gem"), 95, 100}};
+    TwipsPosition place{1500, 750};
+    QString caption = kDesignCaption;
+
+    void HideStatusPanel3() override { calls << QStringLiteral("HideStatusPanel3"); }
+    void SetMenuEnabled(const QString& name, bool enabled) override {
+        calls << name + (enabled ? QStringLiteral(" on") : QStringLiteral(" off"));
+    }
+    void LockMainWindow() override {
+        shell::LockMainWindow(session.shell, {});
+        calls << QStringLiteral("LockMainWindow");
+    }
+    void DisableMenusExceptHelp() override { calls << QStringLiteral("DisableMenusExceptHelp"); }
+    void DisableImageCommands() override { calls << QStringLiteral("DisableImageCommands"); }
+    void SizeMainWindow(bool flat) override { calls << QStringLiteral("Size %1").arg(flat); }
+    void MoveMainWindow(const TwipsPosition& p) override { calls << QStringLiteral("Move %1 %2").arg(p.Left).arg(p.Top); }
+    TwipsPosition MainWindowPlace() override { return place; }
+    void SetCaption(const QString& c) override {
+        caption = c;
+        calls << QStringLiteral("Caption ") + c;
+    }
+    void ResetResultPanel() override { calls << QStringLiteral("ResetResultPanel"); }
+    void ProcessEvents() override {}
+    void DrawEmptyGradeScale() override { calls << QStringLiteral("DrawEmptyGradeScale"); }
+    void StartFollower() override { calls << QStringLiteral("StartFollower"); }
+    void StopFollower() override { calls << QStringLiteral("StopFollower"); }
+    void UnloadOtherWindows() override { calls << QStringLiteral("UnloadOtherWindows"); }
+    void ShowSplash() override { calls << QStringLiteral("ShowSplash"); }
+    void CloseSplash() override { calls << QStringLiteral("CloseSplash"); }
+    void Pause(int ms) override { calls << QStringLiteral("Pause %1").arg(ms); }
+    QString WindowsVersionText() override { return QStringLiteral("Debian GNU/Linux 12 (bookworm)"); }
+    int32_t RefreshMonitors() override { return monitors; }
+    MonitorSetupStatus CheckMonitorSetup() override {
+        calls << QStringLiteral("CheckMonitorSetup");
+        return setup;
+    }
+    DecimalSymbolCheck CheckDecimalSymbol() override {
+        calls << QStringLiteral("CheckDecimalSymbol");
+        return decimal;
+    }
+    bool AnotherInstanceRunning() override {
+        calls << QStringLiteral("AnotherInstanceRunning");
+        return otherInstance;
+    }
+    void WriteInstanceMarker(const QString& c) override { calls << QStringLiteral("WriteInstanceMarker ") + c; }
+    void DeleteInstanceMarker() override { calls << QStringLiteral("DeleteInstanceMarker"); }
+    void RestoreDecimalSymbol() override { calls << QStringLiteral("RestoreDecimalSymbol"); }
+    std::optional<grading::GradeTable> LoadGradeTable() override {
+        calls << QStringLiteral("LoadGradeTable");
+        return table;
+    }
+};
+
+void WriteFile(const QString& path, const QByteArray& data) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+QByteArray ReadFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class StartUpTest : public ::testing::Test {
+protected:
+    StartUpTest() : host(*s) {
+        s->services.prompter = &prompter;
+        s->services.screens = &screens;
+    }
+    testing::TempSession s;
+    platform::FakePrompter prompter;
+    platform::FakeScreenProvider screens{{platform::FakeScreenProvider::Monitor(0, 0, 1920, 1080, true)}};
+    RecordingHost host;
+};
+
+TEST_F(StartUpTest, ReadyRunsEveryStepInOrder) {
+    EXPECT_EQ(StartUp(*s, host), StartupOutcome::Ready);
+    const QStringList expected = {
+        "HideStatusPanel3", "mnuSwitchScreens off", "ShowSplash", "Size 0", "Move 480 360", "CheckDecimalSymbol",
+        "AnotherInstanceRunning", "Caption Orvalis v3.0", "WriteInstanceMarker Orvalis v3.0", "ResetResultPanel",
+        "DisableImageCommands", "LoadGradeTable", "DrawEmptyGradeScale", "Pause 1500", "CloseSplash",
+        "StartFollower"};
+    EXPECT_EQ(host.calls, expected);
+    EXPECT_EQ(s->grading.gradeTable.size(), 1u);
+    EXPECT_EQ(s->settings.BackgroundTolerance, 80);
+    EXPECT_EQ(s->settings.IAdjust, 3);
+    EXPECT_EQ(s->settings.BaAdjust, 25);
+    EXPECT_EQ(s->screens.MarkUpWindowMonitor, 1);
+    EXPECT_TRUE(QDir(s->paths.lineDataFolder()).exists());
+    EXPECT_FALSE(s->shell.MainWindowLocked);
+}
+
+TEST_F(StartUpTest, TwoMonitorsCheckTheStoredSetUpAndChangedSetUpEndsAtTheDefaultPlace) {
+    host.monitors = 2;
+    host.setup = MonitorSetupStatus::Changed;
+    s->shell.RestartRequired = true;
+    EXPECT_EQ(StartUp(*s, host), StartupOutcome::MonitorSetupChanged);
+    const QStringList expected = {"HideStatusPanel3", "mnuDisplaySettings on", "mnuSwitchScreens on",
+                                  "mnuSwitchMarkupWindow off", "CheckMonitorSetup", "Size 0", "Move 480 360"};
+    EXPECT_EQ(host.calls, expected);
+    EXPECT_FALSE(s->shell.RestartRequired);
+    EXPECT_EQ(s->shell.MainWindowPosition, kDefaultMainWindowPosition);
+}
+
+TEST_F(StartUpTest, RefusedDecimalSymbolOrAnotherInstanceEndsTheProgram) {
+    host.decimal = DecimalSymbolCheck::EndProgram;
+    EXPECT_EQ(StartUp(*s, host), StartupOutcome::ProgramEnded);
+    EXPECT_FALSE(host.calls.contains("AnotherInstanceRunning"));
+    EXPECT_FALSE(host.calls.filter("WriteInstanceMarker").size());
+
+    testing::TempSession other;
+    RecordingHost second(*other);
+    second.otherInstance = true;
+    EXPECT_EQ(StartUp(*other, second), StartupOutcome::ProgramEnded);
+    EXPECT_FALSE(second.calls.filter("WriteInstanceMarker").size());
+    EXPECT_FALSE(second.calls.contains("StartFollower"));
+}
+
+TEST_F(StartUpTest, DecimalSymbolNotStoredLocksAndSkipsTheInstanceCheck) {
+    host.decimal = DecimalSymbolCheck::Locked;
+    EXPECT_EQ(StartUp(*s, host), StartupOutcome::Locked);
+    EXPECT_TRUE(host.calls.contains("WriteInstanceMarker Orvalis"));
+    EXPECT_FALSE(host.calls.contains("AnotherInstanceRunning"));
+    EXPECT_TRUE(host.calls.contains("DisableMenusExceptHelp"));
+    EXPECT_FALSE(host.calls.contains("LoadGradeTable"));
+    EXPECT_FALSE(host.calls.contains("StartFollower"));
+    EXPECT_EQ(host.calls.back(), "DisableMenusExceptHelp");
+}
+
+TEST_F(StartUpTest, UnreadableMonitorSetUpLocksBeforeTheResultPanelIsReset) {
+    // The screens' check has locked the window itself; start-up reads the lock, not a picture's look.
+    host.monitors = 2;
+    host.setup = MonitorSetupStatus::Unreadable;
+    s->shell.MainWindowLocked = true;
+    EXPECT_EQ(StartUp(*s, host), StartupOutcome::Locked);
+    EXPECT_FALSE(host.calls.contains("ResetResultPanel"));
+    EXPECT_TRUE(host.calls.contains("CloseSplash"));
+}
+
+TEST_F(StartUpTest, GradeFileThatCannotBeDecodedLocksTheWindowAndGoesOn) {
+    host.table.reset();
+    EXPECT_EQ(StartUp(*s, host), StartupOutcome::Locked);
+    EXPECT_TRUE(s->grading.gradeTable.empty());
+    const int lock = host.calls.indexOf("LockMainWindow");
+    ASSERT_GE(lock, 0);
+    EXPECT_EQ(host.calls.at(lock + 1), "mnuDisplaySettings off");
+    EXPECT_TRUE(host.calls.contains("StartFollower"));
+}
+
+TEST_F(StartUpTest, DeletesTheHistoryFile) {
+    QDir().mkpath(s->paths.userDataFolder());
+    WriteFile(s->paths.userDataFolder() + "/History.txt", "x");
+    StartUp(*s, host);
+    EXPECT_FALSE(QFile::exists(s->paths.userDataFolder() + "/History.txt"));
+}
+
+// Preferences as start-up reads them.
+struct PrefCase {
+    const char* name;
+    const char* user;     // nullptr: no file
+    const char* defaults; // nullptr: no file
+    bool autoSource, autoMarkUp, showWarning, warningOff, wholeScreen, different;
+    const char* folder;
+};
+
+class StartupPreferences : public ::testing::TestWithParam<PrefCase> {};
+
+TEST_P(StartupPreferences, AreTakenLineByLine) {
+    const PrefCase& c = GetParam();
+    testing::TempSession s;
+    if (c.user) WriteFile(s->paths.file("OrvalisPreferences.txt"), c.user);
+    if (c.defaults) WriteFile(s->paths.file("OrvalisPreferencesDefault.txt"), c.defaults);
+    RecordingHost host(*s);
+    StartUp(*s, host);
+    const PreferencesGlobals& p = s->shell.prefs;
+    EXPECT_EQ(p.AutoSaveSourceImage, c.autoSource);
+    EXPECT_EQ(p.AutoSaveMarkUpImage, c.autoMarkUp);
+    EXPECT_EQ(s->shell.ShowClipboardWarning, c.showWarning);
+    EXPECT_EQ(p.ClipboardWarningOff, c.warningOff);
+    EXPECT_EQ(p.MarkUpUsesEntireScreen, c.wholeScreen);
+    EXPECT_EQ(p.MainAndMarkUpOnDifferentMonitors, c.different);
+    EXPECT_EQ(p.DefaultImageFolder, QString::fromUtf8(c.folder));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, StartupPreferences,
+    ::testing::Values(
+        PrefCase{"none", nullptr, nullptr, false, false, false, false, false, false, ""},
+        PrefCase{"user", "1\r\n0\r\n1\r\n/home/a/stamps/\r\n0\r\n0\r\n", nullptr, true, false, false, true, false,
+                 false, "/home/a/stamps/"},
+        PrefCase{"blank before one", "0\r\n0\r\n 1\r\n\r\n 1\r\n1 \r\n", nullptr, false, false, true, false, true,
+                 true, ""},
+        PrefCase{"default file", nullptr, "0\r\n1\r\n0\r\n\r\n0\r\n0\r\n", false, true, true, false, false, false,
+                 ""},
+        PrefCase{"user before default", "0\r\n0\r\n0\r\n\r\n0\r\n0\r\n", "1\r\n1\r\n1\r\n\r\n1\r\n1\r\n", false,
+                 false, true, false, false, false, ""},
+        PrefCase{"empty file changes nothing", "", "1\r\n1\r\n1\r\n\r\n1\r\n1\r\n", false, false, true, false,
+                 false, false, ""},
+        // A short file cannot be read line by line: the default file stands in.
+        PrefCase{"short user file", "1\r\n1\r\n", "0\r\n1\r\n0\r\n\r\n0\r\n0\r\n", false, true, true, false,
+                 false, false, ""},
+        PrefCase{"short files everywhere", "1\r\n", "1\r\n1\r\n", false, false, false, false, false, false, ""}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (char& ch : n)
+            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return n;
+    });
+
+struct PositionCase {
+    const char* name;
+    const char* file;  // nullptr: no file
+    int left, top;
+};
+
+class WindowPositionFile : public ::testing::TestWithParam<PositionCase> {};
+
+TEST_P(WindowPositionFile, GivesThePlaceOrTheDefault) {
+    const PositionCase& c = GetParam();
+    testing::TempSession s;
+    if (c.file) WriteFile(s->paths.file("QelWPos.txt"), c.file);
+    EXPECT_EQ(ReadMainWindowPosition(*s), (TwipsPosition{c.left, c.top}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, WindowPositionFile,
+                         ::testing::Values(PositionCase{"missing", nullptr, 480, 360},
+                                           PositionCase{"two_numbers", "1500\r\n750\r\n", 1500, 750},
+                                           PositionCase{"negative", "-2400\r\n120\r\n", -2400, 120},
+                                           PositionCase{"one_line", "1500\r\n", 480, 360},
+                                           PositionCase{"empty", "", 480, 360},
+                                           PositionCase{"not_numbers", "left\r\ntop\r\n", 480, 360},
+                                           PositionCase{"fraction", "1500.5\r\n750\r\n", 480, 360}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ShutDown, StoresThePlaceUnlessARestartIsPending) {
+    testing::TempSession s;
+    RecordingHost host(*s);
+    ShutDown(*s, host);
+    EXPECT_EQ(ReadFile(s->paths.file("QelWPos.txt")), QByteArray("1500\r\n750\r\n"));
+    const QStringList expected = {"RestoreDecimalSymbol", "DeleteInstanceMarker", "UnloadOtherWindows",
+                                  "StopFollower"};
+    EXPECT_EQ(host.calls, expected);
+
+    testing::TempSession pending;
+    pending->shell.RestartRequired = true;
+    RecordingHost pendingHost(*pending);
+    ShutDown(*pending, pendingHost);
+    EXPECT_FALSE(QFile::exists(pending->paths.file("QelWPos.txt")));
+    EXPECT_TRUE(pendingHost.calls.contains("DeleteInstanceMarker"));
+}
+
+struct EditionCase {
+    const char* text;
+    bool flat, vista, w8, w7, xp;
+};
+
+TEST(EditionFlags, FirstEditionNameFoundSetsItsFlag) {
+    const EditionCase cases[] = {
+        {"Windows 10 Pro", true, false, false, false, false},
+        {" Windows 8.1 ", false, false, true, false, false},
+        {"Windows 7 Service Pack 1", false, false, false, true, false},
+        {"Windows Vista", false, true, false, false, false},
+        {"Windows XP", false, false, false, false, true},
+        {"Windows Server 2016", false, false, false, false, false},
+        {"Debian GNU/Linux 12 (bookworm)", false, false, false, false, false},
+    };
+    for (const EditionCase& c : cases) {
+        ShellState shell;
+        shell.XPWindows = true;
+        SetEditionFlags(shell, QString::fromLatin1(c.text));
+        EXPECT_EQ(shell.FlatWindows, c.flat) << c.text;
+        EXPECT_EQ(shell.VistaWindows, c.vista) << c.text;
+        EXPECT_EQ(shell.W8Windows, c.w8) << c.text;
+        EXPECT_EQ(shell.W7Windows, c.w7) << c.text;
+        EXPECT_EQ(shell.XPWindows, c.xp) << c.text;
+    }
+}
+
+}  // namespace
+}  // namespace orv::shell

@@ -1,0 +1,94 @@
+#include "design_edges/pixel_runs.h"
+
+#include <cmath>
+
+#include "foundation/numbers.h"
+#include "markup/markup_state.h"
+#include "shell/session.h"
+
+namespace orv::design_edges {
+
+namespace {
+
+// Mean of the run of `length` pixels from (x, y) in steps of (dx, dy).
+QString RunMean(const PixelBuffer& buffer, int length, int x, int y, int dx, int dy) {
+    if (length < 1) Fail("run length below 1");
+    int red = 0, green = 0, blue = 0;
+    for (int i = 0; i < length; ++i) {
+        red += buffer.get(3, x + i * dx, y + i * dy);
+        green += buffer.get(2, x + i * dx, y + i * dy);
+        blue += buffer.get(1, x + i * dx, y + i * dy);
+    }
+    const auto mean = [length](int sum) {
+        return QString::number(numbers::ToInt16(static_cast<double>(sum) / length));
+    };
+    return mean(red) + QLatin1Char(',') + mean(green) + QLatin1Char(',') + mean(blue);
+}
+
+}  // namespace
+
+QString Get10Accross(const PixelBuffer& buffer, const shell::MeasurementSettings& settings, int16_t x, int16_t y) {
+    return RunMean(buffer, settings.hsBorderControlH, x, y, 1, 0);
+}
+
+QString Get10AccrossRtoL(const PixelBuffer& buffer, const shell::MeasurementSettings& settings, int16_t x,
+                         int16_t y) {
+    return RunMean(buffer, settings.hsBorderControlH, x, y, -1, 0);
+}
+
+QString Get10Up(const PixelBuffer& buffer, shell::MeasurementSettings& settings, int16_t topOuterY1,
+                RunStatus& status, const std::function<void()>& showMarkupAgain, int16_t x, int16_t y) {
+    if (status.failed()) return {};
+    try {
+        if (settings.hsBorderControlV > topOuterY1) shell::SetSlider(settings.hsBorderControlV, QStringLiteral("hsBorderControlV"), topOuterY1 - 1);
+        return RunMean(buffer, settings.hsBorderControlV, x, y, 0, -1);
+    } catch (const std::exception&) {
+        status.setFailed();
+        if (showMarkupAgain) showMarkupAgain();
+        return {};
+    }
+}
+
+QString Get10Down(const PixelBuffer& buffer, shell::MeasurementSettings& settings, int16_t bottomOuterY1,
+                  int pictureHeight, int16_t x, int16_t y) {
+    const float d = static_cast<float>(pictureHeight) - static_cast<float>(bottomOuterY1);
+    if (d < settings.hsBorderControlV) shell::SetSlider(settings.hsBorderControlV, QStringLiteral("hsBorderControlV"),
+                          numbers::ToInt16(static_cast<double>(d) - 1));
+    return RunMean(buffer, settings.hsBorderControlV, x, y, 0, 1);
+}
+
+QString MagicButton1(const WorkPicture& picM1, PixelBuffer& buffer) {
+    buffer.load(picM1);
+    const int16_t w = numbers::ToInt16(picM1.width() - 1);
+    const int16_t h = numbers::ToInt16(picM1.height() - 1);
+    double sum = 0;
+    double count = 0;
+    for (int x = 1; x <= w; ++x)
+        for (int y = 1; y <= h; ++y) {
+            sum += (buffer.get(1, x, y) + 3.0 * buffer.get(2, x, y) + 2.0 * buffer.get(3, x, y)) / 6;
+            count += 1;
+        }
+    return numbers::GeneralText(numbers::CheckedDivide(sum, count));
+}
+
+QString Get10Accross(Session& session, int16_t x, int16_t y) {
+    return Get10Accross(session.workspace.pixelBuffer, session.settings, x, y);
+}
+
+QString Get10AccrossRtoL(Session& session, int16_t x, int16_t y) {
+    return Get10AccrossRtoL(session.workspace.pixelBuffer, session.settings, x, y);
+}
+
+QString Get10Up(Session& session, int16_t x, int16_t y) {
+    return Get10Up(session.workspace.pixelBuffer, session.settings, session.markup.LineTable[markup::TO].Y1,
+                   session.status, {}, x, y);
+}
+
+QString Get10Down(Session& session, int16_t x, int16_t y) {
+    return Get10Down(session.workspace.pixelBuffer, session.settings, session.markup.LineTable[markup::BO].Y1,
+                     session.workspace.picImage.height(), x, y);
+}
+
+QString MagicButton1(Session& session) { return MagicButton1(session.workspace.picM1, session.workspace.pixelBuffer); }
+
+}  // namespace orv::design_edges

@@ -1,0 +1,125 @@
+#include "outer_edges/deskew_sampling.h"
+
+#include <QStringList>
+
+#include "outer_edges/colour_tests.h"
+#include "outer_edges/point_files.h"
+
+namespace orv::outer_edges {
+
+namespace {
+
+struct Offset {
+    int dx, dy;
+};
+
+struct FormProbes {
+    Offset main[2];
+    Offset alternate[6];
+};
+
+// The alternates repeat some main probes on purpose: the confirmation was tuned with these exact lists.
+const FormProbes kTopProbes{{{0, 1}, {0, 2}}, {{1, 1}, {2, 2}, {-1, 1}, {-2, 2}, {0, 2}, {0, 2}}};
+const FormProbes kBottomProbes{{{0, -1}, {0, -2}}, {{1, -1}, {2, -2}, {-1, -1}, {-2, -2}, {0, -1}, {0, -2}}};
+const FormProbes kSideProbes{{{-1, 0}, {-2, 0}}, {{-1, -1}, {-2, -2}, {-1, 1}, {-2, 2}, {-1, 0}, {-2, 0}}};
+
+bool IsStampPixel(const PixelBuffer& buffer, int x, int y, int16_t tolerance) {
+    PackedColour c = PackColour(buffer.get(3, x, y), buffer.get(2, x, y), buffer.get(1, x, y));
+    return IsNotNearBlack(c, tolerance);
+}
+
+// Walks the lines `from`..`to` (none when from > to); on each line `first(line)` gives the sampled position or 0.
+// Every file line holds the scan line first, then the position found on it.
+// Writes what was found even when a line fails.
+template <typename First>
+void Sample(const QString& path, int from, int to, First first) {
+    QStringList lines;
+    try {
+        for (int line = from; line <= to; ++line) {
+            const int at = first(line);
+            if (at > 0) lines << SampleLineText(line, at);
+        }
+    } catch (...) {
+        WriteTextLines(path, lines);
+        throw;
+    }
+    WriteTextLines(path, lines);
+}
+
+}  // namespace
+
+bool IsConfirmedEdgePixel(const WorkPicture& picture, int16_t tolerance, int x, int y, EdgeForm form) {
+    const FormProbes& probes = form == EdgeForm::Top ? kTopProbes : form == EdgeForm::Bottom ? kBottomProbes : kSideProbes;
+    // PixelBuffer indices handed to the picture's 0-based read unchanged: each probe lands one pixel further right
+    // and down than its offset says. The sampling was tuned so.
+    const auto accepted = [&](Offset o) {
+        PackedColour c = picture.point(x + o.dx, y + o.dy);
+        return IsNotNearBlack(c, tolerance);
+    };
+    bool result = true;
+    for (const Offset& probe : probes.main) {
+        if (accepted(probe)) continue;
+        result = false;
+        for (const Offset& alternate : probes.alternate)
+            if (accepted(alternate)) return true;
+    }
+    return result;
+}
+
+// StampCorners are the picture's own 0-based pixels; the samplers use them unchanged as PixelBuffer bounds, as the
+// sampling was tuned.
+void OnlyTheTop(const WorkPicture& picture, const PixelBuffer& buffer, int16_t tolerance, const DeskewState& state,
+                const ProgramPaths& paths) {
+    const auto& c = state.StampCorners;
+    const int sh = picture.height();
+    Sample(paths.file(point_file::kSampleTop), c[kCornerTopLeft].x + 5, c[kCornerTopRight].x - 5, [&](int x) {
+        for (int y = 1; y <= sh - 1; ++y)
+            if (IsStampPixel(buffer, x, y, tolerance) && IsConfirmedEdgePixel(picture, tolerance, x, y, EdgeForm::Top))
+                return y;
+        return 0;
+    });
+}
+
+void OnlyTheBottom(const WorkPicture& picture, const PixelBuffer& buffer, int16_t tolerance, const DeskewState& state,
+                   const ProgramPaths& paths) {
+    const auto& c = state.StampCorners;
+    const int sh = picture.height();
+    Sample(paths.file(point_file::kSampleBottom), c[kCornerBottomLeft].x + 5, c[kCornerBottomRight].x - 5,
+           [&](int x) {
+               for (int y = sh - 1; y >= 1; --y)
+                   if (IsStampPixel(buffer, x, y, tolerance) &&
+                       IsConfirmedEdgePixel(picture, tolerance, x, y, EdgeForm::Bottom))
+                       return y;
+               return 0;
+           });
+}
+
+void OnlyTheLeft(const WorkPicture& picture, const PixelBuffer& buffer, int16_t tolerance, const DeskewState& state,
+                 const ProgramPaths& paths) {
+    const auto& c = state.StampCorners;
+    const int sw = picture.width();
+    Sample(paths.file(point_file::kSampleLeft), c[kCornerTopLeft].y + 5, c[kCornerBottomLeft].y - 5,
+           [&](int y) {
+               for (int x = 1; x <= sw - 1; ++x)
+                   if (IsStampPixel(buffer, x, y, tolerance) &&
+                       IsConfirmedEdgePixel(picture, tolerance, x, y, EdgeForm::Side))
+                       return x;
+               return 0;
+           });
+}
+
+void OnlyTheRight(const WorkPicture& picture, const PixelBuffer& buffer, int16_t tolerance, const DeskewState& state,
+                  const ProgramPaths& paths) {
+    const auto& c = state.StampCorners;
+    const int sw = picture.width();
+    Sample(paths.file(point_file::kSampleRight), c[kCornerTopRight].y + 5, c[kCornerBottomRight].y - 5,
+           [&](int y) {
+               for (int x = sw - 1; x >= 1; --x)
+                   if (IsStampPixel(buffer, x, y, tolerance) &&
+                       IsConfirmedEdgePixel(picture, tolerance, x, y, EdgeForm::Side))
+                       return x;
+               return 0;
+           });
+}
+
+}  // namespace orv::outer_edges

@@ -1,0 +1,143 @@
+#include "outer_edges/frame_tests.h"
+
+#include "foundation/numbers.h"
+#include "outer_edges/colour_tests.h"
+
+namespace orv::outer_edges {
+
+namespace {
+
+bool IsStampPixel(const PixelBuffer& buffer, int x, int y, int16_t tolerance) {
+    PackedColour c = PackColour(buffer.get(3, x, y), buffer.get(2, x, y), buffer.get(1, x, y));
+    return IsNotNearBlack(c, tolerance);
+}
+
+bool IsStampPoint(const WorkPicture& picture, int x, int y, int16_t tolerance) {
+    PackedColour c = picture.point(x, y);
+    return IsNotNearBlack(c, tolerance);
+}
+
+// `distanceOf(line)` walks one line and returns the distance of its first stamp pixel, or 0 for none.
+template <typename Walk>
+int Decide(int16_t lines, Walk distanceOf, bool& flag, int16_t limit) {
+    int64_t sum = 0;
+    int hits = 0;
+    for (int line = 1; line <= lines; ++line) {
+        const int d = distanceOf(line);
+        if (d > 0) {
+            sum += d;
+            ++hits;
+        }
+    }
+    if (hits == 0) {
+        flag = true;
+    } else {
+        const int32_t mean = numbers::ToInt32(static_cast<double>(sum) / hits);
+        flag = mean <= limit;
+    }
+    return hits;
+}
+
+int16_t Bound(int size) { return numbers::ToInt16(size - 1); }
+
+}  // namespace
+
+int AverageLeftSide(const WorkPicture& picture, const PixelBuffer& buffer, int16_t tolerance, DeskewState& state) {
+    const int16_t w = Bound(picture.width()), h = Bound(picture.height());
+    return Decide(
+        h,
+        [&](int y) {
+            for (int x = 1; x <= w; ++x)
+                if (IsStampPixel(buffer, x, y, tolerance)) return x;
+            return 0;
+        },
+        state.SideTouchesFrame[kFrameLeft], state.FrameTouchLimit);
+}
+
+int AverageRightSide(const WorkPicture& picture, const PixelBuffer& buffer, int16_t tolerance, DeskewState& state) {
+    const int16_t w = Bound(picture.width()), h = Bound(picture.height());
+    return Decide(
+        h,
+        [&](int y) {
+            for (int x = w; x >= 1; --x)
+                if (IsStampPixel(buffer, x, y, tolerance)) return picture.width() - x;
+            return 0;
+        },
+        state.SideTouchesFrame[kFrameRight], state.FrameTouchLimit);
+}
+
+int AverageTop(const WorkPicture& picture, const PixelBuffer& buffer, int16_t tolerance, DeskewState& state) {
+    const int16_t w = Bound(picture.width()), h = Bound(picture.height());
+    return Decide(
+        w,
+        [&](int x) {
+            for (int y = 1; y <= h; ++y)
+                if (IsStampPixel(buffer, x, y, tolerance)) return y;
+            return 0;
+        },
+        state.SideTouchesFrame[kFrameTop], state.FrameTouchLimit);
+}
+
+int AverageBottom(const WorkPicture& picture, const PixelBuffer& buffer, int16_t tolerance, DeskewState& state) {
+    const int16_t w = Bound(picture.width()), h = Bound(picture.height());
+    return Decide(
+        w,
+        [&](int x) {
+            for (int y = h; y >= 1; --y)
+                if (IsStampPixel(buffer, x, y, tolerance)) return picture.height() - y;
+            return 0;
+        },
+        state.SideTouchesFrame[kFrameBottom], state.FrameTouchLimit);
+}
+
+namespace {
+
+// One corner scan: lines from `lineFrom` to `lineTo` (both included) in steps of `lineDir`, on each line the pixels
+// from `stepFrom` to `stepTo` in steps of `stepDir`; the first stamp pixel wins. A range whose start lies beyond its
+// end is empty. `pixelAt(line, step)` gives the picture pixel of a line's step.
+template <typename PixelAt>
+void CornerScan(WorkPicture& picture, int16_t tolerance, int lineFrom, int lineTo, int lineDir, int stepFrom,
+                int stepTo, int stepDir, PixelAt pixelAt, StampCorner& corner, PackedColour mark) {
+    if ((lineTo - lineFrom) * lineDir < 0 || (stepTo - stepFrom) * stepDir < 0) return;
+    for (int line = lineFrom; (lineTo - line) * lineDir >= 0; line += lineDir) {
+        for (int step = stepFrom; (stepTo - step) * stepDir >= 0; step += stepDir) {
+            const auto [x, y] = pixelAt(line, step);
+            if (IsStampPoint(picture, x, y, tolerance)) {
+                corner = {numbers::ToInt16(x), numbers::ToInt16(y)};
+                picture.pset(x, y, mark);
+                return;
+            }
+        }
+    }
+}
+
+using XY = std::pair<int, int>;
+
+}  // namespace
+
+// The ranges follow the scans as they were tuned: the clockwise scans start at row or column 1 for the top-left
+// corner but run down to 0 for the others; the counter-clockwise ones stop one short of the last row and column,
+// and its right-to-left scan two short.
+void FindCornerPointsCW(WorkPicture& picture, int16_t tolerance, DeskewState& state) {
+    const int sw = picture.width(), sh = picture.height();
+    auto& c = state.StampCorners;
+    const auto rows = [](int y, int x) { return XY{x, y}; };
+    const auto columns = [](int x, int y) { return XY{x, y}; };
+    CornerScan(picture, tolerance, 1, sh - 1, +1, 1, sw - 1, +1, rows, c[kCornerTopLeft], kRed);
+    CornerScan(picture, tolerance, sw - 1, 0, -1, 1, sh - 1, +1, columns, c[kCornerTopRight], kBlue);
+    CornerScan(picture, tolerance, 1, sw - 1, +1, sh - 1, 0, -1, columns, c[kCornerBottomLeft], kGreen);
+    CornerScan(picture, tolerance, sh - 1, 0, -1, sw - 1, 0, -1, rows, c[kCornerBottomRight], kMagenta);
+}
+
+void FindCornerPointsCCW(WorkPicture& picture, int16_t tolerance, DeskewState& state) {
+    const int sw = picture.width(), sh = picture.height();
+    auto& c = state.StampCorners;
+    const auto rows = [](int y, int x) { return XY{x, y}; };
+    const auto columns = [](int x, int y) { return XY{x, y}; };
+    CornerScan(picture, tolerance, 1, sw - 2, +1, 1, sh - 2, +1, columns, c[kCornerTopLeft], kRed);
+    CornerScan(picture, tolerance, 1, sh - 2, +1, sw - 2, 0, -1, rows, c[kCornerTopRight], kBlue);
+    CornerScan(picture, tolerance, sh - 2, 0, -1, 1, sw - 2, +1, rows, c[kCornerBottomLeft], kGreen);
+    CornerScan(picture, tolerance, sw - 3, 0, -1, sh - 2, 0, -1, columns, c[kCornerBottomRight], kMagenta);
+}
+
+}  // namespace orv::outer_edges

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <cmath>
+#include <numbers>
+
+#include "outer_edges/deskew.h"
+#include "platform/fake_prompter.h"
+#include "support/session_fixture.h"
+#include "support/synthetic_stamp.h"
+
+namespace orv::outer_edges {
+namespace {
+
+using orv::testing::MakeSyntheticStamp;
+using orv::testing::MakeUniformPicture;
+using orv::testing::SyntheticStampSpec;
+using orv::testing::TempSession;
+
+TEST(CorrectionHundredths, SignedBySenseAndReferredToTheEntryPicture) {
+    struct Case {
+        double angle;
+        const char* sense;
+        int32_t v;
+    };
+    const Case cases[] = {{2.35, "CW", -35},  {2.35, "CCW", 435}, {2.00, "CW", 0},     {0.004, "CW", 200},
+                          {0.004, "CCW", 200}, {12.00, "CW", -1000}, {14.50, "CW", -1250}, {0.5, "CW", 150},
+                          {0.5, "CCW", 250},   {1.75, "cw", 25},      {2.40, "Cw", -40}};
+    for (const Case& c : cases) EXPECT_EQ(CorrectionHundredths(c.angle, c.sense), c.v) << c.angle << c.sense;
+}
+
+// The tilt in degrees (clockwise positive) of the paper's top, bottom, left and right edges, each fitted by least
+// squares through the first paper pixel of the middle half of its columns or rows.
+struct Residual {
+    double top, bottom, left, right;
+};
+
+double Slope(const std::vector<std::pair<double, double>>& points) {
+    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    const double n = static_cast<double>(points.size());
+    for (const auto& [x, y] : points) {
+        sx += x;
+        sy += y;
+        sxx += x * x;
+        sxy += x * y;
+    }
+    return (n * sxy - sx * sy) / (n * sxx - sx * sx);
+}
+
+Residual PaperEdgeTilts(const QImage& image) {
+    const auto paper = [&](int x, int y) { return qRed(image.pixel(x, y)) > 120; };
+    const int w = image.width(), h = image.height();
+    std::vector<std::pair<double, double>> top, bottom, left, right;
+    for (int x = w / 4; x < 3 * w / 4; ++x) {
+        for (int y = 0; y < h; ++y)
+            if (paper(x, y)) {
+                top.emplace_back(x, y);
+                break;
+            }
+        for (int y = h - 1; y >= 0; --y)
+            if (paper(x, y)) {
+                bottom.emplace_back(x, y);
+                break;
+            }
+    }
+    for (int y = h / 4; y < 3 * h / 4; ++y) {
+        for (int x = 0; x < w; ++x)
+            if (paper(x, y)) {
+                left.emplace_back(y, x);
+                break;
+            }
+        for (int x = w - 1; x >= 0; --x)
+            if (paper(x, y)) {
+                right.emplace_back(y, x);
+                break;
+            }
+    }
+    const auto deg = [](double slope) { return std::atan(slope) * 180 / std::numbers::pi; };
+    return {deg(Slope(top)), deg(Slope(bottom)), -deg(Slope(left)), -deg(Slope(right))};
+}
+
+class Deskew : public ::testing::Test {
+protected:
+    void SetUp() override { session->services.prompter = &prompter; }
+    void run(const QImage& image) {
+        session->workspace.picImage.setPicture(image);
+        newRotateAndTrim(*session);
+    }
+    const QImage& result() { return session->workspace.picImage.picture(); }
+
+    TempSession session;
+    platform::FakePrompter prompter;
+};
+
+TEST_F(Deskew, StraightensSyntheticStamps) {
+    for (double tilt : {0.0, 1.5, -3.0, 8.0}) {
+        SCOPED_TRACE(tilt);
+        SyntheticStampSpec spec;
+        spec.width = 660;
+        spec.height = 720;
+        spec.tiltDegrees = tilt;
+        spec.seed = static_cast<uint32_t>(tilt * 10 + 100);
+        session->status = RunStatus{};
+        run(MakeSyntheticStamp(spec).image);
+        ASSERT_EQ(session->status.ErrorFlag, 0);
+        const DeskewState& state = session->outerEdges.deskew;
+        EXPECT_NEAR(state.ChosenAngle, std::abs(tilt + 2), 0.05);
+        EXPECT_EQ(session->outerEdges.outer.RotationSense, tilt + 2 > 0 ? "CW" : "CCW");
+        const Residual r = PaperEdgeTilts(result());
+        EXPECT_LT(std::abs(r.top), 0.1);
+        EXPECT_LT(std::abs(r.bottom), 0.1);
+        EXPECT_LT(std::abs(r.left), 0.1);
+        EXPECT_LT(std::abs(r.right), 0.1);
+        // The sample files are read and gone; the picture kept for the final turn is the entry picture.
+        EXPECT_FALSE(QFile::exists(session->paths.file("tempTop.dat")));
+        EXPECT_EQ(state.picHolding.size(), MakeSyntheticStamp(spec).image.size());
+        EXPECT_EQ(session->settings.BackgroundTolerance, 60);
+        EXPECT_TRUE(prompter.empty());
+    }
+}
+
+TEST_F(Deskew, DegeneratePicturesEndCleanly) {
+    struct Case {
+        const char* name;
+        QImage image;
+        int errorFlag;
+        bool unchanged;
+    };
+    SyntheticStampSpec corner;
+    corner.width = 300;
+    corner.height = 300;
+    corner.canvasWidth = 330;
+    corner.canvasHeight = 330;
+    corner.shiftX = 20;  // the stamp runs off the right and bottom edges
+    corner.shiftY = 20;
+    const Case cases[] = {
+        {"1x1", MakeUniformPicture(1, 1, 200, 190, 180), 0, true},
+        {"24 wide", MakeUniformPicture(24, 300, 200, 190, 180), 0, true},
+        {"24 high", MakeUniformPicture(300, 24, 200, 190, 180), 0, true},
+        {"all black", MakeUniformPicture(200, 200, 0, 0, 0), 1, false},
+        {"all paper", MakeUniformPicture(200, 160, 236, 229, 208), 0, false},
+        {"touching two edges", MakeSyntheticStamp(corner).image, 0, false},
+        {"small paper", MakeUniformPicture(120, 120, 236, 229, 208), 0, false},
+        {"25 by 25 paper", MakeUniformPicture(25, 25, 236, 229, 208), 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        session->status = RunStatus{};
+        session->settings.BackgroundTolerance = 80;
+        run(c.image);
+        EXPECT_EQ(session->status.ErrorFlag, c.errorFlag);
+        if (c.unchanged) {
+            EXPECT_EQ(result(), c.image);
+            EXPECT_EQ(session->settings.BackgroundTolerance, 80);
+        }
+        EXPECT_TRUE(prompter.empty());
+    }
+}
+
+TEST_F(Deskew, StampAgainstTheFrameKeepsTheTrialTurn) {
+    // After the trial turn the surround is trimmed away, so a small stamp cut by two picture edges lies within a
+    // few pixels of every edge on average.
+    SyntheticStampSpec spec;
+    spec.width = 100;
+    spec.height = 110;
+    spec.canvasWidth = 130;
+    spec.canvasHeight = 140;
+    spec.shiftX = 20;
+    spec.shiftY = 20;
+    const QImage entry = MakeSyntheticStamp(spec).image;
+    run(entry);
+    EXPECT_EQ(session->status.ErrorFlag, 0);
+    const auto& flags = session->outerEdges.deskew.SideTouchesFrame;
+    EXPECT_GE(int(flags[0]) + int(flags[1]) + int(flags[2]) + int(flags[3]), 2);
+    // No angle was chosen: the result is the trial turn.
+    EXPECT_EQ(session->outerEdges.deskew.ChosenAngle, 0);
+    EXPECT_EQ(session->outerEdges.deskew.picHolding, entry);
+}
+
+TEST_F(Deskew, NothingOfThePreviousPictureLeaksIntoTheNext) {
+    SyntheticStampSpec spec;
+    spec.width = 400;
+    spec.height = 460;
+    spec.tiltDegrees = 1;
+    run(MakeSyntheticStamp(spec).image);
+    ASSERT_EQ(session->status.ErrorFlag, 0);
+    EXPECT_NE(session->outerEdges.deskew.FittedSideLines.TopTilt, 0);
+    // A picture that fails leaves no fits, tilts or corners of the one before.
+    run(MakeUniformPicture(200, 160, 0, 0, 0));
+    EXPECT_EQ(session->status.ErrorFlag, 1);
+    const DeskewState& state = session->outerEdges.deskew;
+    EXPECT_EQ(state.FittedSideLines, FittedSideLinesRecord{});
+    EXPECT_EQ(state.StampCorners[kCornerBottomRight], StampCorner{});
+    EXPECT_EQ(state.ChosenAngle, 0);
+}
+
+TEST_F(Deskew, SkipErrorTrapPassesTheFailureOn) {
+    session->status.SkipErrorTrap = true;
+    session->workspace.picImage.setPicture(MakeUniformPicture(100, 100, 0, 0, 0));
+    EXPECT_THROW(newRotateAndTrim(*session), StepFailure);
+}
+
+}  // namespace
+}  // namespace orv::outer_edges

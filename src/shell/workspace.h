@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <cstdint>
 
 #include "foundation/pixel_buffer.h"
 #include "foundation/work_picture.h"
@@ -18,9 +19,18 @@ struct ImageWorkspace {
     WorkPicture picM1;          // magic-button work picture
     WorkPicture picZoom;        // 200 / 300 % pictures
     WorkPicture picZoomTemp;
-    QImage imgSave;             // the file as loaded, unchanged
+    QImage imgSave;  // the file as loaded, unchanged
 
-    PixelBuffer pixelBuffer;    // the one PixelBuffer; each load replaces its content
+    PixelBuffer pixelBuffer;  // the one PixelBuffer; each load replaces its content
+
+    // The colour at the current scan position, which the measuring steps store and read; IsNotNearBlack and a
+    // drop reset it to (0, 0, 0).
+    struct ScanColour {
+        int16_t red = 0;
+        int16_t green = 0;
+        int16_t blue = 0;
+        friend bool operator==(const ScanColour&, const ScanColour&) = default;
+    } ScanPixel;
 };
 
 }  // namespace orv::shell

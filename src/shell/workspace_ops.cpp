@@ -1,0 +1,81 @@
+#include "shell/workspace_ops.h"
+
+#include <cmath>
+#include <optional>
+
+#include "platform/image_file.h"
+
+namespace orv::shell {
+
+namespace {
+
+int WholeWidth(double width) {
+    if (!std::isfinite(width) || width < 0 || width > 100000) Fail("frame width out of range");
+    return static_cast<int>(std::nearbyint(width));
+}
+
+}  // namespace
+
+bool LoadWorkImage(ImageWorkspace& ws, const QString& path) {
+    QImage picture;
+    if (platform::LoadPictureFile(path, picture) != platform::PictureLoadResult::Ok) return false;
+    try {
+        ws.picImage.setPicture(picture);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
+void AddBorder(ImageWorkspace& ws, RunStatus& status, double width, bool skip) {
+    if (skip) return;
+    RunTrapped(status, [&] {
+        const int w = WholeWidth(width);
+        ws.picImage.fold();
+        FramePicture(ws.picImage, w, kBlack, ws.picTemp);
+        ws.picImage.setFrom(ws.picTemp);
+    });
+}
+
+void AddBorderGreen(ImageWorkspace& ws, RunStatus& status, double width, bool skip) {
+    // picM1's own picture is set aside in memory while it serves as the canvas, and always given back.
+    std::optional<QImage> setAside;
+    if (ws.picM1.hasPicture()) setAside = ws.picM1.picture();
+    struct GiveBack {
+        ImageWorkspace& ws;
+        const std::optional<QImage>& picture;
+        ~GiveBack() {
+            if (picture) ws.picM1.setPicture(*picture);
+        }
+    } giveBack{ws, setAside};
+    if (skip) return;
+    RunTrapped(status, [&] {
+        const int w = WholeWidth(width);
+        FramePicture(ws.picTemp, w, kGreen, ws.picM1);
+        ws.picTemp.setFrom(ws.picM1);
+    });
+}
+
+bool IsNotNearBlack(ImageWorkspace& ws, PackedColour& colour, int16_t backgroundTolerance) {
+    if (colour < 0) {
+        colour = 0;
+        return false;
+    }
+    ws.ScanPixel = {};
+    return RedOf(colour) > backgroundTolerance || GreenOf(colour) > backgroundTolerance ||
+           BlueOf(colour) > backgroundTolerance;
+}
+
+bool IsColourOutsideTolerance(PackedColour& colour, float red, float green, float blue, int16_t backgroundTolerance) {
+    if (colour < 0) {
+        colour = 0;
+        return false;
+    }
+    const float tolerance = backgroundTolerance;
+    auto inside = [tolerance](int channel, float reference) {
+        return reference - tolerance < float(channel) && float(channel) < reference + tolerance;
+    };
+    return !(inside(RedOf(colour), red) && inside(GreenOf(colour), green) && inside(BlueOf(colour), blue));
+}
+
+}  // namespace orv::shell

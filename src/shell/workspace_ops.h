@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+#include "foundation/colour.h"
+#include "foundation/run_status.h"
+#include "shell/workspace.h"
+
+namespace orv::shell {
+
+// Loads the BMP or JPEG picture file at `path` into picImage (which takes its size). Any failure (missing file, not
+// a picture, truncated or undecodable data) gives false, leaves picImage as it was and reports nothing.
+bool LoadWorkImage(ImageWorkspace& ws, const QString& path);
+
+// Puts picImage, with everything drawn on it, on a black frame `width` pixels wide on every side; picImage and
+// picTemp both end up holding the framed picture. `width` is rounded to whole pixels. With `skip` nothing happens.
+// A failure (no picture, a negative width, no memory for the canvas) sets ErrorFlag unless "Skip Error Trap" is
+// on, in which case it goes to the caller.
+void AddBorder(ImageWorkspace& ws, RunStatus& status, double width, bool skip = false);
+
+// Puts picTemp on a green (65280) frame `width` pixels wide, using picM1 as the canvas; picM1 gets back the picture
+// it held (kept in memory meanwhile, also after a failure). When picM1 held no picture it keeps the framed one.
+// Failures as for AddBorder.
+void AddBorderGreen(ImageWorkspace& ws, RunStatus& status, double width, bool skip = false);
+
+// True when the colour is part of the picture rather than its black frame: red, green or blue above the tolerance
+// (a channel equal to the tolerance still counts as black). Sets ScanPixel to (0, 0, 0). A negative colour (a read
+// outside the picture) is set to 0 and gives false.
+bool IsNotNearBlack(ImageWorkspace& ws, PackedColour& colour, int16_t backgroundTolerance);
+
+// True when at least one channel of the colour is not strictly within the tolerance of its reference value
+// (reference - tolerance < channel < reference + tolerance, in single precision). A negative colour is set to 0
+// and gives false.
+bool IsColourOutsideTolerance(PackedColour& colour, float red, float green, float blue, int16_t backgroundTolerance);
+
+// True when a candidate list holds at least two entries.
+template <typename T>
+bool IsArrayFilled(const std::vector<T>& list) {
+    return list.size() >= 2;
+}
+
+}  // namespace orv::shell

@@ -1,0 +1,26 @@
+#include "grading/grade_file.h"
+
+#include "grading/grade_table.h"
+#include "platform/prompter.h"
+#include "shell/data_files.h"
+#include "shell/session.h"
+
+namespace orv::grading {
+
+bool LoadGradeTable(Session& session) {
+    GradeTable& table = session.grading.gradeTable;
+    table.clear();
+    const auto plain = shell::DecodeDataFile(session, QStringLiteral("grades.dat"));
+    if (!plain) return false;
+    GradeFileParse parsed = ParseGradeFile(QString::fromUtf8(*plain));
+    if (!parsed.ok) {
+        if (session.services.prompter)
+            session.services.prompter->critical(shell::kUnrecoverableErrorTitle, shell::DecodeFailureLines(session));
+        session.status.setFailed();
+        return false;
+    }
+    table = std::move(parsed.table);
+    return true;
+}
+
+}  // namespace orv::grading

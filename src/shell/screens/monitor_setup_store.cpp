@@ -29,7 +29,9 @@ MonitorArrangement ParseMonitorSetupText(const QString& firstLine) {
     return a;
 }
 
-bool CodecMonitorSetupStore::exists() const { return QFile::exists(session_.paths.file(kMonitorSetupFile)); }
+bool CodecMonitorSetupStore::exists() const {
+    return QFile::exists(session_.paths.file(kMonitorSetupFile));
+}
 
 std::optional<MonitorArrangement> CodecMonitorSetupStore::read() {
     const auto plain = DecodeDataFile(session_, kMonitorSetupFile);

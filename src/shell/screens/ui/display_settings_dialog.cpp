@@ -77,9 +77,9 @@ DisplaySettingsDialog::DisplaySettingsDialog(Session& session, MonitorSetupStore
     QLabel* background = label("Image1", QString(), 240, 1650, 5355, 1980);
     background->setAutoFillBackground(true);
     background->setStyleSheet(QStringLiteral("background-color: rgb(0, 128, 128);"));
-    QLabel* restart = label(
-        "Label5", QStringLiteral("If you made changes you MUST restart Orvalis for the changes to take effect."), 255,
-        3750, 5340, 495);
+    QLabel* restart =
+        label("Label5", QStringLiteral("If you made changes you MUST restart Orvalis for the changes to take effect."),
+              255, 3750, 5340, 495);
     restart->setAlignment(Qt::AlignCenter);
     QFont bold = restart->font();
     bold.setBold(true);
@@ -205,8 +205,7 @@ void DisplaySettingsDialog::ApplyMonitorSetup() {
         QStringList lines = MismatchLines();
         lines << QStringLiteral(
             "Do you wish to exit Orvalis's Monitor's setup without correcting the mismatch (Yes/No)?");
-        const auto answer =
-            session_.services.prompter->plain(kWarningTitle, lines, platform::PromptButtons::YesNo);
+        const auto answer = session_.services.prompter->plain(kWarningTitle, lines, platform::PromptButtons::YesNo);
         if (answer == platform::PromptAnswer::Yes) close();
         return;
     }
@@ -230,13 +229,13 @@ void DisplaySettingsDialog::SaveMonitorSetup() {
 bool DisplaySettingsDialog::ConfirmMonitorSetupClose() {
     platform::Prompter* prompter = session_.services.prompter;
     if (!store_.exists()) {
-        const auto answer = prompter->plain(kWarningTitle,
-                                            {QStringLiteral("WARNING!"),
-                                             QStringLiteral("You have not verified your Monitor's Setup!"),
-                                             QStringLiteral("If the Monitor's Setup is not verified then many of"),
-                                             QStringLiteral("Orvalis's Screen controls will NOT behave properly."),
-                                             QStringLiteral("Do you wish exit Monitor's setup (Yes/No)?")},
-                                            platform::PromptButtons::YesNo);
+        const auto answer =
+            prompter->plain(kWarningTitle,
+                            {QStringLiteral("WARNING!"), QStringLiteral("You have not verified your Monitor's Setup!"),
+                             QStringLiteral("If the Monitor's Setup is not verified then many of"),
+                             QStringLiteral("Orvalis's Screen controls will NOT behave properly."),
+                             QStringLiteral("Do you wish exit Monitor's setup (Yes/No)?")},
+                            platform::PromptButtons::YesNo);
         return answer == platform::PromptAnswer::Yes;
     }
     const auto stored = store_.read();

@@ -16,8 +16,7 @@ namespace orv::shell::screens::ui {
 class DisplaySettingsDialog : public QDialog {
     Q_OBJECT
 public:
-    DisplaySettingsDialog(Session& session, MonitorSetupStore& store, MainWindowLocks locks,
-                          QWidget* parent = nullptr);
+    DisplaySettingsDialog(Session& session, MonitorSetupStore& store, MainWindowLocks locks, QWidget* parent = nullptr);
 
     // The buttons' actions, also reachable by clicking.
     void SwapMonitorIcons();

@@ -16,10 +16,16 @@ namespace orv::shell::screens::ui {
 
 namespace {
 
-int32_t Whole(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
+int32_t Whole(double v) {
+    return static_cast<int32_t>(std::nearbyint(v));
+}
 
-double TppX(Session& s) { return Screens(s).twipsPerPixelX(); }
-double TppY(Session& s) { return Screens(s).twipsPerPixelY(); }
+double TppX(Session& s) {
+    return Screens(s).twipsPerPixelX();
+}
+double TppY(Session& s) {
+    return Screens(s).twipsPerPixelY();
+}
 
 void RemoveWindowPositionFile(Session& session) {
     const QString path = session.paths.file(QStringLiteral("QelWPos.txt"));
@@ -57,7 +63,9 @@ platform::ScreenProvider& Screens(Session& session) {
     return session.services.screens ? *session.services.screens : running;
 }
 
-MonitorList RefreshMonitorList(Session& session) { return MonitorList::From(Screens(session)); }
+MonitorList RefreshMonitorList(Session& session) {
+    return MonitorList::From(Screens(session));
+}
 
 WinRect WindowRect(const QWidget* w) {
     if (!w) return {};
@@ -76,7 +84,9 @@ void MoveWindowTo(QWidget* w, QPoint p) {
     if (w) w->move(p);
 }
 
-double WindowLeftTwips(const QWidget* w, double tpp) { return w ? w->frameGeometry().x() * tpp : 0; }
+double WindowLeftTwips(const QWidget* w, double tpp) {
+    return w ? w->frameGeometry().x() * tpp : 0;
+}
 
 void SetWindowLeftTwips(QWidget* w, double leftTwips, double tpp) {
     if (!w || tpp <= 0) return;
@@ -125,7 +135,7 @@ void SwitchMarkUpWindowMonitor(Session& session, QWidget* markupWindow) {
     if (!markupWindow) return;
     const char* kTag = "cmdSwitchMonitorsTag";
     QString tag = markupWindow->property(kTag).isValid() ? markupWindow->property(kTag).toString()
-                                                          : QString::number(MonitorOfWindow(session, markupWindow));
+                                                         : QString::number(MonitorOfWindow(session, markupWindow));
     SwitchWindowToNextMonitor(session, markupWindow, tag);
     markupWindow->setProperty(kTag, tag);
 }
@@ -258,19 +268,19 @@ MonitorSetupStatus MonitorSetupAtStartUp(Session& session, QWidget* mainWindow, 
     MonitorSetupStore& s = store ? *store : codecStore;
     const MonitorSetupStatus status = CheckMonitorSetup(session.screens, list, s, SetupCheckMoment::StartUp);
     switch (status) {
-    case MonitorSetupStatus::Unreadable:
-        Call(locks.lockMainWindow);
-        Call(locks.disableDisplaySettings);
-        break;
-    case MonitorSetupStatus::Changed:
-        ReportChangedSettings(session, mainWindow, locks);
-        break;
-    case MonitorSetupStatus::NoFile:
-        OpenDisplaySettings(session, mainWindow, locks, false);
-        break;
-    case MonitorSetupStatus::OneMonitor:
-    case MonitorSetupStatus::Matches:
-        break;
+        case MonitorSetupStatus::Unreadable:
+            Call(locks.lockMainWindow);
+            Call(locks.disableDisplaySettings);
+            break;
+        case MonitorSetupStatus::Changed:
+            ReportChangedSettings(session, mainWindow, locks);
+            break;
+        case MonitorSetupStatus::NoFile:
+            OpenDisplaySettings(session, mainWindow, locks, false);
+            break;
+        case MonitorSetupStatus::OneMonitor:
+        case MonitorSetupStatus::Matches:
+            break;
     }
     return status;
 }
@@ -280,15 +290,15 @@ bool MonitorSetupBeforeRun(Session& session, const MainWindowLocks& locks, Monit
     CodecMonitorSetupStore codecStore(session);
     MonitorSetupStore& s = store ? *store : codecStore;
     switch (CheckMonitorSetup(session.screens, list, s, SetupCheckMoment::GradingRun)) {
-    case MonitorSetupStatus::Unreadable:
-        Call(locks.lockMainWindow);
-        Call(locks.disableDisplaySettings);
-        return false;
-    case MonitorSetupStatus::Changed:
-        ReportChangedSettings(session, nullptr, locks);
-        return false;
-    default:
-        return true;
+        case MonitorSetupStatus::Unreadable:
+            Call(locks.lockMainWindow);
+            Call(locks.disableDisplaySettings);
+            return false;
+        case MonitorSetupStatus::Changed:
+            ReportChangedSettings(session, nullptr, locks);
+            return false;
+        default:
+            return true;
     }
 }
 

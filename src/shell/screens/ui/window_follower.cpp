@@ -25,9 +25,15 @@ WindowFollower::WindowFollower(QWidget* window, Session& session, const QString&
     connect(timer_, &QTimer::timeout, this, &WindowFollower::tick);
 }
 
-void WindowFollower::start() { timer_->start(); }
-void WindowFollower::stop() { timer_->stop(); }
-bool WindowFollower::isActive() const { return timer_->isActive(); }
+void WindowFollower::start() {
+    timer_->start();
+}
+void WindowFollower::stop() {
+    timer_->stop();
+}
+bool WindowFollower::isActive() const {
+    return timer_->isActive();
+}
 
 WindowFollower* WindowFollower::Of(QWidget* window) {
     return window ? window->findChild<WindowFollower*>(QStringLiteral("WindowFollower"), Qt::FindDirectChildrenOnly)

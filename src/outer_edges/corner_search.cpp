@@ -10,7 +10,6 @@ namespace orv::outer_edges {
 namespace {
 
 constexpr int kTurn = 1500;           // hundredths of a degree
-constexpr int kTrimTolerance = 64;    // the trim's argument, as the deskew passes it
 constexpr int kGreenFrame = 15;       // pixels
 constexpr int kMarkSize = 4;          // pixels on a side
 
@@ -83,6 +82,7 @@ void Pass(Session& session, bool first) {
     WorkPicture& picTemp = session.workspace.picTemp;
     PixelBuffer& pb = session.workspace.pixelBuffer;
     const int angle = first ? kTurn : -kTurn;
+    const QSize savedSize = picTemp.picture().size();
     picTemp.setPicture(TurnSilhouette(picTemp.picture(), angle));
     pb.load(picTemp);
     const double SW = picTemp.width(), SH = picTemp.height();
@@ -107,7 +107,7 @@ void Pass(Session& session, bool first) {
         BlueScan(pb, true, rightHalf, down, MarkerLayout::BelowLeft, kMarkMagenta);
     }
     pb.store(picTemp);
-    picTemp.setPicture(TurnSilhouetteBack(picTemp.picture(), -angle));
+    picTemp.setPicture(TurnSilhouetteBack(picTemp.picture(), -angle, savedSize));
 }
 
 }  // namespace
@@ -128,10 +128,16 @@ QImage TurnSilhouette(const QImage& picture, int hundredths) {
     return platform::RotatePicture(picture, hundredths, ToQRgb(kGreen), platform::Resampling::Nearest);
 }
 
-QImage TurnSilhouetteBack(const QImage& picture, int hundredths) {
+QImage TurnSilhouetteBack(const QImage& picture, int hundredths, QSize savedSize) {
     const QImage turned = platform::RotatePicture(picture, hundredths, ToQRgb(kGreen), platform::Resampling::Nearest);
+    // The trim keeps the centred part the saved silhouette occupies, less its green frame. A trim of the uniform
+    // surround would also keep the corner marks that stick out of the stamp and so shift the whole silhouette.
+    const int keepW = savedSize.width() - 2 * kGreenFrame;
+    const int keepH = savedSize.height() - 2 * kGreenFrame;
+    if (keepW < 1 || keepH < 1 || keepW > turned.width() || keepH > turned.height())
+        Fail("silhouette too small to turn back");
     WorkPicture trimmed;
-    trimmed.setPicture(platform::TrimUniformSurround(turned, kTrimTolerance));
+    trimmed.setPicture(turned.copy((turned.width() - keepW) / 2, (turned.height() - keepH) / 2, keepW, keepH));
     // The green frame of the workspace's AddBorderGreen, made here in memory.
     WorkPicture framed;
     FramePicture(trimmed, kGreenFrame, kGreen, framed);

@@ -19,9 +19,9 @@ void GetTLandBRcornersAgain(Session& session);
 enum class MarkerLayout { BelowRight, AboveRight, BelowLeft };
 bool IsMarkerPixel(const PixelBuffer& buffer, int x, int y, MarkerLayout layout);
 
-// The corner search's turn with a green fill, and its turn back followed by the trim of the uniform surround and a
-// 15-pixel green frame, which gives the silhouette back at its size and place.
+// The corner search's turn with a green fill, and its turn back followed by the trim and a 15-pixel green frame,
+// which gives a silhouette of `savedSize` back at that size and place.
 QImage TurnSilhouette(const QImage& picture, int hundredths);
-QImage TurnSilhouetteBack(const QImage& picture, int hundredths);
+QImage TurnSilhouetteBack(const QImage& picture, int hundredths, QSize savedSize);
 
 }  // namespace orv::outer_edges

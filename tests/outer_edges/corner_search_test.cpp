@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <QPainter>
+#include <QPolygonF>
+#include <QTransform>
+#include <cmath>
+
+#include "outer_edges/background_region.h"
+#include "outer_edges/corner_search.h"
+#include "outer_edges/edge_filter.h"
+#include "outer_test_util.h"
+
+namespace orv::outer_edges {
+namespace {
+
+using test::LineFile;
+
+// A pure blue w x h stamp turned by `degrees` (clockwise on screen) on pure green, with a `border` frame around the
+// turned stamp, as the pipeline's silhouettes have. Returns the four corners (top-left, top-right, bottom-left,
+// bottom-right) in PixelBuffer indices.
+QImage Silhouette(int w, int h, int border, double degrees, std::array<QPointF, 4>& corners) {
+    QTransform turn;
+    turn.rotate(degrees);
+    const QRectF box = turn.map(QPolygonF(QRectF(0, 0, w, h))).boundingRect();
+    QTransform t = turn * QTransform::fromTranslate(border - box.left(), border - box.top());
+    QImage img(static_cast<int>(std::ceil(box.width())) + 2 * border,
+               static_cast<int>(std::ceil(box.height())) + 2 * border, QImage::Format_RGB32);
+    img.fill(ToQRgb(kGreen));
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(ToQRgb(kBlue)));
+    p.drawPolygon(t.map(QPolygonF(QRectF(0, 0, w, h))));
+    p.end();
+    // Continuous corner -> the pixel it lies in -> PixelBuffer index; corner pixels lie half a pixel inside.
+    const QPointF raw[4] = {t.map(QPointF(0.5, 0.5)), t.map(QPointF(w - 0.5, 0.5)), t.map(QPointF(0.5, h - 0.5)),
+                            t.map(QPointF(w - 0.5, h - 0.5))};
+    for (int i = 0; i < 4; ++i) corners[i] = QPointF(std::floor(raw[i].x()) + 1, std::floor(raw[i].y()) + 1);
+    return img;
+}
+
+class CornerSearchTest : public ::testing::TestWithParam<double> {
+protected:
+    testing::TempSession s;
+};
+
+TEST_P(CornerSearchTest, FindsTheEightSideEndsAndLeavesPicTemp) {
+    std::array<QPointF, 4> c;
+    const QImage silhouette = Silhouette(300, 400, 15, GetParam(), c);
+    s->workspace.picTemp.setPicture(silhouette);
+    GetTLandBRcornersAgain(*s);
+    ASSERT_EQ(s->status.ErrorFlag, 0);
+    const auto& t = s->outerEdges.outer.CornerTable;
+    // Entry order: top (TL, TR), bottom (BL, BR), left (TL, BL), right (TR, BR).
+    // An entry is the last pixel of its 4 x 4 mark (largest x, then largest y) after the turn back, and the scans
+    // confirm a pixel only with blue neighbours in their layout, so entries lie up to 7 px from the geometric
+    // corner, mostly along the side; the raw-point scans start 10 px inside them.
+    const QPointF expected[kCornerCount] = {c[0], c[1], c[2], c[3], c[0], c[2], c[1], c[3]};
+    for (int i = 0; i < kCornerCount; ++i) {
+        EXPECT_NEAR(t[i].x, expected[i].x(), 8) << "entry " << i + 1;
+        EXPECT_NEAR(t[i].y, expected[i].y(), 8) << "entry " << i + 1;
+    }
+    EXPECT_EQ(s->workspace.picTemp.picture(), silhouette);
+    EXPECT_EQ(s->workspace.picTemp.surface(), silhouette);
+}
+
+INSTANTIATE_TEST_SUITE_P(StraightAndTurned, CornerSearchTest, ::testing::Values(0.0, 2.0, -2.0));
+
+TEST(CornerSearch, TurnBackGivesTheSilhouetteAtItsSizeAndPlace) {
+    std::array<QPointF, 4> c;
+    const QImage silhouette = Silhouette(300, 400, 15, 0, c);
+    const QImage back = TurnSilhouetteBack(TurnSilhouette(silhouette, 1500), -1500, silhouette.size());
+    ASSERT_EQ(back.size(), silhouette.size());
+    // The stamp's top-left pixel stays within a pixel of its place.
+    int firstX = -1, firstY = -1;
+    for (int y = 0; y < back.height() && firstY < 0; ++y)
+        for (int x = 0; x < back.width(); ++x)
+            if (FromQRgb(back.pixel(x, y)) == kBlue) {
+                firstX = x;
+                firstY = y;
+                break;
+            }
+    EXPECT_NEAR(firstY, 15, 1);
+    EXPECT_NEAR(firstX, 15, 1);
+}
+
+TEST(CornerSearch, MarkerLayoutsNeedFourBlueNeighbours) {
+    QImage img(10, 10, QImage::Format_RGB32);
+    img.fill(ToQRgb(kBlue));
+    PixelBuffer pb;
+    pb.load(img);
+    EXPECT_TRUE(IsMarkerPixel(pb, 5, 5, MarkerLayout::BelowRight));
+    EXPECT_TRUE(IsMarkerPixel(pb, 5, 5, MarkerLayout::AboveRight));
+    EXPECT_TRUE(IsMarkerPixel(pb, 5, 5, MarkerLayout::BelowLeft));
+    pb.set(1, 7, 8, 0);  // (+2, +3)
+    EXPECT_FALSE(IsMarkerPixel(pb, 5, 5, MarkerLayout::BelowRight));
+    pb.set(1, 4, 6, 0);  // (-1, +1)
+    EXPECT_FALSE(IsMarkerPixel(pb, 5, 5, MarkerLayout::BelowLeft));
+    EXPECT_TRUE(IsMarkerPixel(pb, 5, 5, MarkerLayout::AboveRight));
+    // A test reaching outside the buffer is a failure, not a read past its end.
+    EXPECT_THROW(IsMarkerPixel(pb, 9, 9, MarkerLayout::BelowRight), StepFailure);
+}
+
+TEST(CornerSearch, NoStampKeepsTheOldEntries) {
+    testing::TempSession s;
+    QImage green(80, 60, QImage::Format_RGB32);
+    green.fill(ToQRgb(kGreen));
+    s->workspace.picTemp.setPicture(green);
+    s->outerEdges.outer.CornerTable[0] = {7, 8};
+    GetTLandBRcornersAgain(*s);
+    EXPECT_EQ(s->status.ErrorFlag, 0);
+    EXPECT_EQ(s->outerEdges.outer.CornerTable[0], (CornerPoint{7, 8}));
+    EXPECT_EQ(s->workspace.picTemp.picture(), green);
+}
+
+TEST(CornerSearch, DebugWritesBothPictures) {
+    testing::TempSession s;
+    std::array<QPointF, 4> c;
+    s->workspace.picTemp.setPicture(Silhouette(60, 80, 15, 0, c));
+    s->settings.Debug = true;
+    GetTLandBRcornersAgain(*s);
+    ASSERT_EQ(s->status.ErrorFlag, 0);
+    EXPECT_TRUE(QFile::exists(LineFile(*s, "GetTLandBRcornersAgain1.bmp")));
+    EXPECT_TRUE(QFile::exists(LineFile(*s, "withCornerMarks.bmp")));
+}
+
+class MiddleAvgTest : public ::testing::Test {
+protected:
+    testing::TempSession s;
+};
+
+TEST_F(MiddleAvgTest, SilhouetteAndRawEdgePointsOfARectangle) {
+    // picImage: a grey 300 x 400 stamp on a black 15-px frame; picTemp its clean twin.
+    QImage stamp(330, 430, QImage::Format_RGB32);
+    stamp.fill(ToQRgb(kBlack));
+    {
+        QPainter p(&stamp);
+        p.fillRect(15, 15, 300, 400, QColor(200, 190, 180));
+    }
+    s->workspace.picImage.setPicture(stamp);
+    s->workspace.picTemp.setPicture(stamp);
+    setRegion(*s);
+    const QImage& silhouette = s->workspace.picTemp.picture();
+    EXPECT_EQ(FromQRgb(silhouette.pixel(0, 0)), kGreen);
+    EXPECT_EQ(FromQRgb(silhouette.pixel(14, 200)), kGreen);
+    EXPECT_EQ(FromQRgb(silhouette.pixel(15, 200)), kBlue);
+    EXPECT_EQ(s->workspace.picImage.picture(), stamp);
+
+    GetMiddleAvg(*s);
+    ASSERT_EQ(s->status.ErrorFlag, 0);
+    EXPECT_EQ(s->workspace.picTemp.picture(), stamp);
+    const auto left = ReadEdgePointFile(LineFile(*s, "Lines46.dat"));
+    const auto right = ReadEdgePointFile(LineFile(*s, "Lines59.dat"));
+    const auto top = ReadEdgePointFile(LineFile(*s, "Lines73.dat"));
+    const auto bottom = ReadEdgePointFile(LineFile(*s, "Lines08.dat"));
+    ASSERT_FALSE(left.empty());
+    ASSERT_FALSE(right.empty());
+    ASSERT_FALSE(top.empty());
+    ASSERT_FALSE(bottom.empty());
+    for (const RawPoint& p : left) EXPECT_EQ(p.X, 16);
+    for (const RawPoint& p : right) EXPECT_EQ(p.X, 315);
+    for (const RawPoint& p : top) EXPECT_EQ(p.Y, 16);
+    for (const RawPoint& p : bottom) EXPECT_EQ(p.Y, 415);
+    // Scan lines run between the corners, 10 in from each.
+    const auto& c = s->outerEdges.outer.CornerTable;
+    EXPECT_EQ(left.front().Y, c[kUpperOfLeft].y + 10);
+    EXPECT_EQ(left.back().Y, c[kLowerOfLeft].y - 10);
+    EXPECT_EQ(right.front().Y, c[kUpperOfRight].y + 10);
+    EXPECT_EQ(top.front().X, c[kTopLeftOfTop].x + 10);
+    EXPECT_EQ(top.back().X, c[kTopRightOfTop].x - 10);
+    EXPECT_EQ(bottom.front().X, c[kBottomLeftOfBottom].x + 10);
+    EXPECT_EQ(bottom.back().X, c[kBottomRightOfBottom].x - 10);
+}
+
+TEST_F(MiddleAvgTest, StampTouchingTheLeftEdgeInARowGivesXOne) {
+    std::array<QPointF, 4> c;
+    QImage img = Silhouette(300, 300, 15, 0, c);
+    for (int x = 0; x < 15; ++x) img.setPixel(x, 150, ToQRgb(kBlue));
+    s->workspace.picTemp.setPicture(img);
+    s->outerEdges.outer.PicTempBeforeRegion = img;
+    GetMiddleAvg(*s);
+    ASSERT_EQ(s->status.ErrorFlag, 0);
+    const auto left = ReadEdgePointFile(LineFile(*s, "Lines46.dat"));
+    int touching = 0;
+    for (const RawPoint& p : left)
+        if (p.Y == 151) touching = p.X;
+    EXPECT_EQ(touching, 1);
+    // The top side's points all lie on the stamp's top row.
+    for (const RawPoint& p : ReadEdgePointFile(LineFile(*s, "Lines73.dat"))) EXPECT_EQ(p.Y, 16);
+}
+
+TEST_F(MiddleAvgTest, FailedSearchLeavesPicTempAndWritesNoFile) {
+    s->workspace.picTemp.makeBlank(20, 20, kGreen);  // too small to turn back inside its frame
+    s->outerEdges.outer.PicTempBeforeRegion = QImage(5, 5, QImage::Format_RGB32);
+    GetMiddleAvg(*s);
+    EXPECT_EQ(s->status.ErrorFlag, 1);
+    EXPECT_FALSE(QFile::exists(LineFile(*s, "Lines46.dat")));
+}
+
+TEST_F(MiddleAvgTest, CornersLessThanTwentyApartGiveAnEmptyFile) {
+    std::array<QPointF, 4> c;
+    const QImage img = Silhouette(18, 300, 15, 0, c);
+    s->workspace.picTemp.setPicture(img);
+    s->outerEdges.outer.PicTempBeforeRegion = img;
+    GetMiddleAvg(*s);
+    ASSERT_EQ(s->status.ErrorFlag, 0);
+    EXPECT_TRUE(ReadEdgePointFile(LineFile(*s, "Lines73.dat")).empty());
+    EXPECT_TRUE(ReadEdgePointFile(LineFile(*s, "Lines08.dat")).empty());
+    EXPECT_FALSE(ReadEdgePointFile(LineFile(*s, "Lines46.dat")).empty());
+}
+
+}  // namespace
+}  // namespace orv::outer_edges

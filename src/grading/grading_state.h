@@ -47,8 +47,8 @@ struct GradingState {
     ResultPanel panel;      // the result labels of the main window
 
     // Line capture (16-bit pixels of the picture on show). The right, top and bottom lines of the CurrentLineSet
-    // are the markup LineTable's own entries; its left outer line is held here, as is its left inner line.
-    LineEnds EdgePointPair;                             // current left outer line
+    // are the markup LineTable's own entries; its left outer line is held in the outer-edge EdgePointPair, and its
+    // left inner line here.
     LineEnds LeftInnerLineCopy;                         // current left inner line
     std::array<LineEnds, 8> SavedLineTable{};           // the lines at 100 %, indexed by markup::LineIndex
 

@@ -21,7 +21,7 @@ bool IsOuter(int index) {
 }
 
 LineEnds& CurrentLineStorage(Session& session, int index) {
-    if (index == markup::LO) return session.grading.EdgePointPair;
+    if (index == markup::LO) return session.outerEdges.outer.EdgePointPair;
     if (index == markup::LI) return session.grading.LeftInnerLineCopy;
     return session.markup.LineTable[static_cast<size_t>(index)];
 }
@@ -29,7 +29,7 @@ LineEnds& CurrentLineStorage(Session& session, int index) {
 }  // namespace
 
 LineEnds CurrentLine(const Session& session, int lineIndex) {
-    if (lineIndex == markup::LO) return session.grading.EdgePointPair;
+    if (lineIndex == markup::LO) return session.outerEdges.outer.EdgePointPair;
     if (lineIndex == markup::LI) return session.grading.LeftInnerLineCopy;
     return session.markup.LineTable[static_cast<size_t>(lineIndex)];
 }

@@ -9,8 +9,8 @@ class WorkPicture;
 
 namespace orv::grading {
 
-// The CurrentLineSet entry of a line (index by markup::LineIndex): the left outer line from EdgePointPair, the
-// left inner line from LeftInnerLineCopy, the others from the markup LineTable.
+// The CurrentLineSet entry of a line (index by markup::LineIndex): the left outer line from the outer-edge
+// EdgePointPair, the left inner line from LeftInnerLineCopy, the others from the markup LineTable.
 LineEnds CurrentLine(const Session& session, int lineIndex);
 
 // The eight Line controls, in the order LO, LI, RO, RI, TO, TI, BO, BI: each end rounded (halves to the even

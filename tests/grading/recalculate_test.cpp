@@ -116,7 +116,7 @@ TEST_F(Recalc, CaptureKeepsTheLinesAt100PercentAndLeavesTheFindersLeftLines) {
     EXPECT_EQ(s.markup.LineTable[markup::RO], ro);
     EXPECT_EQ(s.grading.SavedLineTable[markup::RO], ro);
     EXPECT_EQ(s.markup.LineTable[markup::LO], (LineEnds{7, 7, 7, 7}));
-    EXPECT_EQ(s.grading.EdgePointPair, (LineEnds{20, 0, 20, 299}));
+    EXPECT_EQ(s.outerEdges.outer.EdgePointPair, (LineEnds{20, 0, 20, 299}));
     EXPECT_EQ(s.grading.LeftInnerLineCopy, (LineEnds{50, 0, 50, 299}));
     for (int i = 0; i < markup::kLineCount; ++i)
         EXPECT_EQ(s.grading.SavedLineTable[i], CurrentLine(s, i)) << i;
@@ -256,7 +256,7 @@ TEST_F(Recalc, FailedUserRecalculationSaysSoAndEmptiesWhatItCouldNotCompute) {
 TEST(Balls, PlacedOnTheLineEnds) {
     testing::TempSession session;
     Session& s = *session;
-    s.grading.EdgePointPair = LineEnds{20, 3, 22, 290};
+    s.outerEdges.outer.EdgePointPair = LineEnds{20, 3, 22, 290};
     s.markup.LineTable[markup::TI] = LineEnds{10, 40, 200, 42};
     s.markup.LineTable[markup::TO] = LineEnds{10, 30, 390, 33};
     PlaceLineHandles(s, 400, 300);

@@ -8,7 +8,9 @@ namespace orv::grading {
 
 namespace {
 
-double Clamp(double v) { return v < 0 ? 0 : (v > 100 ? 100 : v); }
+double Clamp(double v) {
+    return v < 0 ? 0 : (v > 100 ? 100 : v);
+}
 
 }  // namespace
 

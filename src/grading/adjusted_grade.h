@@ -12,10 +12,10 @@ struct GradingState;
 // The adjusted grade as the recalculation, the grading run and the adjustments dialog all form it.
 struct AdjustedGradeResult {
     double AdjustedGrade = 0;
-    QString AdjustedGradeName;     // "0" when no row holds the grade
+    QString AdjustedGradeName;  // "0" when no row holds the grade
     double AdjustedGradeShown = 0;
-    QString lblAdjGrade;           // name, two blanks, grade
-    int16_t scaleGrade = 0;        // what goes on the grade scale
+    QString lblAdjGrade;     // name, two blanks, grade
+    int16_t scaleGrade = 0;  // what goes on the grade scale
     friend bool operator==(const AdjustedGradeResult&, const AdjustedGradeResult&) = default;
 };
 

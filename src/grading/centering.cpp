@@ -82,7 +82,8 @@ void ComputeCenteringGrade(GradingState& g, std::vector<PanelLabel>* written) {
     if (g.gradeTable.empty()) Fail("the grade table holds no rows");
     LookupGrade(g.gradeTable, g.ComputedGrade, g.ComputedGradeName);
 
-    write(&ResultPanel::lblVorantPlus, g.ComputedGradeName + QStringLiteral("  ") + numbers::GeneralText(g.ComputedGrade));
+    write(&ResultPanel::lblVorantPlus,
+          g.ComputedGradeName + QStringLiteral("  ") + numbers::GeneralText(g.ComputedGrade));
     write(&ResultPanel::lblVorant, g.ComputedGradeName);
     g.ComputedGradeWhole = numbers::ToInt16(g.ComputedGrade);
     write(&ResultPanel::lblSpercendt, StampPercentText(g.OuterArea, g.InnerArea));

@@ -19,8 +19,8 @@ struct Anchor {
     int red;
     int green;
 };
-constexpr std::array<Anchor, 6> kAnchors{{{183, 0, 128}, {184, 1, 128}, {250, 87, 84}, {300, 148, 53},
-                                          {350, 202, 27}, {399, 255, 0}}};
+constexpr std::array<Anchor, 6> kAnchors{
+    {{183, 0, 128}, {184, 1, 128}, {250, 87, 84}, {300, 148, 53}, {350, 202, 27}, {399, 255, 0}}};
 
 const char* const kWords[10] = {"Gem  ", "XF", "VF", "F", "VG-F ", "VG   ", "G-VG ", "Good ", "Fair ", "Poor "};
 
@@ -83,7 +83,9 @@ GradeScaleLook GradeScaleLook::FromApplication() {
     return look;
 }
 
-void DrawGradeScale(GradeScaleState& scale) { scale.drawn = true; }
+void DrawGradeScale(GradeScaleState& scale) {
+    scale.drawn = true;
+}
 
 void ScaleAdjustedGrade(GradeScaleState& scale, int16_t grade) {
     const int16_t h = numbers::ToInt16(grade / 100.0 * kScaleHeight);

@@ -16,12 +16,12 @@ struct GradeScaleState;
 // The layout of the frame "Grade", in pixels of the container picScaleContainer2 (117 x 400 as designed):
 // numbers at x 0..19, ticks at x 25..42, the strip picGScale2 at x 44 (20 wide, 2 above the container's top) with
 // the marker 5 wide at x 7 inside it, and the words picture picWords at x 66.
-constexpr int kScaleHeight = 400;       // a grade g sits at 400 - 4 g
+constexpr int kScaleHeight = 400;  // a grade g sits at 400 - 4 g
 constexpr int kStripLeft = 44;
 constexpr int kStripTop = -2;
 constexpr int kStripWidth = 20;
-constexpr int kStripPictureTop = -1;    // imgGrade2 inside the strip
-constexpr int kMarkerLeft = 7;          // linGrade2 inside the strip
+constexpr int kStripPictureTop = -1;  // imgGrade2 inside the strip
+constexpr int kMarkerLeft = 7;        // linGrade2 inside the strip
 constexpr int kMarkerWidth = 5;
 constexpr int kWordsLeft = 66;
 constexpr int kWordsWidth = 44;
@@ -56,9 +56,9 @@ QImage GradeScalePicture();
 // Colours and font of the scale; the defaults follow the application palette.
 struct GradeScaleLook {
     QColor containerBackground;
-    QColor text;          // window-text foreground of the container and the words
+    QColor text;  // window-text foreground of the container and the words
     QColor stripBackground;
-    QColor marker;        // button face
+    QColor marker;  // button face
     QFont font;
     static GradeScaleLook FromApplication();
 };

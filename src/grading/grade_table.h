@@ -24,9 +24,9 @@ bool LookupGrade(const GradeTable& table, double& value, QString& name);
 // The outcome of reading the decoded grade file.
 struct GradeFileParse {
     bool ok = false;
-    GradeTable table;    // the rows when ok; empty otherwise
-    int badLine = 0;     // 1-based line number of the first refused line
-    QString reason;      // why that line was refused
+    GradeTable table;  // the rows when ok; empty otherwise
+    int badLine = 0;   // 1-based line number of the first refused line
+    QString reason;    // why that line was refused
 };
 
 // Reads the decoded text of the grade file: one row per line, "name^low^high", bounds with "." as decimal point

@@ -20,7 +20,7 @@ struct GradeScaleState {
     bool shown = false;         // strip, scale picture and marker made visible by ScaleAdjustedGrade
     int16_t markerHeight = 36;  // as designed until the first grade is put on the scale
     int16_t markerTop = 363;
-    bool drawn = false;         // the ticks, numbers and words have been drawn (start-up and every marker change)
+    bool drawn = false;  // the ticks, numbers and words have been drawn (start-up and every marker change)
 };
 
 // What the measurement needs from windows and subsystems that are not plain state here. The main window and the
@@ -49,14 +49,14 @@ struct GradingState {
     // Line capture (16-bit pixels of the picture on show). The right, top and bottom lines of the CurrentLineSet
     // are the markup LineTable's own entries; its left outer line is held in the outer-edge EdgePointPair, and its
     // left inner line here.
-    LineEnds LeftInnerLineCopy;                         // current left inner line
-    std::array<LineEnds, 8> SavedLineTable{};           // the lines at 100 %, indexed by markup::LineIndex
+    LineEnds LeftInnerLineCopy;                // current left inner line
+    std::array<LineEnds, 8> SavedLineTable{};  // the lines at 100 %, indexed by markup::LineIndex
 
     // Margin measurement.
-    std::array<LineEnds, 8> AreaLines{};                // indexed by markup::LineIndex
+    std::array<LineEnds, 8> AreaLines{};                  // indexed by markup::LineIndex
     std::array<std::array<int32_t, 2>, 4> AreaCorners{};  // P1..P4 (x, y) of the quadrilateral measured last
     int32_t ScanHitCount = 0;
-    std::array<double, kSideCount> MarginMeasures{};    // mean margin widths, pixels of the picture on show
+    std::array<double, kSideCount> MarginMeasures{};  // mean margin widths, pixels of the picture on show
     int32_t OuterArea = 0;
     int32_t InnerArea = 0;
 

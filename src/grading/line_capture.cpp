@@ -63,9 +63,13 @@ bool DrawLinesOnImage(Session& session) {
     }
 }
 
-void DrawLinesOnZoom(Session& session) { ReadAndDrawLines(session, session.workspace.picZoom, false); }
+void DrawLinesOnZoom(Session& session) {
+    ReadAndDrawLines(session, session.workspace.picZoom, false);
+}
 
-void CaptureLines(Session& session) { ReadAndDrawLines(session, session.workspace.picImage, true); }
+void CaptureLines(Session& session) {
+    ReadAndDrawLines(session, session.workspace.picImage, true);
+}
 
 void PlaceLineHandles(Session& session, int scaleWidth, int scaleHeight, int ballWidth, int ballHeight) {
     using markup::BallPlace;

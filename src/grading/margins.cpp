@@ -16,7 +16,9 @@ namespace {
 
 using markup::LineIndex;
 
-const LineEnds& Area(const GradingState& g, LineIndex i) { return g.AreaLines[static_cast<size_t>(i)]; }
+const LineEnds& Area(const GradingState& g, LineIndex i) {
+    return g.AreaLines[static_cast<size_t>(i)];
+}
 
 // Coordinates of the scans are 16-bit; a band end beyond that range is an overflow.
 int Add16(int16_t a, int b) {
@@ -71,7 +73,9 @@ QRgb PixelAt(const QImage& img, int x, int y) {
     return reinterpret_cast<const QRgb*>(img.constScanLine(y))[x] & kRgbMask;
 }
 
-int HalfOf(int size) { return numbers::ToInt16(size / 2.0); }
+int HalfOf(int size) {
+    return numbers::ToInt16(size / 2.0);
+}
 
 int32_t ScanRows(const GradingState& g, const WorkPicture& picture, bool fromRight) {
     const QImage& img = picture.surface();
@@ -128,7 +132,9 @@ void CaptureMarkupLines(GradingState& grading, const markup::MarkupState& lines)
     }
 }
 
-LineD VerticalCornerLine(const LineEnds& line) { return LineD{double(line.X1), 2.0, double(line.X2), double(line.Y2)}; }
+LineD VerticalCornerLine(const LineEnds& line) {
+    return LineD{double(line.X1), 2.0, double(line.X2), double(line.Y2)};
+}
 
 LineD HorizontalCornerLine(const LineEnds& line) {
     return LineD{2.0, double(line.Y1), double(line.X2), double(line.Y2)};
@@ -163,43 +169,51 @@ int32_t ShoelaceArea(const Corners& c) {
     return numbers::ToInt32(std::fabs(s / 2.0));
 }
 
-int32_t ScanLeftMargin(const GradingState& g, const WorkPicture& picture) { return ScanRows(g, picture, false); }
-int32_t ScanRightMargin(const GradingState& g, const WorkPicture& picture) { return ScanRows(g, picture, true); }
-int32_t ScanTopMargin(const GradingState& g, const WorkPicture& picture) { return ScanColumns(g, picture, false); }
-int32_t ScanBottomMargin(const GradingState& g, const WorkPicture& picture) { return ScanColumns(g, picture, true); }
+int32_t ScanLeftMargin(const GradingState& g, const WorkPicture& picture) {
+    return ScanRows(g, picture, false);
+}
+int32_t ScanRightMargin(const GradingState& g, const WorkPicture& picture) {
+    return ScanRows(g, picture, true);
+}
+int32_t ScanTopMargin(const GradingState& g, const WorkPicture& picture) {
+    return ScanColumns(g, picture, false);
+}
+int32_t ScanBottomMargin(const GradingState& g, const WorkPicture& picture) {
+    return ScanColumns(g, picture, true);
+}
 
 int32_t LeftMarginArea(GradingState& g, const WorkPicture& picture) {
     g.ScanHitCount = ScanLeftMargin(g, picture);
-    return QuadArea(g, {{{markup::LO, markup::TO}, {markup::LI, markup::TO}, {markup::LI, markup::BO},
-                         {markup::LO, markup::BO}}});
+    return QuadArea(
+        g, {{{markup::LO, markup::TO}, {markup::LI, markup::TO}, {markup::LI, markup::BO}, {markup::LO, markup::BO}}});
 }
 
 int32_t RightMarginArea(GradingState& g, const WorkPicture& picture) {
     g.ScanHitCount = ScanRightMargin(g, picture);
-    return QuadArea(g, {{{markup::RI, markup::TO}, {markup::RO, markup::TO}, {markup::RO, markup::BO},
-                         {markup::RI, markup::BO}}});
+    return QuadArea(
+        g, {{{markup::RI, markup::TO}, {markup::RO, markup::TO}, {markup::RO, markup::BO}, {markup::RI, markup::BO}}});
 }
 
 int32_t TopMarginArea(GradingState& g, const WorkPicture& picture) {
     g.ScanHitCount = ScanTopMargin(g, picture);
-    return QuadArea(g, {{{markup::LO, markup::TO}, {markup::RO, markup::TO}, {markup::RO, markup::TI},
-                         {markup::LO, markup::TI}}});
+    return QuadArea(
+        g, {{{markup::LO, markup::TO}, {markup::RO, markup::TO}, {markup::RO, markup::TI}, {markup::LO, markup::TI}}});
 }
 
 int32_t BottomMarginArea(GradingState& g, const WorkPicture& picture) {
     g.ScanHitCount = ScanBottomMargin(g, picture);
-    return QuadArea(g, {{{markup::LO, markup::BI}, {markup::RO, markup::BI}, {markup::RO, markup::BO},
-                         {markup::LO, markup::BO}}});
+    return QuadArea(
+        g, {{{markup::LO, markup::BI}, {markup::RO, markup::BI}, {markup::RO, markup::BO}, {markup::LO, markup::BO}}});
 }
 
 int32_t OuterFrameArea(GradingState& g) {
-    return QuadArea(g, {{{markup::LO, markup::TO}, {markup::RO, markup::TO}, {markup::RO, markup::BO},
-                         {markup::LO, markup::BO}}});
+    return QuadArea(
+        g, {{{markup::LO, markup::TO}, {markup::RO, markup::TO}, {markup::RO, markup::BO}, {markup::LO, markup::BO}}});
 }
 
 int32_t InnerFrameArea(GradingState& g) {
-    return QuadArea(g, {{{markup::LI, markup::TI}, {markup::RI, markup::TI}, {markup::RI, markup::BI},
-                         {markup::LI, markup::BI}}});
+    return QuadArea(
+        g, {{{markup::LI, markup::TI}, {markup::RI, markup::TI}, {markup::RI, markup::BI}, {markup::LI, markup::BI}}});
 }
 
 }  // namespace orv::grading

@@ -31,19 +31,32 @@ void PictureStep(Op op) {
 }
 
 // Every label a recalculation may write, in the order of the panel.
-constexpr PanelLabel kRecalcLabels[] = {
-    &ResultPanel::lblVorantPlus,     &ResultPanel::lblAdjGrade,         &ResultPanel::lblLeftSidePercent,
-    &ResultPanel::lblRightSidePercent, &ResultPanel::lblTopSidePercent, &ResultPanel::lblBottomSidePercent,
-    &ResultPanel::lblVH,             &ResultPanel::lblBalance,          &ResultPanel::lblAvgMM,
-    &ResultPanel::lblSpercendt,      &ResultPanel::lblEdgeRVal,         &ResultPanel::lblHorizMM,
-    &ResultPanel::lblVertMM,         &ResultPanel::lblCenteringH,       &ResultPanel::lblCenteringV,
-    &ResultPanel::lblCenteringOffsetH, &ResultPanel::lblCenteringOffsetV, &ResultPanel::lblVorant};
+constexpr PanelLabel kRecalcLabels[] = {&ResultPanel::lblVorantPlus,
+                                        &ResultPanel::lblAdjGrade,
+                                        &ResultPanel::lblLeftSidePercent,
+                                        &ResultPanel::lblRightSidePercent,
+                                        &ResultPanel::lblTopSidePercent,
+                                        &ResultPanel::lblBottomSidePercent,
+                                        &ResultPanel::lblVH,
+                                        &ResultPanel::lblBalance,
+                                        &ResultPanel::lblAvgMM,
+                                        &ResultPanel::lblSpercendt,
+                                        &ResultPanel::lblEdgeRVal,
+                                        &ResultPanel::lblHorizMM,
+                                        &ResultPanel::lblVertMM,
+                                        &ResultPanel::lblCenteringH,
+                                        &ResultPanel::lblCenteringV,
+                                        &ResultPanel::lblCenteringOffsetH,
+                                        &ResultPanel::lblCenteringOffsetV,
+                                        &ResultPanel::lblVorant};
 
 void Busy(Session& s, bool busy) {
     if (s.grading.hooks.setBusyPointer) s.grading.hooks.setBusyPointer(busy);
 }
 
-int16_t SideTextValue(const QString& text) { return numbers::ToInt16(numbers::ParseNumberOrFail(text)); }
+int16_t SideTextValue(const QString& text) {
+    return numbers::ToInt16(numbers::ParseNumberOrFail(text));
+}
 
 int16_t Add16(int16_t a, int16_t b) {
     const int r = a + b;
@@ -108,8 +121,7 @@ void Measure(Session& s, std::vector<PanelLabel>& written) {
 
     write(&ResultPanel::lblEdgeRVal, EdgeRatioText(ri.X1 - li.X1, bi.Y1 - ti.Y1));
 
-    write(&ResultPanel::lblAvgMM,
-          resolution > 0 ? AverageMarginText(g.MarginMeasures, resolution, zoom) : QString());
+    write(&ResultPanel::lblAvgMM, resolution > 0 ? AverageMarginText(g.MarginMeasures, resolution, zoom) : QString());
 
     const bool adjustmentsActive = g.hooks.adjustmentsActive && g.hooks.adjustmentsActive();
     if (adjustmentsActive) {
@@ -223,7 +235,9 @@ RecalcOutcome ReCalculateWithOutcome(Session& s) {
     return outcome;
 }
 
-void ReCalculate(Session& s) { ReCalculateWithOutcome(s); }
+void ReCalculate(Session& s) {
+    ReCalculateWithOutcome(s);
+}
 
 void ReCalculateMeasurement(Session& s) {
     GradingState& g = s.grading;

@@ -17,7 +17,7 @@ enum class RecalcEnd {
     NothingToRecalculate,  // no markup window: the box "Nothing to ReCalculate"
     ZoomDrawingFailed,     // the lines could not be drawn at 200 %: zoom text back to "100 %", nothing recorded
     Completed,
-    Failed,                // ErrorFlag set, ErrorText holds the code
+    Failed,  // ErrorFlag set, ErrorText holds the code
 };
 
 struct RecalcOutcome {

@@ -8,25 +8,25 @@ namespace orv::grading {
 // them, several figures are read back from them, and the main window and the certificate only show or copy them.
 struct ResultPanel {
     // Visible labels.
-    QString lblVorantPlus;         // frame "Vorant": grade name, two blanks, computed grade
-    QString lblAdjGrade;           // "Adjusted Grade": name, two blanks, adjusted grade
-    QString lblLeftSidePercent;    // frame "Margin Ratios": each side as a percentage of the largest margin
+    QString lblVorantPlus;       // frame "Vorant": grade name, two blanks, computed grade
+    QString lblAdjGrade;         // "Adjusted Grade": name, two blanks, adjusted grade
+    QString lblLeftSidePercent;  // frame "Margin Ratios": each side as a percentage of the largest margin
     QString lblRightSidePercent;
     QString lblTopSidePercent;
     QString lblBottomSidePercent;
-    QString lblVH;                 // balance figure, per cent
-    QString lblBalance;            // "Balance H/V" or "Balance V/H"
-    QString lblAvgMM;              // "Avg (mm)"
-    QString lblSpercendt;          // "% of Stamp"
-    QString lblEdgeRVal;           // "Edge Ratio" (Horiz./Vert.)
-    QString lblHorizMM;            // "Dimensions (mm)" Horiz.
-    QString lblVertMM;             // "Dimensions (mm)" Vert.
+    QString lblVH;         // balance figure, per cent
+    QString lblBalance;    // "Balance H/V" or "Balance V/H"
+    QString lblAvgMM;      // "Avg (mm)"
+    QString lblSpercendt;  // "% of Stamp"
+    QString lblEdgeRVal;   // "Edge Ratio" (Horiz./Vert.)
+    QString lblHorizMM;    // "Dimensions (mm)" Horiz.
+    QString lblVertMM;     // "Dimensions (mm)" Vert.
     // Hidden labels.
-    QString lblCenteringH;         // horizontal centering figure
-    QString lblCenteringV;         // vertical centering figure
-    QString lblCenteringOffsetH;   // "Offset to Right" / "Offset to Left"
-    QString lblCenteringOffsetV;   // "Offset to bottom" / "Offset to Top"
-    QString lblVorant;             // grade name
+    QString lblCenteringH;        // horizontal centering figure
+    QString lblCenteringV;        // vertical centering figure
+    QString lblCenteringOffsetH;  // "Offset to Right" / "Offset to Left"
+    QString lblCenteringOffsetV;  // "Offset to bottom" / "Offset to Top"
+    QString lblVorant;            // grade name
 
     // Empties every label, as a new grading run does.
     void clear() { *this = ResultPanel{}; }

@@ -1,8 +1,9 @@
+#include "grading/centering.h"
+
 #include <gtest/gtest.h>
 
 #include "foundation/run_status.h"
 #include "grading/adjusted_grade.h"
-#include "grading/centering.h"
 #include "grading/grading_state.h"
 #include "grading/recalculate.h"
 
@@ -48,16 +49,10 @@ TEST(Centering, FiguresGoThroughTheirTexts) {
         const char* pattern;
         const char* figure;
     } cases[] = {
-        {0.125, "#.##", "13"},     // the pattern rounds the half upwards
-        {0.8745, "#.###", "87.5"},
-        {0.865, "#.###", "86.5"},
-        {0.575, "#.###", "57.5"},
-        {1.0, "#.##", "100"},
-        {1.0, "#.###", "100"},
-        {0.004, "#.##", "0"},      // no digits left: counts as 0
-        {0.0004, "#.###", "0"},
-        {0.0, "#.##", "0"},
-        {0.005, "#.##", "1"},
+        {0.125, "#.##", "13"},  // the pattern rounds the half upwards
+        {0.8745, "#.###", "87.5"}, {0.865, "#.###", "86.5"}, {0.575, "#.###", "57.5"},
+        {1.0, "#.##", "100"},      {1.0, "#.###", "100"},    {0.004, "#.##", "0"},  // no digits left: counts as 0
+        {0.0004, "#.###", "0"},    {0.0, "#.##", "0"},       {0.005, "#.##", "1"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CenteringFigureText(c.ratio, QString::fromLatin1(c.pattern)), QString::fromLatin1(c.figure))
@@ -124,6 +119,9 @@ TEST(Centering, Failures) {
 }
 
 TEST(Figures, DimensionsAverageEdgeRatioAndBalance) {
+    EXPECT_EQ(StampPercentText(10000, 6500), "35");
+    EXPECT_EQ(StampPercentText(10000, 8000), "20");
+    EXPECT_THROW(StampPercentText(0, 0), StepFailure);
     EXPECT_EQ(DimensionText(100, 700, 300, 1), "50.8");
     EXPECT_EQ(DimensionText(200, 1400, 300, 2), "50.8");
     EXPECT_EQ(DimensionText(0, 1800, 300, 3), "50.8");
@@ -157,19 +155,17 @@ TEST(Figures, DimensionsAverageEdgeRatioAndBalance) {
 }
 
 TEST(AdjustedGrade, TheOneRule) {
-    const GradeTable table{{QStringLiteral("Fine"), 0, 79.99}, {QStringLiteral("VF"), 80, 89.99},
-                           {QStringLiteral("XF"), 90, 100}};
+    const GradeTable table{
+        {QStringLiteral("Fine"), 0, 79.99}, {QStringLiteral("VF"), 80, 89.99}, {QStringLiteral("XF"), 90, 100}};
     struct Case {
         double computed, sum;
         const char* label;
         double grade;
         int16_t scale;
     } cases[] = {
-        {85, -2.5, "VF  82", 82, 82},   // 82.5 named by its row, then to the even 82
-        {85, -3, "VF  82", 82, 82},
-        {98, 5, "XF  100", 100, 100},   // clamped before the lookup
-        {2, -5, "Fine  0", 0, 0},
-        {83, 0.5, "VF  84", 84, 84},    // 83.5 goes to 84
+        {85, -2.5, "VF  82", 82, 82},                                // 82.5 named by its row, then to the even 82
+        {85, -3, "VF  82", 82, 82},   {98, 5, "XF  100", 100, 100},  // clamped before the lookup
+        {2, -5, "Fine  0", 0, 0},     {83, 0.5, "VF  84", 84, 84},   // 83.5 goes to 84
     };
     for (const Case& c : cases) {
         const AdjustedGradeResult r = ComputeAdjustedGrade(c.computed, c.sum, table);
@@ -179,8 +175,8 @@ TEST(AdjustedGrade, TheOneRule) {
         EXPECT_EQ(r.scaleGrade, c.scale);
     }
     // A grade no row covers: name "0", the fraction kept, the scale at the even neighbour.
-    const GradeTable gappy{{QStringLiteral("Low"), 0, 59}, {QStringLiteral("Mid"), 60, 79},
-                           {QStringLiteral("High"), 83, 100}};
+    const GradeTable gappy{
+        {QStringLiteral("Low"), 0, 59}, {QStringLiteral("Mid"), 60, 79}, {QStringLiteral("High"), 83, 100}};
     const AdjustedGradeResult r = ComputeAdjustedGrade(85, -2.5, gappy);
     EXPECT_EQ(r.AdjustedGradeName, "0");
     EXPECT_EQ(r.lblAdjGrade, "0  82.5");

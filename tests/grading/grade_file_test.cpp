@@ -1,8 +1,9 @@
+#include "grading/grade_file.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
 
-#include "grading/grade_file.h"
 #include "platform/data_codec.h"
 #include "platform/fake_prompter.h"
 #include "shell/data_files.h"

@@ -1,9 +1,10 @@
+#include "grading/grade_scale.h"
+
 #include <gtest/gtest.h>
 
 #include <QSet>
 
 #include "foundation/colour.h"
-#include "grading/grade_scale.h"
 #include "grading/grading_state.h"
 #include "grading/recalculate.h"
 
@@ -48,7 +49,7 @@ TEST(GradeScale, NumbersAndWordsExactly) {
     EXPECT_EQ(words, (QStringList{"Gem  ", "XF", "VF", "F", "VG-F ", "VG   ", "G-VG ", "Good ", "Fair ", "Poor "}));
     EXPECT_EQ(texts[0].rect, QRect(0, 0, 20, 15));
     EXPECT_EQ(texts[1].rect, QRect(5, 0, 25, 15));
-    EXPECT_EQ(texts[3].rect, QRect(5, 34, 35, 15));   // "XF"
+    EXPECT_EQ(texts[3].rect, QRect(5, 34, 35, 15));    // "XF"
     EXPECT_EQ(texts[18].rect, QRect(0, 354, 20, 15));  // "10"
     EXPECT_EQ(texts.back().rect, QRect(0, 388, 20, 15));
 }

@@ -1,10 +1,10 @@
+#include "grading/grade_table.h"
+
 #include <gtest/gtest.h>
 
 #include <QLocale>
 #include <clocale>
 #include <string>
-
-#include "grading/grade_table.h"
 
 namespace orv::grading {
 namespace {
@@ -20,8 +20,8 @@ TEST(GradeLookup, FirstMatchingRowNamesAndRoundsTheValue) {
         const char* name;
         double after;
     } cases[] = {
-        {79, "Mid", 79}, {80, "High", 80}, {59, "Low", 59}, {0, "Low", 0}, {100, "High", 100},
-        {82.5, "High", 82},  // halves to the even neighbour
+        {79, "Mid", 79},    {80, "High", 80},   {59, "Low", 59},
+        {0, "Low", 0},      {100, "High", 100}, {82.5, "High", 82},  // halves to the even neighbour
         {83.5, "High", 84},
     };
     for (const Case& c : cases) {
@@ -74,12 +74,12 @@ TEST(GradeFile, DamagedLineRefusesTheWholeFile) {
         const char* text;
         int badLine;
     } cases[] = {
-        {"A^0^50\r\nB^51\r\nC^60^100\r\n", 2},     // two fields
-        {"A^0^50\r\n\r\nC^60^100\r\n", 2},         // empty line in the middle
-        {"A^0^fifty\r\n", 1},                      // bound that is no number
-        {"A^^50\r\n", 1},                          // empty bound
-        {"A^0,5^50\r\n", 1},                       // comma decimal: the file is written with "."
-        {"A^0^50\r\nB^60^100x\r\n", 2},            // trailing letters
+        {"A^0^50\r\nB^51\r\nC^60^100\r\n", 2},  // two fields
+        {"A^0^50\r\n\r\nC^60^100\r\n", 2},      // empty line in the middle
+        {"A^0^fifty\r\n", 1},                   // bound that is no number
+        {"A^^50\r\n", 1},                       // empty bound
+        {"A^0,5^50\r\n", 1},                    // comma decimal: the file is written with "."
+        {"A^0^50\r\nB^60^100x\r\n", 2},         // trailing letters
         {"NoSeparators\r\n", 1},
     };
     for (const Case& c : cases) {

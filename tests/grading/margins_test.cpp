@@ -1,10 +1,11 @@
+#include "grading/margins.h"
+
 #include <gtest/gtest.h>
 
 #include "foundation/colour.h"
 #include "foundation/run_status.h"
 #include "foundation/work_picture.h"
 #include "grading/grading_state.h"
-#include "grading/margins.h"
 #include "markup/markup_state.h"
 
 namespace orv::grading {
@@ -49,7 +50,7 @@ TEST(Areas, ShoelaceHalvesGoToTheEvenNeighbour) {
     EXPECT_EQ(ShoelaceArea(Corners{{{10, 10}, {110, 10}, {110, 60}, {10, 60}}}), 5000);
     EXPECT_EQ(ShoelaceArea(Corners{{{0, 0}, {10001, 0}, {10001, 1}, {10001, 1}}}), 5000);  // S = 10001
     EXPECT_EQ(ShoelaceArea(Corners{{{0, 0}, {10003, 0}, {10003, 1}, {10003, 1}}}), 5002);  // S = 10003
-    EXPECT_EQ(ShoelaceArea(Corners{{{10, 60}, {110, 60}, {110, 10}, {10, 10}}}), 5000);  // clockwise
+    EXPECT_EQ(ShoelaceArea(Corners{{{10, 60}, {110, 60}, {110, 10}, {10, 10}}}), 5000);    // clockwise
     EXPECT_THROW(ShoelaceArea(Corners{{{0, 0}, {100000, 0}, {100000, 100000}, {0, 100000}}}), StepFailure);
 }
 

@@ -1,9 +1,10 @@
+#include "grading/recalculate.h"
+
 #include <gtest/gtest.h>
 
 #include "foundation/colour.h"
 #include "grading/grade_scale.h"
 #include "grading/line_capture.h"
-#include "grading/recalculate.h"
 #include "platform/fake_prompter.h"
 #include "support/session_fixture.h"
 
@@ -33,9 +34,8 @@ protected:
         s.services.prompter = &prompter;
         s.markup.window = &window;
         s.markup.loaded = true;
-        s.grading.gradeTable = {{QStringLiteral("Low"), 0, 59},
-                                {QStringLiteral("Mid"), 60, 79},
-                                {QStringLiteral("High"), 80, 100}};
+        s.grading.gradeTable = {
+            {QStringLiteral("Low"), 0, 59}, {QStringLiteral("Mid"), 60, 79}, {QStringLiteral("High"), 80, 100}};
         s.grading.hooks.resolutionText = [this] { return resolution; };
         s.grading.hooks.adjustmentsActive = [this] { return adjustmentsActive; };
         s.grading.hooks.adjustmentSum = [this] { return adjustmentSum; };
@@ -118,8 +118,7 @@ TEST_F(Recalc, CaptureKeepsTheLinesAt100PercentAndLeavesTheFindersLeftLines) {
     EXPECT_EQ(s.markup.LineTable[markup::LO], (LineEnds{7, 7, 7, 7}));
     EXPECT_EQ(s.outerEdges.outer.EdgePointPair, (LineEnds{20, 0, 20, 299}));
     EXPECT_EQ(s.grading.LeftInnerLineCopy, (LineEnds{50, 0, 50, 299}));
-    for (int i = 0; i < markup::kLineCount; ++i)
-        EXPECT_EQ(s.grading.SavedLineTable[i], CurrentLine(s, i)) << i;
+    for (int i = 0; i < markup::kLineCount; ++i) EXPECT_EQ(s.grading.SavedLineTable[i], CurrentLine(s, i)) << i;
 }
 
 TEST_F(Recalc, SameStampAt200PercentGivesTheSameMillimetres) {

@@ -19,6 +19,10 @@ install_missing() {
     fi
 }
 
+# One compiler cache per user, with paths taken relative to the checkout so that another clone reuses it.
+export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
+export CCACHE_BASEDIR="$ROOT"
+
 # configure_and_build DIR BUILD_TYPE [extra cmake args...] -- [targets...]
 configure_and_build() {
     local dir="$1" type="$2"; shift 2

@@ -11,13 +11,15 @@ namespace {
 int16_t WholeDelta(float d) {
     const double r = std::nearbyint(double(d));  // halves to even
     if (!std::isfinite(r)) return 0;
-    return int16_t(std::clamp(r, double(std::numeric_limits<int16_t>::min()),
-                              double(std::numeric_limits<int16_t>::max())));
+    return int16_t(
+        std::clamp(r, double(std::numeric_limits<int16_t>::min()), double(std::numeric_limits<int16_t>::max())));
 }
 
 }  // namespace
 
-BallPlace HandlePlaceFor(BallPlace ball) { return {ball.Left + 2, ball.Top + 2}; }
+BallPlace HandlePlaceFor(BallPlace ball) {
+    return {ball.Left + 2, ball.Top + 2};
+}
 
 void SetDragOrigin(MarkupState& state, float x, float y) {
     state.DragOriginX = x;

@@ -29,7 +29,9 @@ const HandleInfo kHandles[kHandleCount] = {
 
 }  // namespace
 
-const HandleInfo& InfoOf(HandleCode code) { return kHandles[code]; }
+const HandleInfo& InfoOf(HandleCode code) {
+    return kHandles[code];
+}
 
 std::optional<HandleCode> HandleCodeOf(const QString& text) {
     for (int i = 0; i < kHandleCount; ++i) {
@@ -39,8 +41,8 @@ std::optional<HandleCode> HandleCodeOf(const QString& text) {
 }
 
 const char* LineControlName(LineIndex line) {
-    static const char* const names[kLineCount] = {"linLeftOuter",  "linRightOuter", "linTopOuter",  "linBottomOuter",
-                                                  "linLeftInner",  "linRightInner", "linTopInner",  "linBottomInner"};
+    static const char* const names[kLineCount] = {"linLeftOuter", "linRightOuter", "linTopOuter", "linBottomOuter",
+                                                  "linLeftInner", "linRightInner", "linTopInner", "linBottomInner"};
     return names[line];
 }
 

@@ -70,9 +70,9 @@ public:
 // the master copy for measuring (edits change only them).
 struct MarkupState {
     std::array<LineEnds, kLineCount> LineTable{};
-    std::array<LineF, kLineCount> Lines{};  // the Line controls: linLeftOuter ... linBottomInner
-    QString LineSelector;                   // LineCode of the entry ReposLines_Click copies next
-    bool loaded = false;                    // the markup window is loaded
+    std::array<LineF, kLineCount> Lines{};       // the Line controls: linLeftOuter ... linBottomInner
+    QString LineSelector;                        // LineCode of the entry ReposLines_Click copies next
+    bool loaded = false;                         // the markup window is loaded
     std::array<bool, kLineCount> LineVisible{};  // a Line control is shown
 
     // Line-end selection. The flags live as long as the program; whichBall is reset when the window loads.

@@ -1,6 +1,7 @@
 #include "markup/pan.h"
 
 #include <QtCore/qnamespace.h>
+
 #include <algorithm>
 
 namespace orv::markup {

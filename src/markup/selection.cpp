@@ -7,10 +7,14 @@ namespace orv::markup {
 
 namespace {
 
-std::optional<HandleCode> WhichBall(const MarkupState& state) { return HandleCodeOf(state.whichBall); }
+std::optional<HandleCode> WhichBall(const MarkupState& state) {
+    return HandleCodeOf(state.whichBall);
+}
 
 // Ends of one orientation: the vertical lines' ends are codes 0..7, the horizontal lines' 8..15.
-int FirstOfOrientation(HandleCode code) { return IsVerticalLineEnd(code) ? 0 : LOT; }
+int FirstOfOrientation(HandleCode code) {
+    return IsVerticalLineEnd(code) ? 0 : LOT;
+}
 
 // Normal pictures, except that an end still selected for the arrow keys keeps its look.
 void ResetBallImagesKeepingSelection(MarkupState& state) {
@@ -32,7 +36,9 @@ void TurnEmOff(MarkupState& state) {
     for (int i = first; i < first + 8; ++i) state.DragSelectFlags[i] = false;
 }
 
-void TurnOfKeyMovement(MarkupState& state) { state.KeySelectFlags.fill(false); }
+void TurnOfKeyMovement(MarkupState& state) {
+    state.KeySelectFlags.fill(false);
+}
 
 void ControlChange(MarkupState& state) {
     const auto code = WhichBall(state);

@@ -38,8 +38,8 @@ TEST(DefaultLines, CoverOf200By100) {
         LineIndex line;
         LineF expected;
     } cases[] = {
-        {LO, {10, 1, 10, 95}},  {LI, {16, 1, 16, 95}},  {RO, {183, 1, 183, 95}}, {RI, {177, 1, 177, 95}},
-        {TO, {1, 5, 195, 5}},   {TI, {1, 8, 195, 8}},   {BO, {1, 88, 195, 88}},  {BI, {1, 85, 195, 85}},
+        {LO, {10, 1, 10, 95}}, {LI, {16, 1, 16, 95}}, {RO, {183, 1, 183, 95}}, {RI, {177, 1, 177, 95}},
+        {TO, {1, 5, 195, 5}},  {TI, {1, 8, 195, 8}},  {BO, {1, 88, 195, 88}},  {BI, {1, 85, 195, 85}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(s.Lines[c.line], c.expected) << LineCodeOf(c.line);
@@ -72,8 +72,8 @@ TEST(BallPlacement, DefaultLinesOf200By100) {
     struct Case {
         HandleCode code;
         BallPlace place;
-    } cases[] = {{TOL, {5, 0}},   {BOL, {5, 85}},   {TOR, {178, 0}},  {BOR, {178, 85}},
-                 {LOT, {0, 0}},   {ROT, {185, 0}},  {LIB, {0, 80}},   {RIB, {185, 80}}};
+    } cases[] = {{TOL, {5, 0}}, {BOL, {5, 85}},  {TOR, {178, 0}}, {BOR, {178, 85}},
+                 {LOT, {0, 0}}, {ROT, {185, 0}}, {LIB, {0, 80}},  {RIB, {185, 80}}};
     for (const auto& c : cases) EXPECT_EQ(s.BallPlaces[c.code], c.place) << InfoOf(c.code).code;
 }
 
@@ -107,9 +107,9 @@ TEST(MoveEnd, StaysInsideThePictureAndMovesTheBallTheSame) {
         int applied;
         float end;
     } cases[] = {
-        {TOL, 10, 7, 7, 17},      {TOL, 10, -15, -10, 0},  {TOL, 10, 300, 189, 199}, {BOR, 183, 20, 16, 199},
-        {LOT, 5, -8, -5, 0},      {ROB, 88, 30, 11, 99},   {TOL, -3, -2, 0, -3},     {TOL, -3, 2, 2, -1},
-        {TOL, 250, 4, 0, 250},    {TOL, 250, -100, -100, 150},
+        {TOL, 10, 7, 7, 17},   {TOL, 10, -15, -10, 0},      {TOL, 10, 300, 189, 199}, {BOR, 183, 20, 16, 199},
+        {LOT, 5, -8, -5, 0},   {ROB, 88, 30, 11, 99},       {TOL, -3, -2, 0, -3},     {TOL, -3, 2, 2, -1},
+        {TOL, 250, 4, 0, 250}, {TOL, 250, -100, -100, 150},
     };
     for (const auto& c : cases) {
         MarkupState s;

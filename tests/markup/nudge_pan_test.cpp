@@ -1,11 +1,10 @@
+#include <QtCore/qnamespace.h>
 #include <gtest/gtest.h>
 
 #include "markup/handle_codes.h"
 #include "markup/line_table.h"
 #include "markup/nudge.h"
 #include "markup/pan.h"
-
-#include <QtCore/qnamespace.h>
 
 namespace orv::markup {
 namespace {
@@ -32,15 +31,23 @@ TEST(Nudge, TableOfCases) {
         {"left, both ends", {TOR, BOR}, {}, Arrow::Left, NudgeMode::BothEnds, {182, 1, 182, 95}, {1, 8, 195, 8}},
         {"Z: first end only", {TOR, BOR}, {}, Arrow::Right, NudgeMode::FirstEnds, {184, 1, 183, 95}, {1, 8, 195, 8}},
         {"X: second end only", {TOR, BOR}, {}, Arrow::Right, NudgeMode::SecondEnds, {183, 1, 184, 95}, {1, 8, 195, 8}},
-        {"up moves no vertical line", {TOR, BOR}, {}, Arrow::Up, NudgeMode::BothEnds, {183, 1, 183, 95},
+        {"up moves no vertical line",
+         {TOR, BOR},
+         {},
+         Arrow::Up,
+         NudgeMode::BothEnds,
+         {183, 1, 183, 95},
          {1, 8, 195, 8}},
         {"up, horizontal line", {LIT, RIT}, {}, Arrow::Up, NudgeMode::BothEnds, {183, 1, 183, 95}, {1, 7, 195, 7}},
-        {"down, second end", {LIT, RIT}, {}, Arrow::Down, NudgeMode::SecondEnds, {183, 1, 183, 95},
-         {1, 8, 195, 9}},
+        {"down, second end", {LIT, RIT}, {}, Arrow::Down, NudgeMode::SecondEnds, {183, 1, 183, 95}, {1, 8, 195, 9}},
         {"no selection", {}, {}, Arrow::Right, NudgeMode::BothEnds, {183, 1, 183, 95}, {1, 8, 195, 8}},
-        {"grabbed end stays", {TOR, BOR}, {TOR}, Arrow::Right, NudgeMode::BothEnds, {183, 1, 184, 95},
-         {1, 8, 195, 8}},
-        {"Z with only the second end selected", {BOR}, {}, Arrow::Right, NudgeMode::FirstEnds, {183, 1, 183, 95},
+        {"grabbed end stays", {TOR, BOR}, {TOR}, Arrow::Right, NudgeMode::BothEnds, {183, 1, 184, 95}, {1, 8, 195, 8}},
+        {"Z with only the second end selected",
+         {BOR},
+         {},
+         Arrow::Right,
+         NudgeMode::FirstEnds,
+         {183, 1, 183, 95},
          {1, 8, 195, 8}},
     };
     for (const auto& c : cases) {
@@ -97,9 +104,9 @@ TEST(Pan, MovesBringTheGrabbedPointBackAndStopAtTheLimits) {
     struct Case {
         QPoint start, pointer, expected;
     } cases[] = {
-        {{0, 0}, {200, 500}, {-300, 0}},      // grabbed at (500, 500)
-        {{0, 0}, {-2500, 500}, {-536, 0}},    // 3000 px: stops at the limit
-        {{0, 0}, {800, 500}, {0, 0}},         // never past 0
+        {{0, 0}, {200, 500}, {-300, 0}},    // grabbed at (500, 500)
+        {{0, 0}, {-2500, 500}, {-536, 0}},  // 3000 px: stops at the limit
+        {{0, 0}, {800, 500}, {0, 0}},       // never past 0
         {{-100, -100}, {450, 300}, {-150, -300}},
         {{-100, -400}, {500, 200}, {-100, -490}},
     };

@@ -36,7 +36,8 @@ TEST(BallRules, ShiftRightClicksOnBothEndsSelectTheLineInEitherOrder) {
         MarkupState s;
         Click(s, c.first, kRight, 1);
         Click(s, c.second, kRight, 1);
-        EXPECT_EQ(KeySelected(s), (c.first < c.second ? std::vector{c.first, c.second} : std::vector{c.second, c.first}))
+        EXPECT_EQ(KeySelected(s),
+                  (c.first < c.second ? std::vector{c.first, c.second} : std::vector{c.second, c.first}))
             << InfoOf(c.first).code << " then " << InfoOf(c.second).code;
         EXPECT_EQ(s.BallPictures[c.first], c.firstLook) << InfoOf(c.first).code;
         EXPECT_EQ(s.BallPictures[c.second], c.secondLook) << InfoOf(c.second).code;

@@ -27,22 +27,32 @@ QImage BallPictureImage(BallPicture picture) {
 
 QString BallPictureName(BallPicture picture) {
     switch (picture) {
-        case BallPicture::TY: return QStringLiteral("TY");
-        case BallPicture::BY: return QStringLiteral("BY");
-        case BallPicture::TU: return QStringLiteral("TU");
-        case BallPicture::BU: return QStringLiteral("BU");
-        case BallPicture::T: return QStringLiteral("T");
-        case BallPicture::B: return QStringLiteral("B");
+        case BallPicture::TY:
+            return QStringLiteral("TY");
+        case BallPicture::BY:
+            return QStringLiteral("BY");
+        case BallPicture::TU:
+            return QStringLiteral("TU");
+        case BallPicture::BU:
+            return QStringLiteral("BU");
+        case BallPicture::T:
+            return QStringLiteral("T");
+        case BallPicture::B:
+            return QStringLiteral("B");
     }
     return {};
 }
 
 int ButtonCode(Qt::MouseButton button) {
     switch (button) {
-        case Qt::LeftButton: return 1;
-        case Qt::RightButton: return 2;
-        case Qt::MiddleButton: return 4;
-        default: return 0;
+        case Qt::LeftButton:
+            return 1;
+        case Qt::RightButton:
+            return 2;
+        case Qt::MiddleButton:
+            return 4;
+        default:
+            return 0;
     }
 }
 
@@ -77,17 +87,27 @@ void PictureBox::paintEvent(QPaintEvent*) {
     if (!picture_.isNull()) painter.drawImage(0, 0, picture_);
 }
 
-void PictureBox::mousePressEvent(QMouseEvent* event) { Forward(handlers.press, event); }
-void PictureBox::mouseMoveEvent(QMouseEvent* event) { Forward(handlers.move, event); }
-void PictureBox::mouseReleaseEvent(QMouseEvent* event) { Forward(handlers.release, event); }
-void PictureBox::mouseDoubleClickEvent(QMouseEvent* event) { Forward(handlers.doubleClick, event); }
+void PictureBox::mousePressEvent(QMouseEvent* event) {
+    Forward(handlers.press, event);
+}
+void PictureBox::mouseMoveEvent(QMouseEvent* event) {
+    Forward(handlers.move, event);
+}
+void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
+    Forward(handlers.release, event);
+}
+void PictureBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    Forward(handlers.doubleClick, event);
+}
 
 FrameBox::FrameBox(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("picBase"));
     setMouseTracking(true);
 }
 
-void FrameBox::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
+void FrameBox::mouseMoveEvent(QMouseEvent* event) {
+    event->accept();
+}
 
 LineControl::LineControl(const MarkupState& state, LineIndex line, QColor colour, QWidget* parent)
     : QWidget(parent), state_(state), line_(line), colour_(colour) {
@@ -125,9 +145,15 @@ void BallImage::setBallPicture(BallPicture picture) {
     setProperty("look", BallPictureName(picture));
 }
 
-void BallImage::mousePressEvent(QMouseEvent* event) { Forward(handlers.press, event); }
-void BallImage::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
-void BallImage::mouseReleaseEvent(QMouseEvent* event) { Forward(handlers.release, event); }
+void BallImage::mousePressEvent(QMouseEvent* event) {
+    Forward(handlers.press, event);
+}
+void BallImage::mouseMoveEvent(QMouseEvent* event) {
+    event->accept();
+}
+void BallImage::mouseReleaseEvent(QMouseEvent* event) {
+    Forward(handlers.release, event);
+}
 
 GrabHandle::GrabHandle(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("handle"));
@@ -140,8 +166,14 @@ GrabHandle::GrabHandle(QWidget* parent) : QWidget(parent) {
     hide();
 }
 
-void GrabHandle::mousePressEvent(QMouseEvent* event) { Forward(handlers.press, event); }
-void GrabHandle::mouseMoveEvent(QMouseEvent* event) { Forward(handlers.move, event); }
-void GrabHandle::mouseReleaseEvent(QMouseEvent* event) { Forward(handlers.release, event); }
+void GrabHandle::mousePressEvent(QMouseEvent* event) {
+    Forward(handlers.press, event);
+}
+void GrabHandle::mouseMoveEvent(QMouseEvent* event) {
+    Forward(handlers.move, event);
+}
+void GrabHandle::mouseReleaseEvent(QMouseEvent* event) {
+    Forward(handlers.release, event);
+}
 
 }  // namespace orv::markup::ui

@@ -12,6 +12,7 @@
 #include "markup/selection.h"
 #include "markup/ui/source_window.h"
 #include "shell/grading_services.h"
+#include "shell/screens/ui/window_follower.h"
 
 namespace orv::markup::ui {
 
@@ -84,9 +85,13 @@ OvlMarkUp::OvlMarkUp(Session& session, shell::GradingServices* grading, QWidget*
     state_.loaded = true;
     state_.window = this;
     refreshFromState();
+    shell::screens::ui::WindowFollower::Ensure(this, session_, QStringLiteral("Markup"),
+                                               &shell::screens::ScreensState::MarkUpWindowMonitor);
 }
 
-OvlMarkUp::~OvlMarkUp() { unload(); }
+OvlMarkUp::~OvlMarkUp() {
+    unload();
+}
 
 void OvlMarkUp::unload() {
     if (unloaded_) return;
@@ -112,8 +117,12 @@ void OvlMarkUp::setPicture(const QImage& picture) {
     if (picBase_->size().isEmpty()) picBase_->resize(picture.size());
 }
 
-QImage OvlMarkUp::picture() const { return picture1_->picture(); }
-QSize OvlMarkUp::pictureSize() const { return picture1_->size(); }
+QImage OvlMarkUp::picture() const {
+    return picture1_->picture();
+}
+QSize OvlMarkUp::pictureSize() const {
+    return picture1_->size();
+}
 
 void OvlMarkUp::ReposLines_Click() {
     if (ReposLinesClick(state_)) refreshFromState();
@@ -129,7 +138,9 @@ void OvlMarkUp::SetThLinesManual() {
     unsetCursor();
 }
 
-void OvlMarkUp::HideHandles() { handle_->hide(); }
+void OvlMarkUp::HideHandles() {
+    handle_->hide();
+}
 
 void OvlMarkUp::ResetBallImages() {
     markup::ResetBallImages(state_);
@@ -174,8 +185,8 @@ void OvlMarkUp::Picture1_MouseDown(int button, int, int x, int y) {
 void OvlMarkUp::pictureMove(QMouseEvent* event) {
     state_.CtrlPressed = false;
     if (event->buttons() != Qt::LeftButton || !state_.markupPan.panning) return;
-    picture1_->move(PanMove(state_.markupPan, picture1_->pos(), picture1_->size(), picBase_->size(),
-                            event->position().toPoint()));
+    picture1_->move(
+        PanMove(state_.markupPan, picture1_->pos(), picture1_->size(), picBase_->size(), event->position().toPoint()));
 }
 
 void OvlMarkUp::followPan(QPoint sourceStep) {
@@ -253,11 +264,20 @@ void OvlMarkUp::keyReleaseEvent(QKeyEvent* event) {
 void OvlMarkUp::nudge(int key) {
     Arrow arrow;
     switch (key) {
-        case Qt::Key_Up: arrow = Arrow::Up; break;
-        case Qt::Key_Down: arrow = Arrow::Down; break;
-        case Qt::Key_Left: arrow = Arrow::Left; break;
-        case Qt::Key_Right: arrow = Arrow::Right; break;
-        default: return;
+        case Qt::Key_Up:
+            arrow = Arrow::Up;
+            break;
+        case Qt::Key_Down:
+            arrow = Arrow::Down;
+            break;
+        case Qt::Key_Left:
+            arrow = Arrow::Left;
+            break;
+        case Qt::Key_Right:
+            arrow = Arrow::Right;
+            break;
+        default:
+            return;
     }
     if (!isVisible() || isMinimized() || !isActiveWindow()) return;
     const auto moved = NudgeSelectedEnds(state_, arrow, NudgeModeOf(zDown_, xDown_), picture1_->size());
@@ -290,6 +310,8 @@ QelFeatures* OvlMarkUp::sourceWindow(bool create) {
     return source_;
 }
 
-void OvlMarkUp::setAdjustImageWindow(QWidget* window) { adjustImage_ = window; }
+void OvlMarkUp::setAdjustImageWindow(QWidget* window) {
+    adjustImage_ = window;
+}
 
 }  // namespace orv::markup::ui

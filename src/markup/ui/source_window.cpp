@@ -6,6 +6,7 @@
 #include "markup/selection.h"
 #include "markup/source_image.h"
 #include "markup/ui/markup_window.h"
+#include "shell/screens/ui/window_follower.h"
 #include "shell/screens/window_layout.h"
 
 namespace orv::markup::ui {
@@ -27,9 +28,13 @@ QelFeatures::QelFeatures(Session& session, OvlMarkUp& markup, QWidget* parent)
     picture1_->handlers.move = [this](QMouseEvent* e) { panMove(e); };
     picture1_->handlers.release = [this](QMouseEvent* e) { panRelease(e); };
     session_.markup.sourcePan = PanState{};
+    shell::screens::ui::WindowFollower::Ensure(this, session_, QStringLiteral("Features"),
+                                               &shell::screens::ScreensState::FeaturesWindowMonitor);
 }
 
-QelFeatures::~QelFeatures() { emit unloaded(); }
+QelFeatures::~QelFeatures() {
+    emit unloaded();
+}
 
 void QelFeatures::setPicture(const QImage& picture) {
     picture1_->setPicture(picture);

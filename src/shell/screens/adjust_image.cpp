@@ -12,7 +12,8 @@ AdjustImageAction AdjustImageActionFor(bool markupZoomed, bool markupVisible) {
 
 void ShowImageIsZoomed(platform::Prompter* prompter) {
     if (prompter) {
-        prompter->information(QStringLiteral("Image is Zoomed"), {QStringLiteral("Not available if image is zoomed in")});
+        prompter->information(QStringLiteral("Image is Zoomed"),
+                              {QStringLiteral("Not available if image is zoomed in")});
     }
 }
 

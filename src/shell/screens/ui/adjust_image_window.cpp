@@ -12,8 +12,8 @@ AdjustImage::AdjustImage(Session& session, markup::ui::OvlMarkUp& markup, QWidge
     setObjectName(QStringLiteral("AdjustImage"));
     setWindowTitle(QStringLiteral("Adjust Image"));
     setAttribute(Qt::WA_DeleteOnClose);
-    // 2925 x 840 twips: only the slider is in view.
-    setFixedSize(195, 56 - 32);
+    // The original's 2925 x 840 twips (195 x 56 pixels) include the tool window's frame: only the slider shows.
+    setFixedSize(195, 24);
     hScroll1_ = new QScrollBar(Qt::Horizontal, this);
     hScroll1_->setObjectName(QStringLiteral("HScroll1"));
     hScroll1_->setRange(kAdjustMinimum, kAdjustMaximum);
@@ -67,9 +67,14 @@ void DockBeside(QWidget* window, QWidget* mainWindow) {
 AdjustImage* AdjustImageCommand(Session& session, markup::ui::OvlMarkUp* markup, QWidget* mainWindow) {
     const bool zoomed = markup && session.markup.MarkupZoomed;
     switch (AdjustImageActionFor(zoomed, markup && markup->isVisible())) {
-        case AdjustImageAction::ZoomedMessage: ShowImageIsZoomed(session.services.prompter); return nullptr;
-        case AdjustImageAction::NothingToAdjust: ShowNothingToAdjust(session.services.prompter); return nullptr;
-        case AdjustImageAction::Open: break;
+        case AdjustImageAction::ZoomedMessage:
+            ShowImageIsZoomed(session.services.prompter);
+            return nullptr;
+        case AdjustImageAction::NothingToAdjust:
+            ShowNothingToAdjust(session.services.prompter);
+            return nullptr;
+        case AdjustImageAction::Open:
+            break;
     }
     auto* window = qobject_cast<AdjustImage*>(markup->adjustImageWindow());
     if (!window) {

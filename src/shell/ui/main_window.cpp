@@ -17,6 +17,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 #include <cmath>
 
 #include "platform/url_opener.h"
@@ -121,12 +122,6 @@ QGroupBox* Group(const QString& name, const QString& caption, QWidget* parent, c
     return g;
 }
 
-bool IsAncestorOrSelf(const QObject* ancestor, const QObject* child) {
-    for (const QObject* o = child; o; o = o->parent())
-        if (o == ancestor) return true;
-    return false;
-}
-
 }  // namespace
 
 const QStringList& MainWindow::ResultValueLabels() {
@@ -168,12 +163,11 @@ MainWindow::MainWindow(Session& session, GradingServices& grading, QWidget* pare
             w->installEventFilter(this);
         }
     scaleContainer_->installEventFilter(this);
-    qApp->installEventFilter(this);
 
     sizeForEdition(session_.shell.FlatWindows);
 }
 
-MainWindow::~MainWindow() { qApp->removeEventFilter(this); }
+MainWindow::~MainWindow() = default;
 
 QRect MainWindow::twips(int left, int top, int width, int height) const {
     const double x = std::max<int>(session_.shell.ScreenTwipsPerPixelX, 1);
@@ -468,6 +462,9 @@ void MainWindow::buildResultPanel(QWidget* central) {
     marker->setFrameShape(QFrame::HLine);
     marker->setGeometry(0, 0, bar->width(), 3);
     marker->hide();
+    // The scale's pictures count as the scale for the pointer.
+    for (QWidget* part : std::initializer_list<QWidget*>{words, bar, scalePicture, marker})
+        part->setAttribute(Qt::WA_TransparentForMouseEvents);
     // Drawn by the grade scale; invisible until then.
     scaleContainer_->hide();
 }
@@ -742,24 +739,19 @@ void MainWindow::handleKeyPress(QKeyEvent* event) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        // The window sees the keys of all its controls first. A key event climbs from the focused control through
-        // its parents, passing here each time: count it once.
-        auto* w = qobject_cast<QWidget*>(watched);
-        if (w && w->window() == this) {
-            static const QEvent* lastEvent = nullptr;
-            static QPointer<QObject> lastWatched;
-            const bool propagated = event == lastEvent && lastWatched && IsAncestorOrSelf(watched, lastWatched);
-            lastEvent = event;
-            lastWatched = watched;
-            if (!propagated) handleKeyPress(static_cast<QKeyEvent*>(event));
-        }
+    // The window sees every key of its controls first: its platform window gets each key once, before the focused
+    // control, and after the menu shortcuts have had their turn.
+    if (event->type() == QEvent::KeyPress && watched == windowHandle()) {
+        handleKeyPress(static_cast<QKeyEvent*>(event));
         return false;
     }
-    if (event->type() == QEvent::MouseMove && watched != qApp) {
-        if (watched == scaleContainer_)
+    if (event->type() == QEvent::MouseMove) {
+        if (watched == scaleContainer_) {
+            // The scale handles its own pointer movement; the frame around it must not see it.
             hideHint(true);
-        else if (watched == centralWidget() || kHintHidingFrames.contains(watched->objectName()))
+            return true;
+        }
+        if (watched == centralWidget() || kHintHidingFrames.contains(watched->objectName()))
             hideHint(false);
     }
     return QMainWindow::eventFilter(watched, event);
@@ -772,6 +764,14 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         run(handlers_.ShutDown);
     }
     event->accept();
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    if (windowHandle() && !keyWatchInstalled_) {
+        windowHandle()->installEventFilter(this);
+        keyWatchInstalled_ = true;
+    }
+    QMainWindow::showEvent(event);
 }
 
 void MainWindow::changeEvent(QEvent* event) {

@@ -116,6 +116,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildMenus();
@@ -138,6 +139,7 @@ private:
     QList<QLabel*> panels_;
     bool previousKeyWasCtrl_ = false;
     bool shutDownDone_ = false;
+    bool keyWatchInstalled_ = false;
 };
 
 }  // namespace orv::shell::ui

@@ -1,0 +1,503 @@
+// The main window for real, offscreen: start-up on it, its commands, looks, hints, preferences and about box.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+#include "platform/clock.h"
+#include "platform/data_codec.h"
+#include "platform/fake_prompter.h"
+#include "platform/file_chooser.h"
+#include "platform/screens.h"
+#include "platform/settings_store.h"
+#include "platform/url_opener.h"
+#include "shell/screens/preferences_dialog.h"
+#include "shell/shipped_data.h"
+#include "shell/startup.h"
+#include "shell/ui/main_window.h"
+#include "shell/ui/startup_host.h"
+#include "shell/ui/toolbar_picture.h"
+#include "support/session_fixture.h"
+
+namespace orv::shell::ui {
+namespace {
+
+using platform::PromptAnswer;
+
+class RecordingGrading : public StandInGradingServices {
+public:
+    bool markupLoaded = false;
+    bool IsMarkupLoaded() const override { return markupLoaded; }
+};
+
+QByteArray ReadFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteFile(const QString& path, const QByteArray& data) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+// One program run on a program folder: services with fakes, the main window, start-up.
+class ProgramRun {
+public:
+    explicit ProgramRun(Session& session) : session_(session) {
+        session.services.prompter = &prompter;
+        session.services.urlOpener = &urls;
+        session.services.clock = &clock;
+        session.services.screens = &screens;
+        session.services.settings = &settings;
+        session.services.codec = &codec;
+        session.services.fileChooser = &files;
+        InstallShippedData(session.paths);
+        window = std::make_unique<MainWindow>(session, grading);
+        host = std::make_unique<MainWindowStartupHost>(*window);
+        WireMainWindow(*window, *host);
+    }
+    ~ProgramRun() {
+        window.reset();
+        session_.services = {};
+    }
+
+    StartupOutcome start() {
+        const StartupOutcome outcome = StartUp(session_, *host);
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        return outcome;
+    }
+    void activate() {
+        window->activateWindow();
+        QApplication::setActiveWindow(window.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    ToolbarPicture* pic(const char* name) const { return window->picture(QString::fromLatin1(name)); }
+    QAction* act(const char* name) const { return window->action(QString::fromLatin1(name)); }
+    template <typename T>
+    T* find(const char* name) const {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (T* w = top->objectName() == QLatin1String(name) ? qobject_cast<T*>(top) : top->findChild<T*>(name))
+                return w;
+        return nullptr;
+    }
+
+    Session& session_;
+    platform::FakePrompter prompter;
+    platform::FakeUrlOpener urls;
+    platform::FakeClock clock;
+    platform::FakeScreenProvider screens{{platform::FakeScreenProvider::Monitor(0, 0, 1920, 1080, true)}};
+    platform::MemorySettingsStore settings;
+    platform::DataCodec codec;
+    platform::FakeFileChooser files;
+    RecordingGrading grading;
+    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<MainWindowStartupHost> host;
+};
+
+TEST(MainWindow, StartsWithNoPictureCommandsGreyAndTheResultPanelEmpty) {
+    testing::TempSession s;
+    ProgramRun run(*s);
+    EXPECT_EQ(run.start(), StartupOutcome::Ready);
+    MainWindow& w = *run.window;
+    EXPECT_EQ(w.windowTitle(), "Orvalis v3.0");
+    EXPECT_EQ(w.size(), QSize(385, 667));
+    for (const char* name : {"imgReload", "imgPrintCertificate", "imgReCalculate", "imgZoom", "imgTools"}) {
+        EXPECT_FALSE(run.pic(name)->isEnabled()) << name;
+        EXPECT_EQ(run.pic(name)->look(), QLatin1Char('G')) << name;
+    }
+    for (const char* name : {"imgOpen", "imgPaste", "imgHelp"}) {
+        EXPECT_TRUE(run.pic(name)->isEnabled()) << name;
+        EXPECT_EQ(run.pic(name)->look(), QLatin1Char('N')) << name;
+    }
+    EXPECT_FALSE(run.act("mnuSwitchScreens")->isEnabled());
+    EXPECT_FALSE(run.act("mnuReloadImage")->isEnabled());
+    EXPECT_FALSE(run.act("mnuDisplaySettings")->isEnabled());
+    EXPECT_TRUE(run.act("mnuOpenImageFile")->isEnabled());
+    EXPECT_TRUE(run.act("mnuPasteImageFromClipboard")->isEnabled());
+    for (const QString& l : MainWindow::ResultValueLabels()) EXPECT_TRUE(w.resultText(l).isEmpty()) << l.toStdString();
+    EXPECT_EQ(w.resultText("lblBalance"), "Balance V/H");
+    EXPECT_EQ(w.findChild<QWidget*>("Frame4")->property("title").toString(), "Stamp Metrics");
+    EXPECT_FALSE(w.statusPanel(3)->isVisible());
+    EXPECT_TRUE(run.grading.calls.contains("cmdCreateScale2"));
+    EXPECT_EQ(run.clock.waitedMs(), 1500);
+    EXPECT_EQ(s->grading.gradeTable.size() > 0, true);
+    EXPECT_TRUE(w.Timer2()->isActive());
+    EXPECT_TRUE(run.prompter.empty());
+}
+
+TEST(MainWindow, HiddenSettingsControlsHoldTheirStartingValues) {
+    testing::TempSession s;
+    ProgramRun run(*s);
+    MainWindow& w = *run.window;
+    struct Slider {
+        const char* name;
+        int min, max, value;
+    };
+    for (const Slider& c : {Slider{"hsBackToll", 10, 200, 80}, Slider{"HScroll1", 1, 125, 50},
+                            Slider{"hsBorderControlH", 1, 50, 2}, Slider{"hsBorderControlV", 1, 50, 2},
+                            Slider{"hsGama1", 1, 500, 90}}) {
+        auto* bar = w.findChild<QScrollBar*>(c.name);
+        ASSERT_NE(bar, nullptr) << c.name;
+        EXPECT_EQ(bar->minimum(), c.min) << c.name;
+        EXPECT_EQ(bar->maximum(), c.max) << c.name;
+        EXPECT_EQ(bar->value(), c.value) << c.name;
+        EXPECT_FALSE(bar->isVisibleTo(&w)) << c.name;
+    }
+    EXPECT_EQ(w.findChild<QLineEdit*>("txtWhiteSetting")->text(), "185");
+    EXPECT_EQ(w.findChild<QLineEdit*>("txtBaAdjust")->text(), "25");
+    EXPECT_EQ(w.findChild<QLineEdit*>("txtIAdjust")->text(), "3");
+    auto* heavy = w.findChild<QCheckBox*>("cbHeavyCancle");
+    EXPECT_EQ(heavy->text(), "Heavy Cancle");
+    EXPECT_FALSE(heavy->isChecked());
+
+    // Moving the gamma slider makes picM1 from picTemp at that gamma: larger values are lighter.
+    QImage grey(4, 3, QImage::Format_RGB32);
+    grey.fill(qRgb(100, 100, 100));
+    s->workspace.picTemp.setPicture(grey);
+    w.findChild<QScrollBar*>("hsGama1")->setValue(200);
+    EXPECT_EQ(s->settings.hsGama1, 200);
+    ASSERT_TRUE(s->workspace.picM1.hasPicture());
+    EXPECT_GT(qRed(s->workspace.picM1.picture().pixel(0, 0)), 100);
+    EXPECT_THROW(SetGama1(s->settings, s->workspace, 501), StepFailure);
+}
+
+TEST(MainWindow, PreferencesCreateTheDefaultFileAskAboutDiskSpaceAndSave) {
+    testing::TempSession s;
+    {
+        ProgramRun run(*s);
+        run.start();
+        QFile::remove(s->paths.file("OrvalisPreferencesDefault.txt"));
+        run.act("mnuPreferences")->trigger();
+        auto* dialog = run.find<QDialog>("QelPreferences");
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), "Orvalis Preferences");
+        EXPECT_EQ(ReadFile(s->paths.file("OrvalisPreferencesDefault.txt")), QByteArray("0\r\n0\r\n0\r\n\r\n0\r\n0\r\n"));
+        EXPECT_FALSE(QFile::exists(s->paths.file("OrvalisPreferences.txt")));
+        EXPECT_FALSE(dialog->findChild<QCheckBox*>("cbPutMainAndMarkUpOnDiffMon")->isEnabled());
+
+        auto* source = dialog->findChild<QCheckBox*>("cbSaveThumbNail");
+        run.prompter.script(PromptAnswer::No);
+        QTest::mouseClick(source, Qt::LeftButton);
+        EXPECT_FALSE(source->isChecked());
+        ASSERT_EQ(run.prompter.count(), 1);
+        EXPECT_EQ(run.prompter.last().title, "Caution: Monitor Your Disk Space");
+        EXPECT_EQ(run.prompter.last().lines, screens::DiskSpaceQuestionLines());
+        EXPECT_EQ(run.prompter.last().buttons, platform::PromptButtons::YesNo);
+
+        auto* markUp = dialog->findChild<QCheckBox*>("cbSaveMeasured");
+        run.prompter.script(PromptAnswer::Yes);
+        QTest::mouseClick(markUp, Qt::LeftButton);
+        EXPECT_TRUE(markUp->isChecked());
+        // Unticking asks nothing.
+        QTest::mouseClick(markUp, Qt::LeftButton);
+        QTest::mouseClick(markUp, Qt::LeftButton);
+        EXPECT_EQ(run.prompter.count(), 3);
+        dialog->findChild<QLineEdit*>("txtDefaultDir")->setText("/home/me/stamps/");
+        QTest::mouseClick(dialog->findChild<QPushButton*>("cmdSave"), Qt::LeftButton);
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_TRUE(s->shell.prefs.AutoSaveMarkUpImage);
+        EXPECT_FALSE(s->shell.prefs.AutoSaveSourceImage);
+        EXPECT_EQ(s->shell.prefs.DefaultImageFolder, "/home/me/stamps/");
+    }
+    EXPECT_EQ(ReadFile(s->paths.file("OrvalisPreferences.txt")),
+              QByteArray("0\r\n1\r\n0\r\n/home/me/stamps/\r\n0\r\n0\r\n"));
+
+    // The next start reads the user's file.
+    Session next(ProgramPaths::At(s.folder(), testing::BuiltDataFolder()));
+    ProgramRun again(next);
+    again.start();
+    EXPECT_TRUE(next.shell.prefs.AutoSaveMarkUpImage);
+    EXPECT_EQ(next.shell.prefs.DefaultImageFolder, "/home/me/stamps/");
+}
+
+TEST(MainWindow, PreferencesLoadingAsksNothingAndMirrorsTheMonitorBox) {
+    testing::TempSession s;
+    ProgramRun run(*s);
+    run.start();
+    WriteFile(s->paths.file("OrvalisPreferences.txt"), "1\r\n1\r\n1\r\nC\r\n0\r\n1\r\n");
+    run.window->OpenPreferences();
+    auto* dialog = run.find<QDialog>("QelPreferences");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(run.prompter.empty());
+    EXPECT_TRUE(dialog->findChild<QCheckBox*>("cbSaveThumbNail")->isChecked());
+    EXPECT_TRUE(dialog->findChild<QCheckBox*>("cbUseWholeScreen")->isChecked());
+    EXPECT_TRUE(s->shell.prefs.MarkUpUsesEntireScreen);
+    EXPECT_FALSE(s->shell.ShowClipboardWarning);
+    dialog->close();
+}
+
+TEST(MainWindow, ResetPreferencesRemovesThePositionAndPutsTheWindowBack) {
+    testing::TempSession s;
+    ProgramRun run(*s);
+    run.start();
+    WriteFile(s->paths.file("OrvalisPreferences.txt"), "1\r\n1\r\n1\r\nC\r\n1\r\n1\r\n");
+    WriteFile(s->paths.file("QelWPos.txt"), "3000\r\n3000\r\n");
+    run.window->move(200, 200);
+    run.window->OpenPreferences();
+    auto* dialog = run.find<QDialog>("QelPreferences");
+    ASSERT_NE(dialog, nullptr);
+    run.prompter.script(PromptAnswer::Yes);
+    QTest::mouseClick(dialog->findChild<QPushButton*>("cmdReset"), Qt::LeftButton);
+    EXPECT_EQ(run.prompter.last().title, "Reset to Default Settings");
+    EXPECT_FALSE(QFile::exists(s->paths.file("QelWPos.txt")));
+    EXPECT_EQ(ReadFile(s->paths.file("OrvalisPreferences.txt")), QByteArray("0\r\n0\r\n0\r\n\r\n0\r\n0\r\n"));
+    EXPECT_EQ(run.window->positionTwips(), (TwipsPosition{480, 360}));
+    EXPECT_FALSE(s->shell.prefs.AutoSaveSourceImage);
+}
+
+TEST(MainWindow, ExitStoresThePositionThatTheNextStartUses) {
+    testing::TempSession s;
+    {
+        ProgramRun run(*s);
+        run.start();
+        run.window->move(100, 50);
+        run.act("mnuExit")->trigger();
+        EXPECT_FALSE(run.window->isVisible());
+        EXPECT_FALSE(run.window->Timer2()->isActive());
+    }
+    EXPECT_EQ(ReadFile(s->paths.file("QelWPos.txt")), QByteArray("1500\r\n750\r\n"));
+
+    Session next(ProgramPaths::At(s.folder(), testing::BuiltDataFolder()));
+    ProgramRun again(next);
+    again.start();
+    EXPECT_EQ(again.window->pos(), QPoint(100, 50));
+
+    // With a restart pending after a monitor change, nothing is stored.
+    QFile::remove(s->paths.file("QelWPos.txt"));
+    next.shell.RestartRequired = true;
+    again.window->close();
+    EXPECT_FALSE(QFile::exists(s->paths.file("QelWPos.txt")));
+}
+
+TEST(MainWindow, LockedWindowStaysLockedWithOnlyExitAndHelp) {
+    testing::TempSession s;
+    ProgramRun run(*s);
+    run.start();
+    MainWindow& w = *run.window;
+    w.LockMainWindow();
+    w.DisableMenusExceptHelp();
+    w.EnableMainCommands();
+    w.EnableMainTools();
+
+    EXPECT_TRUE(run.act("mnuFile")->isEnabled());
+    EXPECT_TRUE(run.act("mnuExit")->isEnabled());
+    EXPECT_TRUE(run.act("mnuHelp")->isEnabled());
+    for (const char* menu : {"mnuEdit", "mnuView", "mnuCoversAndSheets", "mnuOpenImageFile", "mnuDisplaySettings"})
+        EXPECT_FALSE(run.act(menu)->isEnabled()) << menu;
+    for (const char* name : {"imgOpen", "imgPaste", "imgReload", "imgZoom"}) {
+        EXPECT_FALSE(run.pic(name)->isEnabled()) << name;
+        EXPECT_EQ(run.pic(name)->look(), QLatin1Char('G')) << name;
+    }
+    EXPECT_TRUE(run.pic("imgHelp")->isEnabled());
+    for (const QString& f : ResultFrames()) EXPECT_FALSE(w.isElementEnabled(f)) << f.toStdString();
+    EXPECT_FALSE(w.isElementEnabled("txtResolution"));
+    EXPECT_FALSE(w.isElementEnabled("txtNotes"));
+
+    // Commands of a switched-off menu do not run, even through their shortcut.
+    run.act("mnuPreferences")->trigger();
+    EXPECT_EQ(run.find<QDialog>("QelPreferences"), nullptr);
+    w.EditResolution();
+    EXPECT_FALSE(w.isElementEnabled("txtResolution"));
+
+    // The help picture opens the manual from the resource folder.
+    QTest::mouseClick(run.pic("imgHelp"), Qt::LeftButton);
+    ASSERT_EQ(run.urls.urls().size(), 1);
+    EXPECT_EQ(run.urls.urls().back().toLocalFile(), s->paths.resource("UserManual/Ovlv3manual.pdf"));
+    EXPECT_EQ(run.pic("imgHelp")->look(), QLatin1Char('N'));
+}
+
+TEST(MainWindow, EmailUsHandsAnEncodedMailLink) {
+    testing::TempSession s;
+    ProgramRun run(*s);
+    run.start();
+    run.act("mnuEmailUs")->trigger();
+    ASSERT_EQ(run.urls.urls().size(), 1);
+    EXPECT_EQ(run.urls.urls().back().toString(QUrl::FullyEncoded),
+              "mailto:support@example.invalid?subject=Orvalis%20Questions/Support");
+}
+
+TEST(MainWindow, CtrlThenRPutsTheWindowBackWhileReCalculateIsOff) {
+    testing::TempSession s;
+    ProgramRun run(*s);
+    run.start();
+    run.activate();
+    MainWindow& w = *run.window;
+    w.move(300, 300);
+    QTest::keyClick(w.windowHandle(), Qt::Key_Control);
+    QTest::keyClick(w.windowHandle(), Qt::Key_X);
+    QTest::keyClick(w.windowHandle(), Qt::Key_R);
+    EXPECT_EQ(w.pos(), QPoint(300, 300));
+    QTest::keyClick(w.windowHandle(), Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(w.positionTwips(), (TwipsPosition{600, 1320}));
+    EXPECT_FALSE(run.grading.calls.contains("ReCalculateMeasurement"));
+
+    // While ReCalculate is offered, Ctrl+R is its shortcut.
+    w.move(300, 300);
+    w.EnableMainCommands();
+    QTest::keyClick(w.windowHandle(), Qt::Key_R, Qt::ControlModifier);
+    EXPECT_TRUE(run.grading.calls.contains("ReCalculateMeasurement"));
+    EXPECT_EQ(w.pos(), QPoint(300, 300));
+}
+
+TEST(MainWindow, EveryMenuShortcutTriggersItsCommand) {
+    testing::TempSession s;
+    ProgramRun run(*s);
+    run.start();
+    MainWindow& w = *run.window;
+    QStringList ran;
+    MainWindowHandlers& h = w.handlers();
+    h.OpenImageFile = [&] { ran << "Open"; };
+    h.ReloadImage = [&] { ran << "Reload"; };
+    h.SaveSourceImageFromMenu = [&] { ran << "SaveSource"; };
+    h.SaveMarkUpImageFromMenu = [&] { ran << "SaveMarkUp"; };
+    h.PasteImage = [&] { ran << "Paste"; };
+    h.SwitchMainWindowMonitor = [&] { ran << "SwitchMain"; };
+    run.grading.markupLoaded = true;
+    w.EnableMainCommands();
+    w.apply({{"mnuSwitchScreens", true, {}, Look::Keep}});
+    run.activate();
+
+    struct Shortcut {
+        Qt::Key key;
+        const char* expected;
+    };
+    const Shortcut table[] = {{Qt::Key_O, "Open"},       {Qt::Key_I, "Reload"}, {Qt::Key_S, "SaveSource"},
+                              {Qt::Key_M, "SaveMarkUp"}, {Qt::Key_V, "Paste"},  {Qt::Key_W, "SwitchMain"}};
+    for (const Shortcut& c : table) {
+        ran.clear();
+        QTest::keyClick(w.windowHandle(), c.key, Qt::ControlModifier);
+        EXPECT_EQ(ran, QStringList{c.expected}) << c.expected;
+    }
+    QTest::keyClick(w.windowHandle(), Qt::Key_R, Qt::ControlModifier);
+    EXPECT_TRUE(run.grading.calls.contains("ReCalculateMeasurement"));
+    QTest::keyClick(w.windowHandle(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_TRUE(run.grading.calls.contains("NewGradeAdjustments"));
+    QTest::keyClick(w.windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_TRUE(run.grading.calls.contains("SwitchMarkupWindowMonitor"));
+    QTest::keyClick(w.windowHandle(), Qt::Key_E, Qt::ControlModifier);
+    EXPECT_TRUE(w.isElementEnabled("txtResolution"));
+    EXPECT_TRUE(s->shell.ResolutionEdited);
+    run.activate();
+    QTest::keyClick(w.windowHandle(), Qt::Key_P, Qt::ControlModifier);
+    auto* dialog = run.find<QDialog>("QelPreferences");
+    ASSERT_NE(dialog, nullptr);
+    dialog->close();
+}
+
+TEST(MainWindow, ToolbarHintsAndPressedLooks) {
+    testing::TempSession s;
+    ProgramRun run(*s);
+    run.start();
+    MainWindow& w = *run.window;
+    QLabel* panel3 = w.statusPanel(3);
+    QLabel* panel4 = w.statusPanel(4);
+
+    QTest::mouseMove(run.pic("imgOpen"), QPoint(5, 5));
+    EXPECT_TRUE(panel3->isVisible());
+    EXPECT_TRUE(panel4->isVisible());
+    EXPECT_EQ(panel4->text(), "Open Image File");
+    // A label inside a frame has no handler: the hint stays.
+    QTest::mouseMove(w.findChild<QWidget*>("Label17"), QPoint(2, 2));
+    EXPECT_TRUE(panel4->isVisible());
+    // A disabled picture counts as its frame, which hides the hint.
+    QTest::mouseMove(run.pic("imgReload"), QPoint(5, 5));
+    EXPECT_FALSE(panel4->isVisible());
+    EXPECT_FALSE(panel3->isVisible());
+    EXPECT_EQ(panel4->text(), "Open Image File");
+
+    // Over the grade scale only the indicator goes.
+    QTest::mouseMove(run.pic("imgPaste"), QPoint(5, 5));
+    EXPECT_EQ(panel4->text(), "Paste Image From Clipboard");
+    w.gradeScaleContainer()->show();
+    QTest::mouseMove(w.gradeScaleContainer(), QPoint(5, 5));
+    EXPECT_FALSE(panel3->isVisible());
+    EXPECT_TRUE(panel4->isVisible());
+
+    w.EnableMainCommands();
+    ToolbarPicture* reload = run.pic("imgReload");
+    QTest::mousePress(reload, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(reload->look(), QLatin1Char('D'));
+    QTest::mouseRelease(reload, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(reload->look(), QLatin1Char('N'));
+
+    // The certificate picture keeps its pressed look until its command gives the normal one back.
+    ToolbarPicture* certificate = run.pic("imgPrintCertificate");
+    QTest::mousePress(certificate, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(certificate, Qt::LeftButton, {}, QPoint(200, 200));
+    EXPECT_EQ(certificate->look(), QLatin1Char('D'));
+    EXPECT_FALSE(run.grading.calls.contains("FillCertificate"));
+
+    // Zoom: the right button shows the pressed look and opens nothing; the left button opens the zoom menu.
+    ToolbarPicture* zoom = run.pic("imgZoom");
+    QTest::mousePress(zoom, Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_EQ(zoom->look(), QLatin1Char('D'));
+    QTest::mouseRelease(zoom, Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_EQ(zoom->look(), QLatin1Char('N'));
+    EXPECT_FALSE(run.grading.calls.contains("ShowZoomMenu"));
+    QTest::mouseClick(zoom, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(run.grading.calls.contains("ShowZoomMenu"));
+
+    // Open has no pressed look.
+    QTest::mousePress(run.pic("imgOpen"), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(run.pic("imgOpen")->look(), QLatin1Char('N'));
+    QTest::mouseRelease(run.pic("imgOpen"), Qt::LeftButton, {}, QPoint(5, 5));
+}
+
+TEST(MainWindow, ProcessingTextAndPictureName) {
+    testing::TempSession s;
+    ProgramRun run(*s);
+    run.start();
+    MainWindow& w = *run.window;
+    w.ShowProcessing(true);
+    EXPECT_EQ(w.statusPanel(5)->text(), "Processing...Please Wait");
+    EXPECT_TRUE(w.statusPanel(3)->isVisible());
+    w.ShowProcessing(false);
+    EXPECT_FALSE(w.statusPanel(5)->isVisible());
+    w.ShowPictureName("  a very long picture file name of a stamp.bmp ");
+    EXPECT_EQ(w.statusPanel(2)->text(), MiddleEllipsis("a very long picture file name of a stamp.bmp", 28));
+}
+
+TEST(AboutBox, LinksAreGreenWhilePressedAndOpenTheirTargets) {
+    testing::TempSession s;
+    ProgramRun run(*s);
+    run.start();
+    run.act("mnuAboutOrvalis")->trigger();
+    auto* box = run.find<QDialog>("OrvalisAbout");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->windowTitle(), "About Orvalis");
+    EXPECT_EQ(box->findChild<QLabel*>("Label1")->text(), "Orvalis         v3.0.9");
+
+    auto* mail = box->findChild<QLabel*>("Label5");
+    QTest::mousePress(mail, Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_EQ(mail->property("linkColour").toString(), "#00ff00");
+    QTest::mouseRelease(mail, Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_EQ(mail->property("linkColour").toString(), "#0000ff");
+    ASSERT_EQ(run.urls.urls().size(), 1);
+    EXPECT_EQ(run.urls.urls().back().scheme(), "mailto");
+    EXPECT_TRUE(run.urls.urls().back().toString().endsWith("?subject=Orvalis Questions/Support"));
+
+    QTest::mouseClick(box->findChild<QLabel*>("Label8"), Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_EQ(run.urls.urls().back().scheme(), "https");
+    // The telephone line is no link.
+    QTest::mouseClick(box->findChild<QLabel*>("Label7"), Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_EQ(run.urls.urls().size(), 2);
+    run.urls.result = false;
+    QTest::mouseClick(box->findChild<QLabel*>("Label9"), Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_TRUE(run.prompter.empty());
+    box->close();
+}
+
+}  // namespace
+}  // namespace orv::shell::ui

@@ -211,6 +211,14 @@ TEST_F(Recalc, FailureKeepsAnEarlierCodeAndShowsNothing) {
     EXPECT_TRUE(prompter.empty());
 }
 
+TEST_F(Recalc, NoPictureIsAFailureNotACrash) {
+    Session& s = *session;
+    s.workspace.picTemp.clear();
+    ReCalculate(s);
+    EXPECT_EQ(s.status.ErrorFlag, 1);
+    EXPECT_EQ(s.status.ErrorText, "Err: #999");
+}
+
 TEST_F(Recalc, UserRecalculationAfterAFailureStartsAfresh) {
     Session& s = *session;
     s.status.ErrorFlag = 1;  // left by an earlier failed recalculation

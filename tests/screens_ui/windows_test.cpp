@@ -1,4 +1,7 @@
+#include <QApplication>
+#include <QDialog>
 #include <QFile>
+#include <QPushButton>
 #include <QTimer>
 
 #include "screens_fixture.h"
@@ -289,6 +292,43 @@ TEST_F(ScreenWindowsTest, GradingRunStopsWhenTheMonitorsChanged) {
     EXPECT_EQ(prompter.last().title, "Display Settings Have Changed");
     EXPECT_EQ(opened, std::vector<bool>{true});
     EXPECT_EQ(locked, 1);
+}
+
+}  // namespace
+}  // namespace orv::shell::screens::ui
+
+namespace orv::shell::screens::ui {
+namespace {
+
+// The whole first start on two monitors with the real dialog: it opens modal, and OK stores what it shows.
+TEST_F(ScreenWindowsTest, FirstStartStoresTheArrangementConfirmedWithOk) {
+    useTwoMonitors();
+    auto main = window(32, 24);
+    MainWindowLocks real = locks;
+    real.openDisplaySettings = nullptr;
+    int attempts = 0;
+    QTimer pressOk;
+    pressOk.setInterval(10);
+    QObject::connect(&pressOk, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr && ++attempts < 200) return;
+        pressOk.stop();
+        if (modal == nullptr) return;
+        EXPECT_EQ(modal->objectName(), "DisplaySettings");
+        if (auto* ok = modal->findChild<QPushButton*>("cmdOk")) {
+            ok->click();
+        } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+            dialog->reject();  // the scripted prompter lets it close
+        }
+    });
+    pressOk.start();
+    EXPECT_EQ(MonitorSetupAtStartUp(*session, main.get(), real), MonitorSetupStatus::NoFile);
+    pressOk.stop();
+    const auto plain = DecodeDataFile(*session, "RaVez.dat");
+    ASSERT_TRUE(plain.has_value());
+    EXPECT_TRUE(SplitDataLines(*plain).value(0).startsWith("1-2^1~Now is the time"));
+    EXPECT_TRUE(prompter.empty()) << prompter.last().text().toStdString();
+    EXPECT_EQ(locked, 0);
 }
 
 }  // namespace

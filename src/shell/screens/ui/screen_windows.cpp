@@ -147,6 +147,10 @@ void DockToolWindow(Session& session, QWidget* mainWindow, QWidget* toolWindow) 
     const MonitorList list = RefreshMonitorList(session);
     StoreMonitorRects(session.screens, list);
     if (mainWindow) {
+        // Before the main window was ever activated nobody has noted its monitor yet.
+        if (session.screens.MainWindowMonitor == 0) {
+            session.screens.MainWindowMonitor = list.MonitorOfRect(WindowRect(mainWindow));
+        }
         const QRect main = mainWindow->frameGeometry();
         DockInputs in;
         in.mainWindowMonitor = session.screens.MainWindowMonitor;

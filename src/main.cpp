@@ -5,9 +5,11 @@
 #include "platform/screens.h"
 #include "platform/settings_store.h"
 #include "platform/url_opener.h"
+#include "shell/decimal_symbol.h"
 #include "shell/grading_services.h"
 #include "shell/session.h"
 #include "shell/shipped_data.h"
+#include "shell/single_instance.h"
 #include "shell/startup.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/startup_host.h"
@@ -44,7 +46,35 @@ int main(int argc, char* argv[]) {
     orv::shell::StandInGradingServices grading;
     orv::shell::ui::MainWindow window(session, grading);
     prompter.setParent(&window);
-    orv::shell::ui::MainWindowStartupHost host(window);
+
+    orv::shell::SingleInstance instance(session);
+    instance.setRaiseHandler([&window] {
+        window.showNormal();
+        window.raise();
+        window.activateWindow();
+    });
+    QString userDecimalSymbol;  // the user's own symbol, given back at shutdown when start-up changed it
+
+    orv::shell::ui::StartupParts parts;
+    parts.checkDecimalSymbol = [&session, &userDecimalSymbol] {
+        switch (orv::shell::CheckDecimalSymbol(session, userDecimalSymbol)) {
+            case orv::shell::DecimalCheckResult::EndProgram:
+                return orv::shell::DecimalSymbolCheck::EndProgram;
+            case orv::shell::DecimalCheckResult::Locked:
+                return orv::shell::DecimalSymbolCheck::Locked;
+            case orv::shell::DecimalCheckResult::Passed:
+                break;
+        }
+        return orv::shell::DecimalSymbolCheck::Continue;
+    };
+    parts.restoreDecimalSymbol = [&session, &userDecimalSymbol] {
+        orv::shell::RestoreDecimalSymbol(session, userDecimalSymbol);
+    };
+    parts.anotherInstanceRunning = [&instance] { return instance.AnotherInstanceRunning(); };
+    parts.writeInstanceMarker = [&instance](const QString& caption) { instance.WriteInstanceMarker(caption); };
+    parts.deleteInstanceMarker = [&instance] { instance.DeleteInstanceMarker(); };
+
+    orv::shell::ui::MainWindowStartupHost host(window, parts);
     orv::shell::ui::WireMainWindow(window, host);
 
     if (orv::shell::StartUp(session, host) == orv::shell::StartupOutcome::ProgramEnded) return 0;

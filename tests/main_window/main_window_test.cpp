@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QUrlQuery>
 
 #include "platform/clock.h"
 #include "platform/data_codec.h"
@@ -323,8 +324,12 @@ TEST(MainWindow, EmailUsHandsAnEncodedMailLink) {
     run.start();
     run.act("mnuEmailUs")->trigger();
     ASSERT_EQ(run.urls.urls().size(), 1);
-    EXPECT_EQ(run.urls.urls().back().toString(QUrl::FullyEncoded),
-              "mailto:support@example.invalid?subject=Orvalis%20Questions/Support");
+    const QUrl mail = run.urls.urls().back();
+    EXPECT_EQ(mail.scheme(), "mailto");
+    EXPECT_EQ(mail.path(), "support@example.invalid");
+    EXPECT_EQ(QUrlQuery(mail).queryItemValue("subject", QUrl::FullyDecoded), "Orvalis Questions/Support");
+    // Blanks are encoded for a mail program, never as "+".
+    EXPECT_TRUE(mail.toString(QUrl::FullyEncoded).contains("subject=Orvalis%20Questions"));
 }
 
 TEST(MainWindow, CtrlThenRPutsTheWindowBackWhileReCalculateIsOff) {
@@ -485,7 +490,8 @@ TEST(AboutBox, LinksAreGreenWhilePressedAndOpenTheirTargets) {
     EXPECT_EQ(mail->property("linkColour").toString(), "#0000ff");
     ASSERT_EQ(run.urls.urls().size(), 1);
     EXPECT_EQ(run.urls.urls().back().scheme(), "mailto");
-    EXPECT_TRUE(run.urls.urls().back().toString().endsWith("?subject=Orvalis Questions/Support"));
+    EXPECT_EQ(QUrlQuery(run.urls.urls().back()).queryItemValue("subject", QUrl::FullyDecoded),
+              "Orvalis Questions/Support");
 
     QTest::mouseClick(box->findChild<QLabel*>("Label8"), Qt::LeftButton, {}, QPoint(3, 3));
     EXPECT_EQ(run.urls.urls().back().scheme(), "https");

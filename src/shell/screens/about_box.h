@@ -2,7 +2,8 @@
 
 #include <QString>
 #include <QUrl>
-#include <QUrlQuery>
+
+#include "shell/services.h"
 
 namespace orv::platform {
 class SettingsStore;
@@ -15,13 +16,7 @@ inline const QString kSupportSubject = QStringLiteral("Orvalis Questions/Support
 
 // "mailto:" + the address + "?subject=Orvalis Questions/Support", encoded.
 inline QUrl SupportMailUrl(const QString& address) {
-    QUrl url;
-    url.setScheme(QStringLiteral("mailto"));
-    url.setPath(address);
-    QUrlQuery query;
-    query.addQueryItem(QStringLiteral("subject"), kSupportSubject);
-    url.setQuery(query);
-    return url;
+    return MailToUrl(address + QStringLiteral("?subject=") + kSupportSubject);
 }
 
 // What the about box shows: settings of the deployment, with plainly made-up values where none is set.

@@ -2,16 +2,14 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QSysInfo>
-#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
-#include "platform/clock.h"
 #include "platform/prompter.h"
 #include "shell/data_files.h"
 #include "shell/screens/ui/screen_windows.h"
 #include "shell/screens/ui/window_follower.h"
+#include "shell/services.h"
 #include "shell/session.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/splash_window.h"
@@ -78,14 +76,11 @@ void MainWindowStartupHost::CloseSplash() {
 
 void MainWindowStartupHost::Pause(int milliseconds) {
     // The splash picture stays on show; nothing else runs meanwhile.
-    if (platform::Clock* clock = window_.session().services.clock)
-        clock->waitMs(milliseconds);
-    else
-        QThread::msleep(static_cast<unsigned long>(milliseconds));
+    PauseMs(window_.session(), milliseconds);
 }
 
 QString MainWindowStartupHost::WindowsVersionText() {
-    return parts_.windowsVersionText ? parts_.windowsVersionText() : QSysInfo::prettyProductName();
+    return parts_.windowsVersionText ? parts_.windowsVersionText() : shell::WindowsVersionText();
 }
 
 int32_t MainWindowStartupHost::RefreshMonitors() {

@@ -13,7 +13,7 @@ class MainWindow;
 // The parts of start-up and shutdown that other parts of the program supply. A part that is not set behaves as on
 // a desk where nothing stands in the way: the decimal symbol is a period, no other instance runs, no marker is kept.
 struct StartupParts {
-    std::function<QString()> windowsVersionText;  // default: the system's product name
+    std::function<QString()> windowsVersionText;  // default: the system's edition text
     std::function<DecimalSymbolCheck()> checkDecimalSymbol;
     std::function<bool()> anotherInstanceRunning;
     std::function<void(const QString& caption)> writeInstanceMarker;

@@ -26,8 +26,12 @@ SupportContact ReadSupportContact(platform::SettingsStore* store) {
     SupportContact c = PlaceholderSupportContact();
     if (!store) return c;
     const auto take = [&](const char* name, QString& field) {
-        const auto v = store->read(kSupportKey, QString::fromLatin1(name));
-        if (v && !v->trimmed().isEmpty()) field = *v;
+        const QString valueName = QString::fromLatin1(name);
+        const auto v = store->read(kSupportKey, valueName);
+        if (v && !v->trimmed().isEmpty())
+            field = *v;
+        else if (!v)
+            store->write(kSupportKey, valueName, field);  // so that the deployment finds the entry to fill in
     };
     take("Company", c.company);
     take("Street", c.street);

@@ -26,7 +26,8 @@ struct SupportContact {
 
 inline const QString kSupportKey = QStringLiteral("Software\\Orvalis3\\Support\\");
 
-// Reads the contact data (placeholders where a setting is missing). A null store gives all placeholders.
+// Reads the contact data. A missing setting gives its placeholder, which is stored so that the entry can be found
+// and filled in; an empty one gives the placeholder. A null store gives all placeholders.
 SupportContact ReadSupportContact(platform::SettingsStore* store);
 
 // The placeholders: plainly not real contact data.

@@ -143,3 +143,15 @@ TEST(SplitDataLines, LineEndsAndTheLastLine) {
     };
     for (const Case& c : cases) EXPECT_EQ(shell::SplitDataLines(c.text), c.lines) << c.text.toStdString();
 }
+
+TEST(SupportContact, MissingEntriesAreStoredWithTheirPlaceholders) {
+    platform::MemorySettingsStore store;
+    store.write(shell::kSupportKey, "Telephone", "+44 1234 567890");
+    store.write(shell::kSupportKey, "Street", "");
+    const shell::SupportContact c = shell::ReadSupportContact(&store);
+    EXPECT_EQ(c.telephone, QString("+44 1234 567890"));
+    EXPECT_EQ(c.street, shell::PlaceholderSupportContact().street);
+    EXPECT_EQ(store.read(shell::kSupportKey, "Email"), std::optional<QString>(shell::PlaceholderSupportContact().email));
+    EXPECT_EQ(store.read(shell::kSupportKey, "Street"), std::optional<QString>(""));
+    EXPECT_EQ(c.supportLine(), QString("Email: support@example.invalid  Tel: +44 1234 567890"));
+}

@@ -473,6 +473,31 @@ TEST(MainWindow, ProcessingTextAndPictureName) {
     EXPECT_EQ(w.statusPanel(2)->text(), MiddleEllipsis("a very long picture file name of a stamp.bmp", 28));
 }
 
+TEST(MainWindow, ShowsTheMeasurementAndTheSettingsTheStepsLeft) {
+    testing::TempSession s;
+    ProgramRun run(*s);
+    run.start();
+    MainWindow& w = *run.window;
+    grading::ResultPanel panel;
+    panel.lblVorantPlus = "VF  82";
+    panel.lblVH = "89";
+    panel.lblCenteringV = "87.5";
+    w.ShowResultPanel(panel);
+    EXPECT_EQ(w.resultText("lblVorantPlus"), "VF  82");
+    EXPECT_EQ(w.resultText("lblVH"), "89");
+    EXPECT_EQ(w.resultText("lblCenteringV"), "87.5");
+    EXPECT_EQ(w.resultText("lblBalance"), "Balance V/H");
+    panel.lblBalance = "Balance H/V";
+    w.ShowResultPanel(panel);
+    EXPECT_EQ(w.resultText("lblBalance"), "Balance H/V");
+
+    s->settings.HScroll1 = 80;
+    s->settings.HeavyCancle = true;
+    w.RefreshSettingsControls();
+    EXPECT_EQ(w.findChild<QScrollBar*>("HScroll1")->value(), 80);
+    EXPECT_TRUE(w.findChild<QCheckBox*>("cbHeavyCancle")->isChecked());
+}
+
 TEST(AboutBox, LinksAreGreenWhilePressedAndOpenTheirTargets) {
     testing::TempSession s;
     ProgramRun run(*s);

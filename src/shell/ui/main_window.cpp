@@ -488,6 +488,57 @@ void MainWindow::setResultText(const QString& label, const QString& text) {
 void MainWindow::ResetResultPanel() {
     for (const QString& l : ResultValueLabels()) setResultText(l, {});
     setResultText(QStringLiteral("txtNotes"), {});
+    const QString balance = session_.grading.panel.lblBalance;
+    session_.grading.panel.clear();
+    session_.grading.panel.lblBalance = balance;
+}
+
+void MainWindow::ShowResultPanel(const grading::ResultPanel& p) {
+    const std::pair<const char*, const QString*> labels[] = {
+        {"lblVorantPlus", &p.lblVorantPlus},
+        {"lblAdjGrade", &p.lblAdjGrade},
+        {"lblLeftSidePercent", &p.lblLeftSidePercent},
+        {"lblRightSidePercent", &p.lblRightSidePercent},
+        {"lblTopSidePercent", &p.lblTopSidePercent},
+        {"lblBottomSidePercent", &p.lblBottomSidePercent},
+        {"lblVH", &p.lblVH},
+        {"lblAvgMM", &p.lblAvgMM},
+        {"lblSpercendt", &p.lblSpercendt},
+        {"lblEdgeRVal", &p.lblEdgeRVal},
+        {"lblHorizMM", &p.lblHorizMM},
+        {"lblVertMM", &p.lblVertMM},
+        {"lblCenteringH", &p.lblCenteringH},
+        {"lblCenteringV", &p.lblCenteringV},
+        {"lblCenteringOffsetH", &p.lblCenteringOffsetH},
+        {"lblCenteringOffsetV", &p.lblCenteringOffsetV},
+        {"lblVorant", &p.lblVorant},
+    };
+    for (const auto& [name, text] : labels) setResultText(QString::fromLatin1(name), *text);
+    if (!p.lblBalance.isEmpty()) setResultText(QStringLiteral("lblBalance"), p.lblBalance);
+}
+
+void MainWindow::RefreshSettingsControls() {
+    const MeasurementSettings& s = session_.settings;
+    const std::pair<const char*, int16_t> sliders[] = {{"hsBackToll", s.hsBackToll},
+                                                       {"HScroll1", s.HScroll1},
+                                                       {"hsBorderControlH", s.hsBorderControlH},
+                                                       {"hsBorderControlV", s.hsBorderControlV},
+                                                       {"hsGama1", s.hsGama1}};
+    for (const auto& [name, value] : sliders) {
+        auto* bar = findChild<QScrollBar*>(QString::fromLatin1(name));
+        const QSignalBlocker quiet(bar);
+        bar->setValue(value);
+    }
+    const std::pair<const char*, bool> switches[] = {
+        {"cbSkipError", session_.status.SkipErrorTrap}, {"cbTime", s.TimeCheck},
+        {"cbDebug", s.Debug},                           {"cbHeavyCancle", s.HeavyCancle},
+        {"cbContrast", s.ChangeContrast},               {"cbChangeToBlack", s.ChangeToBlack},
+        {"cbUseAutoBT", s.UseAutoBorderToll},           {"cbUseOriginal", s.UseOriginalImage}};
+    for (const auto& [name, on] : switches) {
+        auto* box = findChild<QCheckBox*>(QString::fromLatin1(name));
+        const QSignalBlocker quiet(box);
+        box->setChecked(on);
+    }
 }
 
 // ---- Notes and status bar ---------------------------------------------------------------------------------------
@@ -610,13 +661,20 @@ void MainWindow::buildHiddenControls(QWidget* central) {
     check("cbUseOriginal", "Use Original Image", s.UseOriginalImage,
           [this](bool on) { session_.settings.UseOriginalImage = on; });
 
+    // Hidden result labels that the measurement fills and reads back.
+    for (const char* name : {"lblCenteringH", "lblCenteringV", "lblCenteringOffsetH", "lblCenteringOffsetV", "lblVorant"}) {
+        auto* hidden = new QLabel(settingsFrame);
+        hidden->setObjectName(QString::fromLatin1(name));
+        hidden->setGeometry(0, row, 200, 20);
+        row += 22;
+    }
+
     // Hidden buttons and the zoom list that other commands click.
     auto* scale = new QPushButton(QStringLiteral("Create Scale 2"), settingsFrame);
     scale->setObjectName(QStringLiteral("cmdCreateScale2"));
     connect(scale, &QPushButton::clicked, this, [this] { grading_.cmdCreateScale2(); });
     auto* switchMain = new QPushButton(settingsFrame);
     switchMain->setObjectName(QStringLiteral("cmdMainSwitchMonitors"));
-    switchMain->setProperty("Tag", QStringLiteral("1"));
     connect(switchMain, &QPushButton::clicked, this, [this] { run(handlers_.SwitchMainWindowMonitor); });
     auto* zoom = new QComboBox(settingsFrame);
     zoom->setObjectName(QStringLiteral("ddlZoom"));

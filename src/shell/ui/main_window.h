@@ -88,6 +88,10 @@ public:
     void setResultText(const QString& label, const QString& text);
     // Start-up's reset: the twelve value labels and the notes box emptied.
     void ResetResultPanel();
+    // Shows the measurement's result labels; "Balance V/H" keeps its caption while the panel has none.
+    void ShowResultPanel(const grading::ResultPanel& panel);
+    // The hidden settings controls take the values the measuring steps left in the MeasurementSettings.
+    void RefreshSettingsControls();
     static const QStringList& ResultValueLabels();
 
     // Outer place and size in twips.

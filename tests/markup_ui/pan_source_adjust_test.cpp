@@ -6,6 +6,7 @@
 #include "markup/ui/markup_window.h"
 #include "markup/ui/source_window.h"
 #include "platform/fake_prompter.h"
+#include "platform/screens.h"
 #include "shell/grading_services.h"
 #include "shell/screens/ui/adjust_image_window.h"
 #include "support/session_fixture.h"
@@ -156,6 +157,36 @@ TEST_F(PanSourceAdjustTest, TheSourceWindowClosesWithTheMarkupWindow) {
     markup->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(source);
+}
+
+TEST_F(PanSourceAdjustTest, ADoubleClickSendsTheSourceWindowToTheNextMonitor) {
+    using platform::FakeScreenProvider;
+    FakeScreenProvider one({FakeScreenProvider::Monitor(0, 0, 1920, 1080, true)});
+    session->services.screens = &one;
+    showMarkup({300, 200}, {300, 200});
+    session->workspace.picSource.setPicture(Picture(200, 150));
+    QelFeatures* source = ShowSourceWindow(*session, *markup, QStringLiteral("x"), QRect(0, 0, 800, 600));
+    ASSERT_TRUE(source);
+    source->move(100, 100);
+    const QPoint start = source->frameGeometry().topLeft();
+    QTest::mouseDClick(source->picture1(), Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(source->frameGeometry().topLeft(), start);  // one monitor: nothing
+
+    FakeScreenProvider two(
+        {FakeScreenProvider::Monitor(0, 0, 1920, 1080, true), FakeScreenProvider::Monitor(1920, 0, 1920, 1080, false)});
+    session->services.screens = &two;
+    markup->sourceWindow(false)->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    source = ShowSourceWindow(*session, *markup, QStringLiteral("x"), QRect(0, 0, 800, 600));
+    ASSERT_TRUE(source);
+    source->move(100, 100);
+    QTest::mouseDClick(source->picture1(), Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_GE(source->frameGeometry().left(), 1920);
+    EXPECT_EQ(session->screens.FeaturesWindowMonitor, 2);
+    QTest::mouseDClick(source->picture1(), Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_LT(source->frameGeometry().left(), 1920);
+    EXPECT_EQ(session->screens.FeaturesWindowMonitor, 1);
+    session->services.screens = nullptr;
 }
 
 TEST_F(PanSourceAdjustTest, AdjustImageAlwaysStartsFromTheOpeningPicture) {

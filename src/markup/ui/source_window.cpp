@@ -6,6 +6,7 @@
 #include "markup/selection.h"
 #include "markup/source_image.h"
 #include "markup/ui/markup_window.h"
+#include "shell/screens/ui/screen_windows.h"
 #include "shell/screens/ui/window_follower.h"
 #include "shell/screens/window_layout.h"
 
@@ -27,6 +28,10 @@ QelFeatures::QelFeatures(Session& session, OvlMarkUp& markup, QWidget* parent)
     picture1_->handlers.press = [this](QMouseEvent* e) { panPress(e); };
     picture1_->handlers.move = [this](QMouseEvent* e) { panMove(e); };
     picture1_->handlers.release = [this](QMouseEvent* e) { panRelease(e); };
+    picture1_->handlers.doubleClick = [this](QMouseEvent*) { switchMonitor(); };
+    const shell::screens::MonitorList monitors = shell::screens::ui::RefreshMonitorList(session_);
+    switchTag_ = monitors.MonitorCount() > 1 ? QString::number(shell::screens::ui::MonitorOfWindow(session_, this))
+                                             : QStringLiteral("0");
     session_.markup.sourcePan = PanState{};
     shell::screens::ui::WindowFollower::Ensure(this, session_, QStringLiteral("Features"),
                                                &shell::screens::ScreensState::FeaturesWindowMonitor);
@@ -74,6 +79,13 @@ void QelFeatures::panRelease(QMouseEvent* event) {
     picture1_->unsetCursor();
 }
 
+// With two or more monitors a double-click sends the window to the next one.
+void QelFeatures::switchMonitor() {
+    if (shell::screens::ui::RefreshMonitorList(session_).MonitorCount() < 2) return;
+    shell::screens::ui::SwitchWindowToNextMonitor(session_, this, switchTag_);
+    session_.screens.FeaturesWindowMonitor = shell::screens::ui::MonitorOfWindow(session_, this);
+}
+
 QelFeatures* ShowSourceWindow(Session& session, OvlMarkUp& markup, const QString& imageName, QRect available) {
     const std::optional<QImage> framed = ShowSourceImage(session, kSourceFrameWidth);
     // The window shows the picture the measurement started from; the framed holding picture stands in for it
@@ -85,12 +97,15 @@ QelFeatures* ShowSourceWindow(Session& session, OvlMarkUp& markup, const QString
     QelFeatures* window = markup.sourceWindow(true);
     if (!window) return nullptr;
     window->setPicture(picture);
-    QSize client = picture.size();
-    if (!available.isEmpty()) client = client.boundedTo(available.size());
-    window->resize(client);
-    const bool wide = picture.width() > client.width();
-    const bool tall = picture.height() > client.height();
-    window->setWindowTitle(QStringLiteral("Source Image ") + imageName + shell::screens::ScrollHint(wide, tall));
+    QString hint;
+    if (available.isEmpty()) {
+        hint = shell::screens::ui::ShowFeaturesWindow(session, window, picture.size()).hint;
+    } else {
+        const QSize client = picture.size().boundedTo(available.size());
+        window->resize(client);
+        hint = shell::screens::ScrollHint(picture.width() > client.width(), picture.height() > client.height());
+    }
+    window->setWindowTitle(QStringLiteral("Source Image ") + imageName + hint);
     window->show();
     return window;
 }

@@ -33,17 +33,19 @@ private:
     void panPress(QMouseEvent* event);
     void panMove(QMouseEvent* event);
     void panRelease(QMouseEvent* event);
+    void switchMonitor();
 
     Session& session_;
     OvlMarkUp& markup_;
     FrameBox* picBase_ = nullptr;
     PictureBox* picture1_ = nullptr;
+    QString switchTag_;  // number of the monitor the window was last sent to (cmdSwitchMonitorsF's Tag)
 };
 
 // View > Show Source Image: fills the source-picture window of `markup` (creating it when needed) with the picture
-// the measurement started from, sizes it to fit `available` (screen pixels; the picture's own size when empty),
-// gives it the caption "Source Image " + `imageName` + the scroll hint, and shows it. Returns the window, or null
-// when there is no picture to show.
+// the measurement started from, lays it out (inside `available`, screen pixels, when given; else by the window
+// layout's own work area), gives it the caption "Source Image " + `imageName` + the scroll hint, and shows it.
+// Returns the window, or null when there is no picture to show.
 QelFeatures* ShowSourceWindow(Session& session, OvlMarkUp& markup, const QString& imageName, QRect available = {});
 
 // View > Hide Source Image: hides the window; it stays loaded.

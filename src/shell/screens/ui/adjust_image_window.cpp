@@ -1,9 +1,7 @@
 #include "shell/screens/ui/adjust_image_window.h"
 
-#include <QScreen>
-
 #include "markup/ui/markup_window.h"
-#include "shell/screens/docking.h"
+#include "shell/screens/ui/screen_windows.h"
 
 namespace orv::shell::screens::ui {
 
@@ -42,28 +40,6 @@ void AdjustImage::ApplyImageAdjust(int value) {
     session_.workspace.picTemp.setPicture(adjusted);
 }
 
-namespace {
-
-// Beside the main window on its screen (left of it when there is room, else right of it).
-void DockBeside(QWidget* window, QWidget* mainWindow) {
-    if (!mainWindow) return;
-    const QScreen* screen = mainWindow->screen();
-    if (!screen) return;
-    const QRect g = screen->geometry();
-    const int twips = 15;
-    DockInputs in;
-    in.mainWindowMonitor = 1;
-    in.monitor1 = WinRect{g.left(), g.top(), g.right() + 1, g.bottom() + 1};
-    in.mainLeft = mainWindow->frameGeometry().left() * twips;
-    in.mainTop = mainWindow->frameGeometry().top() * twips;
-    in.mainWidth = mainWindow->frameGeometry().width() * twips;
-    in.toolWidth = window->frameGeometry().width() * twips;
-    in.twipsPerPixelX = twips;
-    if (const auto place = DockBesideMainWindow(in)) window->move(place->x() / twips, place->y() / twips);
-}
-
-}  // namespace
-
 AdjustImage* AdjustImageCommand(Session& session, markup::ui::OvlMarkUp* markup, QWidget* mainWindow) {
     const bool zoomed = markup && session.markup.MarkupZoomed;
     switch (AdjustImageActionFor(zoomed, markup && markup->isVisible())) {
@@ -81,8 +57,11 @@ AdjustImage* AdjustImageCommand(Session& session, markup::ui::OvlMarkUp* markup,
         window = new AdjustImage(session, *markup, mainWindow);
         markup->setAdjustImageWindow(window);
     }
-    DockBeside(window, mainWindow);
-    window->show();
+    if (mainWindow) {
+        DockToolWindow(session, mainWindow, window);
+    } else {
+        window->show();
+    }
     window->raise();
     return window;
 }

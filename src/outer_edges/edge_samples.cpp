@@ -238,20 +238,20 @@ int ChoiceStart(int side, int pictureWidth, int pictureHeight) {
     return 0;
 }
 
-void ProcessDataFilesOuterLeft(Session& session, WorkPicture& picture, bool magicCancelMode) {
-    RunTrapped(session.status, [&] { ProcessSide(session, picture, magicCancelMode, kLeft); });
+void ProcessDataFilesOuterLeft(Session& session, WorkPicture& picture) {
+    RunTrapped(session.status, [&] { ProcessSide(session, picture, session.grading.MagicCancelMode, kLeft); });
 }
 
-void ProcessDataFilesOuterRight(Session& session, WorkPicture& picture, bool magicCancelMode) {
-    RunTrapped(session.status, [&] { ProcessSide(session, picture, magicCancelMode, kRight); });
+void ProcessDataFilesOuterRight(Session& session, WorkPicture& picture) {
+    RunTrapped(session.status, [&] { ProcessSide(session, picture, session.grading.MagicCancelMode, kRight); });
 }
 
-void processDataFilesOuterTop(Session& session, WorkPicture& picture, bool magicCancelMode) {
-    RunTrapped(session.status, [&] { ProcessSide(session, picture, magicCancelMode, kTop); });
+void processDataFilesOuterTop(Session& session, WorkPicture& picture) {
+    RunTrapped(session.status, [&] { ProcessSide(session, picture, session.grading.MagicCancelMode, kTop); });
 }
 
-void ProcessDataFilesOuterBottom(Session& session, WorkPicture& picture, bool magicCancelMode) {
-    RunTrapped(session.status, [&] { ProcessSide(session, picture, magicCancelMode, kBottom); });
+void ProcessDataFilesOuterBottom(Session& session, WorkPicture& picture) {
+    RunTrapped(session.status, [&] { ProcessSide(session, picture, session.grading.MagicCancelMode, kBottom); });
 }
 
 }  // namespace orv::outer_edges

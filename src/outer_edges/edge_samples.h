@@ -23,10 +23,11 @@ int ChoiceStart(int side, int pictureWidth, int pictureHeight);
 // The outer edge steps of the four sides: read the side's raw point file, filter it (not the right side), measure
 // the spread, choose the two end points (straight edge, deepest perforation near each end, or the Magic Cancel
 // band), leave them in EdgePointPair and OuterLineEndCoords, draw the segment on `picture` in the side's marker
-// colour and write the trace file. A trapped failure sets ErrorFlag. `picture` is picImage.
-void ProcessDataFilesOuterLeft(Session& session, WorkPicture& picture, bool magicCancelMode = false);
-void ProcessDataFilesOuterRight(Session& session, WorkPicture& picture, bool magicCancelMode = false);
-void processDataFilesOuterTop(Session& session, WorkPicture& picture, bool magicCancelMode = false);
-void ProcessDataFilesOuterBottom(Session& session, WorkPicture& picture, bool magicCancelMode = false);
+// colour and write the trace file. The Magic Cancel band is used while the grading run's MagicCancelMode is set.
+// A trapped failure sets ErrorFlag. `picture` is picImage.
+void ProcessDataFilesOuterLeft(Session& session, WorkPicture& picture);
+void ProcessDataFilesOuterRight(Session& session, WorkPicture& picture);
+void processDataFilesOuterTop(Session& session, WorkPicture& picture);
+void ProcessDataFilesOuterBottom(Session& session, WorkPicture& picture);
 
 }  // namespace orv::outer_edges

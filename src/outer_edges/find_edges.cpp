@@ -47,7 +47,7 @@ void FindEdges(Session& session, const FindEdgesOptions& options) {
         GetMiddleAvg(session, timeCheck() ? timing : StepTiming{});
         if (!done("    GetMiddleAvg Average'S = ")) return;
 
-        using SampleStep = void (*)(Session&, WorkPicture&, bool);
+        using SampleStep = void (*)(Session&, WorkPicture&);
         using Builder = void (*)(Session&);
         struct SideSteps {
             SampleStep sample;
@@ -68,7 +68,7 @@ void FindEdges(Session& session, const FindEdgesOptions& options) {
         };
         for (const SideSteps& side : sides) {
             begin();
-            side.sample(session, picImage, options.magicCancelMode);
+            side.sample(session, picImage);
             if (!done(side.sampleLabel)) return;
             begin();
             GetOrentationFromPerfLines(session, QString::fromLatin1(side.letter));

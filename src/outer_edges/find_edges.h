@@ -23,7 +23,6 @@ struct DesignEdgeSteps {
 
 struct FindEdgesOptions {
     StepTiming timing;             // the TimingReport, written only while "Time Check" is ticked
-    bool magicCancelMode = false;  // MagicCancelMode of a Magic Cancel re-run
     DesignEdgeSteps designEdges;
     ContrastOperation contrast;    // "Change Contrast"; null uses the platform's contrast change
 };

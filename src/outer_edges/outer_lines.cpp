@@ -4,6 +4,7 @@
 
 #include "foundation/numbers.h"
 #include "foundation/run_status.h"
+#include "outer_edges/tilt_angles.h"
 #include "shell/session.h"
 
 namespace orv::outer_edges {
@@ -12,6 +13,9 @@ namespace {
 
 // The original's value of pi, for the same degrees-to-radians results.
 constexpr double kPi = 3.14159265358979;
+
+// The tilt routine's empty result (points sharing an x or a y) counts as 0.
+double TiltOf(double x1, double y1, double x2, double y2) { return LineTiltAngle(x1, y1, x2, y2).value_or(0); }
 
 int Whole(double v) { return numbers::ToInt16(v); }
 
@@ -34,9 +38,9 @@ void CreateVerticalOuter(Session& session, Kind kind) {
     if (x2 > x1) {
         fx = x1;
         fy = y1;
-        angle = OuterLineTiltAngle(x1, y1, x2, y2);
+        angle = TiltOf(x1, y1, x2, y2);
     } else {
-        angle = OuterLineTiltAngle(x2, y2, x1, y1);
+        angle = TiltOf(x2, y2, x1, y1);
     }
     const double D = y2 - y1;
     if (angle != 0) {
@@ -84,7 +88,7 @@ void CreateHorizontalOuter(Session& session, HKind kind) {
     const double W = pic.width(), H = pic.height();
     const double x1 = pair.X1, y1 = pair.Y1, x2 = pair.X2, y2 = pair.Y2;
 
-    const double angle = OuterLineTiltAngle(x1, y1, x2, y2);
+    const double angle = TiltOf(x1, y1, x2, y2);
     const double D = x2 - x1;
     if (angle != 0) {
         const double g = angle * kPi / 180;
@@ -126,13 +130,6 @@ void CreateHorizontalOuter(Session& session, HKind kind) {
 }
 
 }  // namespace
-
-double OuterLineTiltAngle(double x1, double y1, double x2, double y2) {
-    if (x1 == x2 || y1 == y2) return 0;
-    const double distance = std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1));
-    const double ratio = (y2 - y1) / distance;
-    return 90 - std::acos(ratio) * (180 / kPi);
-}
 
 void CopySelectedLineToControl(Session& session) {
     RunTrapped(session.status, [&] {

@@ -6,10 +6,6 @@ struct Session;
 
 namespace orv::outer_edges {
 
-// The signed angle in degrees of the line from (x1, y1) to (x2, y2) whose sine is (y2 - y1) over the distance;
-// 0 when the points share an x or a y.
-double OuterLineTiltAngle(double x1, double y1, double x2, double y2);
-
 // The outer line builders. Each extends the segment between the side's two edge points (EdgePointPair) across the
 // whole of picImage in the side's marker colour (left and right pure blue, top and bottom pure green), reads back
 // where it crosses two rows (left, right) or columns (top, bottom) near the picture's edges, stores those crossings

@@ -199,7 +199,8 @@ TEST_F(SamplesTest, MagicCancelTakesTheBandAroundTheReference) {
         points.push_back({static_cast<int16_t>(40 + 3 * (i % 3)), static_cast<int16_t>(i + 1)});
     raw(kLeft, points);
     s->settings.Debug = true;
-    ProcessDataFilesOuterLeft(*s, s->workspace.picImage, true);
+    s->grading.MagicCancelMode = true;
+    ProcessDataFilesOuterLeft(*s, s->workspace.picImage);
     ASSERT_EQ(s->status.ErrorFlag, 0);
     // Sorted: 40 x40, 43 x40, 46 x40; index 119 - 32 = 87 holds 46, so the band 42 < v < 52 holds the 43s and
     // 46s alternating (80 entries). First end: entries 8..24, the first 46 is entry 9 (sample 14). Second end:
@@ -218,7 +219,8 @@ TEST_F(SamplesTest, MagicCancelWithAShortBandLeavesTheEndsAtTheChoiceStart) {
     for (int i = 0; i < 33; ++i) points.push_back({static_cast<int16_t>(60), static_cast<int16_t>(i + 1)});
     for (int i = 0; i < 8; ++i) points.push_back({static_cast<int16_t>(66), static_cast<int16_t>(i + 40)});
     raw(kRight, points);
-    ProcessDataFilesOuterRight(*s, s->workspace.picImage, true);
+    s->grading.MagicCancelMode = true;
+    ProcessDataFilesOuterRight(*s, s->workspace.picImage);
     ASSERT_EQ(s->status.ErrorFlag, 0);
     EXPECT_EQ(pair(), (LineEnds{59, 8, 59, 24}));
 
@@ -228,7 +230,8 @@ TEST_F(SamplesTest, MagicCancelWithAShortBandLeavesTheEndsAtTheChoiceStart) {
     for (int i = 0; i < 33; ++i)
         points.push_back({static_cast<int16_t>(i % 5 == 0 ? 66 : 60), static_cast<int16_t>(i + 1)});
     raw(kRight, points);
-    ProcessDataFilesOuterRight(*s, s->workspace.picImage, true);
+    s->grading.MagicCancelMode = true;
+    ProcessDataFilesOuterRight(*s, s->workspace.picImage);
     ASSERT_EQ(s->status.ErrorFlag, 0);
     EXPECT_EQ(pair(), (LineEnds{6499, -1, 6499, -1}));
 }
@@ -238,7 +241,8 @@ TEST_F(SamplesTest, MagicCancelNeeds4gPlusOneSamples) {
     std::vector<RawPoint> points;
     for (int i = 0; i < 32; ++i) points.push_back({static_cast<int16_t>(60 + (i % 7)), static_cast<int16_t>(i + 1)});
     raw(kRight, points);
-    ProcessDataFilesOuterRight(*s, s->workspace.picImage, true);
+    s->grading.MagicCancelMode = true;
+    ProcessDataFilesOuterRight(*s, s->workspace.picImage);
     EXPECT_EQ(s->status.ErrorFlag, 1);
 }
 

@@ -125,13 +125,5 @@ TEST_F(BuilderTest, OuterBuildersLeaveTheInnerEntries) {
     for (int i = markup::LI; i <= markup::BI; ++i) EXPECT_EQ(s->markup.LineTable[i], before[i]);
 }
 
-TEST(OuterLineTiltAngle, SignedDegreesAndZeroOnAnAxis) {
-    EXPECT_NEAR(OuterLineTiltAngle(0, 0, 100, 5), 2.8624052261, 1e-9);
-    EXPECT_NEAR(OuterLineTiltAngle(0, 0, 100, -5), -2.8624052261, 1e-9);
-    EXPECT_NEAR(OuterLineTiltAngle(0, 0, 1, 1), 45, 1e-9);
-    EXPECT_EQ(OuterLineTiltAngle(3, 0, 3, 9), 0);
-    EXPECT_EQ(OuterLineTiltAngle(0, 4, 9, 4), 0);
-}
-
 }  // namespace
 }  // namespace orv::outer_edges

@@ -82,5 +82,27 @@ TEST(PictureFiles, RefusesNonPicturesAndTruncatedFilesAndKeepsThePicture) {
     EXPECT_EQ(img, before);
 }
 
+TEST(PictureFiles, EveryCutOfAPictureIsRefused) {
+    const QByteArray files[] = {orv::testing::BmpBytes(0, 0, SmallPicture(7, 3)), orv::testing::JfifJpeg(1, 300, 300),
+                                orv::testing::ExifOnlyJpeg()};
+    for (const QByteArray& whole : files) {
+        QImage img;
+        ASSERT_EQ(DecodePicture(whole, img), PictureLoadResult::Ok);
+        for (qsizetype n = 0; n < whole.size(); ++n) {
+            const PictureLoadResult r = DecodePicture(whole.left(n), img);
+            EXPECT_NE(r, PictureLoadResult::Ok) << n << " of " << whole.size();
+        }
+    }
+}
+
+TEST(PictureFiles, AHeaderPromisingAHugePictureIsRefusedWithoutAllocating) {
+    QByteArray bmp = orv::testing::BmpBytes(0, 0, SmallPicture(2, 2));
+    const char huge[4] = {char(0x00), char(0xCA), char(0x9A), char(0x3B)};  // 1e9
+    bmp.replace(18, 4, huge, 4);
+    bmp.replace(22, 4, huge, 4);
+    QImage img;
+    EXPECT_EQ(DecodePicture(bmp, img), PictureLoadResult::Damaged);
+}
+
 }  // namespace
 }  // namespace orv::platform

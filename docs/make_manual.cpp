@@ -35,8 +35,9 @@ int main(int argc, char* argv[]) {
     QFont body(QStringLiteral("DejaVu Sans"));
     body.setPointSizeF(10.5);
     document.setDefaultFont(body);
-    document.setDefaultStyleSheet(QStringLiteral("h1 { color: #16324f; } h2 { color: #2f6fbf; } "
-                                                 "code { font-family: monospace; }"));
+    document.setDefaultStyleSheet(
+        QStringLiteral("h1 { color: #16324f; } h2 { color: #2f6fbf; } "
+                       "code { font-family: monospace; }"));
     document.setMarkdown(markdown, QTextDocument::MarkdownDialectGitHub);
     document.documentLayout()->setPaintDevice(&writer);
 

@@ -8,10 +8,16 @@ namespace orv::shell {
 
 namespace {
 
-ElementSetting Enabled(const QString& name, bool on) { return {name, on, std::nullopt, Look::Keep}; }
+ElementSetting Enabled(const QString& name, bool on) {
+    return {name, on, std::nullopt, Look::Keep};
+}
 // "On N" and "off G" of a toolbar picture.
-ElementSetting OnN(const QString& name) { return {name, true, std::nullopt, Look::N}; }
-ElementSetting OffG(const QString& name) { return {name, false, std::nullopt, Look::G}; }
+ElementSetting OnN(const QString& name) {
+    return {name, true, std::nullopt, Look::N};
+}
+ElementSetting OffG(const QString& name) {
+    return {name, false, std::nullopt, Look::G};
+}
 
 void AddAll(CommandChanges& out, std::initializer_list<const char*> names, ElementSetting (*make)(const QString&)) {
     for (const char* n : names) out.push_back(make(QString::fromLatin1(n)));
@@ -24,16 +30,15 @@ void AddToolBoxIcons(CommandChanges& out, const CommandContext& ctx, bool on) {
     for (const QString& n : ToolBoxIcons()) out.push_back(on ? OnN(n) : OffG(n));
 }
 
-const std::initializer_list<const char*> kTopMenus = {"mnuFile", "mnuEdit", "mnuView", "mnuCoversAndSheets",
-                                                      "mnuHelp"};
-const std::initializer_list<const char*> kImageMenuItems = {
-    "mnuReloadImage",           "mnuSaveSourceImage",      "mnuSaveMeasuredImage",
-    "mnuReCalculateMeasurement", "mnuOpenGradeAdjustemts", "mnuCancelRapidProcess"};
+const std::initializer_list<const char*> kTopMenus = {"mnuFile", "mnuEdit", "mnuView", "mnuCoversAndSheets", "mnuHelp"};
+const std::initializer_list<const char*> kImageMenuItems = {"mnuReloadImage",         "mnuSaveSourceImage",
+                                                            "mnuSaveMeasuredImage",   "mnuReCalculateMeasurement",
+                                                            "mnuOpenGradeAdjustemts", "mnuCancelRapidProcess"};
 
 }  // namespace
 
 const QStringList& ToolBoxIcons() {
-    static const QStringList icons = {QStringLiteral("imgSaveSource"), QStringLiteral("imgSaveMeasured"),
+    static const QStringList icons = {QStringLiteral("imgSaveSource"),  QStringLiteral("imgSaveMeasured"),
                                       QStringLiteral("imgChangeColor"), QStringLiteral("imgWand1"),
                                       QStringLiteral("imgWand2"),       QStringLiteral("imgWand4"),
                                       QStringLiteral("imgWand3")};
@@ -67,8 +72,8 @@ CommandChanges EnableMainCommands(const ShellState& shell, const CommandContext&
     }
     AddAll(out, {"imgPaste", "imgPrintCertificate", "imgReCalculate", "imgZoom", "imgTools"}, OnN);
     AddEnabled(out,
-               {"mnuSaveSourceImage", "mnuSaveMeasuredImage", "mnuPasteImageFromClipboard",
-                "mnuReCalculateMeasurement", "mnuOpenGradeAdjustemts"},
+               {"mnuSaveSourceImage", "mnuSaveMeasuredImage", "mnuPasteImageFromClipboard", "mnuReCalculateMeasurement",
+                "mnuOpenGradeAdjustemts"},
                true);
     AddToolBoxIcons(out, ctx, true);
     return out;
@@ -120,10 +125,9 @@ CommandChanges LockMainWindow(ShellState& shell, const CommandContext&) {
 
 CommandChanges DisableMenusExceptHelp(const ShellState&, const CommandContext&) {
     CommandChanges out;
-    AddEnabled(out,
-               {"mnuOpenImageFile", "mnuReloadImage", "mnuSaveSourceImage", "mnuSaveMeasuredImage",
-                "mnuDisplaySettings"},
-               false);
+    AddEnabled(
+        out, {"mnuOpenImageFile", "mnuReloadImage", "mnuSaveSourceImage", "mnuSaveMeasuredImage", "mnuDisplaySettings"},
+        false);
     AddEnabled(out, {"mnuEdit", "mnuView", "mnuCoversAndSheets"}, false);
     out.push_back(Enabled(QStringLiteral("mnuHelp"), true));
     return out;

@@ -1,8 +1,9 @@
 #pragma once
 
+#include <QtCore/qnamespace.h>
+
 #include <QString>
 #include <QStringList>
-#include <QtCore/qnamespace.h>
 #include <cstdint>
 
 namespace orv::shell {
@@ -70,9 +71,7 @@ public:
     void NewGradeAdjustments() override {
         if (IsMarkupLoaded()) calls << QStringLiteral("NewGradeAdjustments");
     }
-    void ShowToolBox() override {
-        calls << QStringLiteral("ShowToolBox");
-    }
+    void ShowToolBox() override { calls << QStringLiteral("ShowToolBox"); }
     bool IsToolBoxLoaded() const override { return false; }
     void SetToolBoxIcon(const QString&, bool, bool) override {}
     bool IsMarkupLoaded() const override { return false; }

@@ -15,19 +15,19 @@ namespace orv::shell {
 // them; the measuring steps read and write them here.
 struct MeasurementSettings {
     // Sliders: whole numbers kept inside their ranges (SliderRange).
-    int16_t hsBackToll = 80;        // "Bk Grd Toll": tolerance of the first outer-edge step's region fills
-    int16_t HScroll1 = 50;          // "Border Toll"; 80 when "Heavy Cancle" is ticked
-    int16_t hsBorderControlH = 2;   // run length in pixels of the across samples
-    int16_t hsBorderControlV = 2;   // run length in pixels of the upward and downward samples
-    int16_t hsGama1 = 90;           // "Gama": gamma in hundredths that makes picM1 from picTemp
+    int16_t hsBackToll = 80;       // "Bk Grd Toll": tolerance of the first outer-edge step's region fills
+    int16_t HScroll1 = 50;         // "Border Toll"; 80 when "Heavy Cancle" is ticked
+    int16_t hsBorderControlH = 2;  // run length in pixels of the across samples
+    int16_t hsBorderControlV = 2;  // run length in pixels of the upward and downward samples
+    int16_t hsGama1 = 90;          // "Gama": gamma in hundredths that makes picM1 from picTemp
 
     // Text boxes and their copies.
     QString txtWhiteSetting = QStringLiteral("185");
     QString txtBaAdjust = QStringLiteral("25");
     QString txtIAdjust = QStringLiteral("3");
-    int16_t WhiteSetting = 185;     // copied from txtWhiteSetting at the start of every grading run
-    int16_t BaAdjust = 25;          // copied from txtBaAdjust at start-up
-    int16_t IAdjust = 3;            // copied from txtIAdjust at start-up
+    int16_t WhiteSetting = 185;  // copied from txtWhiteSetting at the start of every grading run
+    int16_t BaAdjust = 25;       // copied from txtBaAdjust at start-up
+    int16_t IAdjust = 3;         // copied from txtIAdjust at start-up
 
     // Copied from hsBackToll at start-up; the deskew, the design-edge step and the finder change it.
     int16_t BackgroundTolerance = 80;
@@ -85,7 +85,9 @@ inline void CopyStartupAdjustments(MeasurementSettings& settings) {
 }
 
 // Start-up, after the result panel is reset: BackgroundTolerance from hsBackToll.
-inline void CopyStartupTolerance(MeasurementSettings& settings) { settings.BackgroundTolerance = settings.hsBackToll; }
+inline void CopyStartupTolerance(MeasurementSettings& settings) {
+    settings.BackgroundTolerance = settings.hsBackToll;
+}
 
 // Each grading run, before measuring: the border tolerance and the white setting.
 inline void CopyRunSettings(MeasurementSettings& settings) {

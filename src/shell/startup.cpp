@@ -30,7 +30,9 @@ TwipsPosition ReadMainWindowPosition(Session& session) {
 
 namespace {
 
-int16_t WholeTwips(double v) { return static_cast<int16_t>(v > 0 ? v + 0.5 : 15); }
+int16_t WholeTwips(double v) {
+    return static_cast<int16_t>(v > 0 ? v + 0.5 : 15);
+}
 
 }  // namespace
 

@@ -1,7 +1,7 @@
 // The six command-state routines as data, and the picture-name shortener.
-#include <gtest/gtest.h>
-
 #include "shell/command_state.h"
+
+#include <gtest/gtest.h>
 
 namespace orv::shell {
 namespace {

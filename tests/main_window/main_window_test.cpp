@@ -1,4 +1,6 @@
 // The main window for real, offscreen: start-up on it, its commands, looks, hints, preferences and about box.
+#include "shell/ui/main_window.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -23,7 +25,6 @@
 #include "shell/screens/preferences_dialog.h"
 #include "shell/shipped_data.h"
 #include "shell/startup.h"
-#include "shell/ui/main_window.h"
 #include "shell/ui/startup_host.h"
 #include "shell/ui/toolbar_picture.h"
 #include "support/session_fixture.h"
@@ -145,9 +146,9 @@ TEST(MainWindow, HiddenSettingsControlsHoldTheirStartingValues) {
         const char* name;
         int min, max, value;
     };
-    for (const Slider& c : {Slider{"hsBackToll", 10, 200, 80}, Slider{"HScroll1", 1, 125, 50},
-                            Slider{"hsBorderControlH", 1, 50, 2}, Slider{"hsBorderControlV", 1, 50, 2},
-                            Slider{"hsGama1", 1, 500, 90}}) {
+    for (const Slider& c :
+         {Slider{"hsBackToll", 10, 200, 80}, Slider{"HScroll1", 1, 125, 50}, Slider{"hsBorderControlH", 1, 50, 2},
+          Slider{"hsBorderControlV", 1, 50, 2}, Slider{"hsGama1", 1, 500, 90}}) {
         auto* bar = w.findChild<QScrollBar*>(c.name);
         ASSERT_NE(bar, nullptr) << c.name;
         EXPECT_EQ(bar->minimum(), c.min) << c.name;
@@ -183,7 +184,8 @@ TEST(MainWindow, PreferencesCreateTheDefaultFileAskAboutDiskSpaceAndSave) {
         auto* dialog = run.find<QDialog>("QelPreferences");
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->windowTitle(), "Orvalis Preferences");
-        EXPECT_EQ(ReadFile(s->paths.file("OrvalisPreferencesDefault.txt")), QByteArray("0\r\n0\r\n0\r\n\r\n0\r\n0\r\n"));
+        EXPECT_EQ(ReadFile(s->paths.file("OrvalisPreferencesDefault.txt")),
+                  QByteArray("0\r\n0\r\n0\r\n\r\n0\r\n0\r\n"));
         EXPECT_FALSE(QFile::exists(s->paths.file("OrvalisPreferences.txt")));
         EXPECT_FALSE(dialog->findChild<QCheckBox*>("cbPutMainAndMarkUpOnDiffMon")->isEnabled());
 

@@ -1,4 +1,6 @@
 // Start-up and shutdown as steps over the session, driven through a recording host.
+#include "shell/startup.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -8,7 +10,6 @@
 #include "platform/screens.h"
 #include "shell/command_state.h"
 #include "shell/screens/preferences_dialog.h"
-#include "shell/startup.h"
 #include "support/session_fixture.h"
 
 namespace orv::shell {
@@ -41,7 +42,9 @@ public:
     void DisableMenusExceptHelp() override { calls << QStringLiteral("DisableMenusExceptHelp"); }
     void DisableImageCommands() override { calls << QStringLiteral("DisableImageCommands"); }
     void SizeMainWindow(bool flat) override { calls << QStringLiteral("Size %1").arg(flat); }
-    void MoveMainWindow(const TwipsPosition& p) override { calls << QStringLiteral("Move %1 %2").arg(p.Left).arg(p.Top); }
+    void MoveMainWindow(const TwipsPosition& p) override {
+        calls << QStringLiteral("Move %1 %2").arg(p.Left).arg(p.Top);
+    }
     TwipsPosition MainWindowPlace() override { return place; }
     void SetCaption(const QString& c) override {
         caption = c;
@@ -104,11 +107,22 @@ protected:
 
 TEST_F(StartUpTest, ReadyRunsEveryStepInOrder) {
     EXPECT_EQ(StartUp(*s, host), StartupOutcome::Ready);
-    const QStringList expected = {
-        "HideStatusPanel3", "mnuSwitchScreens off", "ShowSplash", "Size 0", "Move 480 360", "CheckDecimalSymbol",
-        "AnotherInstanceRunning", "Caption Orvalis v3.0", "WriteInstanceMarker Orvalis v3.0", "ResetResultPanel",
-        "DisableImageCommands", "LoadGradeTable", "DrawEmptyGradeScale", "Pause 1500", "CloseSplash",
-        "StartFollower"};
+    const QStringList expected = {"HideStatusPanel3",
+                                  "mnuSwitchScreens off",
+                                  "ShowSplash",
+                                  "Size 0",
+                                  "Move 480 360",
+                                  "CheckDecimalSymbol",
+                                  "AnotherInstanceRunning",
+                                  "Caption Orvalis v3.0",
+                                  "WriteInstanceMarker Orvalis v3.0",
+                                  "ResetResultPanel",
+                                  "DisableImageCommands",
+                                  "LoadGradeTable",
+                                  "DrawEmptyGradeScale",
+                                  "Pause 1500",
+                                  "CloseSplash",
+                                  "StartFollower"};
     EXPECT_EQ(host.calls, expected);
     EXPECT_EQ(s->grading.gradeTable.size(), 1u);
     EXPECT_EQ(s->settings.BackgroundTolerance, 80);
@@ -124,8 +138,10 @@ TEST_F(StartUpTest, TwoMonitorsCheckTheStoredSetUpAndChangedSetUpEndsAtTheDefaul
     host.setup = MonitorSetupStatus::Changed;
     s->shell.RestartRequired = true;
     EXPECT_EQ(StartUp(*s, host), StartupOutcome::MonitorSetupChanged);
-    const QStringList expected = {"HideStatusPanel3", "mnuDisplaySettings on", "mnuSwitchScreens on",
-                                  "mnuSwitchMarkupWindow off", "CheckMonitorSetup", "Size 0", "Move 480 360"};
+    const QStringList expected = {"HideStatusPanel3",    "mnuDisplaySettings on",
+                                  "mnuSwitchScreens on", "mnuSwitchMarkupWindow off",
+                                  "CheckMonitorSetup",   "Size 0",
+                                  "Move 480 360"};
     EXPECT_EQ(host.calls, expected);
     EXPECT_FALSE(s->shell.RestartRequired);
     EXPECT_EQ(s->shell.MainWindowPosition, kDefaultMainWindowPosition);
@@ -186,8 +202,8 @@ TEST_F(StartUpTest, DeletesTheHistoryFile) {
 // Preferences as start-up reads them.
 struct PrefCase {
     const char* name;
-    const char* user;     // nullptr: no file
-    const char* defaults; // nullptr: no file
+    const char* user;      // nullptr: no file
+    const char* defaults;  // nullptr: no file
     bool autoSource, autoMarkUp, showWarning, warningOff, wholeScreen, different;
     const char* folder;
 };
@@ -217,17 +233,16 @@ INSTANTIATE_TEST_SUITE_P(
         PrefCase{"none", nullptr, nullptr, false, false, false, false, false, false, ""},
         PrefCase{"user", "1\r\n0\r\n1\r\n/home/a/stamps/\r\n0\r\n0\r\n", nullptr, true, false, false, true, false,
                  false, "/home/a/stamps/"},
-        PrefCase{"blank before one", "0\r\n0\r\n 1\r\n\r\n 1\r\n1 \r\n", nullptr, false, false, true, false, true,
-                 true, ""},
-        PrefCase{"default file", nullptr, "0\r\n1\r\n0\r\n\r\n0\r\n0\r\n", false, true, true, false, false, false,
+        PrefCase{"blank before one", "0\r\n0\r\n 1\r\n\r\n 1\r\n1 \r\n", nullptr, false, false, true, false, true, true,
                  ""},
-        PrefCase{"user before default", "0\r\n0\r\n0\r\n\r\n0\r\n0\r\n", "1\r\n1\r\n1\r\n\r\n1\r\n1\r\n", false,
-                 false, true, false, false, false, ""},
-        PrefCase{"empty file changes nothing", "", "1\r\n1\r\n1\r\n\r\n1\r\n1\r\n", false, false, true, false,
-                 false, false, ""},
+        PrefCase{"default file", nullptr, "0\r\n1\r\n0\r\n\r\n0\r\n0\r\n", false, true, true, false, false, false, ""},
+        PrefCase{"user before default", "0\r\n0\r\n0\r\n\r\n0\r\n0\r\n", "1\r\n1\r\n1\r\n\r\n1\r\n1\r\n", false, false,
+                 true, false, false, false, ""},
+        PrefCase{"empty file changes nothing", "", "1\r\n1\r\n1\r\n\r\n1\r\n1\r\n", false, false, true, false, false,
+                 false, ""},
         // A short file cannot be read line by line: the default file stands in.
-        PrefCase{"short user file", "1\r\n1\r\n", "0\r\n1\r\n0\r\n\r\n0\r\n0\r\n", false, true, true, false,
-                 false, false, ""},
+        PrefCase{"short user file", "1\r\n1\r\n", "0\r\n1\r\n0\r\n\r\n0\r\n0\r\n", false, true, true, false, false,
+                 false, ""},
         PrefCase{"short files everywhere", "1\r\n", "1\r\n1\r\n", false, false, false, false, false, false, ""}),
     [](const auto& info) {
         std::string n = info.param.name;
@@ -266,8 +281,7 @@ TEST(ShutDown, StoresThePlaceUnlessARestartIsPending) {
     RecordingHost host(*s);
     ShutDown(*s, host);
     EXPECT_EQ(ReadFile(s->paths.file("QelWPos.txt")), QByteArray("1500\r\n750\r\n"));
-    const QStringList expected = {"RestoreDecimalSymbol", "DeleteInstanceMarker", "UnloadOtherWindows",
-                                  "StopFollower"};
+    const QStringList expected = {"RestoreDecimalSymbol", "DeleteInstanceMarker", "UnloadOtherWindows", "StopFollower"};
     EXPECT_EQ(host.calls, expected);
 
     testing::TempSession pending;

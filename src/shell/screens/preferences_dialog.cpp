@@ -61,7 +61,7 @@ PreferencesFileContent ReadPreferencesFile(const QString& path) {
 
 QStringList PreferencesLines(const PreferencesForm& form) {
     auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
-    return {flag(form.cbSaveThumbNail), flag(form.cbSaveMeasured), flag(form.cbTurnOffclipboardWarning),
+    return {flag(form.cbSaveThumbNail), flag(form.cbSaveMeasured),   flag(form.cbTurnOffclipboardWarning),
             form.txtDefaultDir,         flag(form.cbUseWholeScreen), flag(form.cbPutMainAndMarkUpOnDiffMon)};
 }
 

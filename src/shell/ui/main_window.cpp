@@ -88,14 +88,15 @@ const PictureSpec kToolbar[] = {
 };
 
 // Pictures that take their pressed look on any button, and those that take their normal look back on release.
-const QStringList kPressShowsD = {"imgReload", "imgPaste",  "imgPrintCertificate", "imgReCalculate", "imgTools",
-                                  "imgZoom",   "imgHelp",   "imgRP",               "imgRPPrevious"};
+const QStringList kPressShowsD = {"imgReload",      "imgPaste", "imgPrintCertificate",
+                                  "imgReCalculate", "imgTools", "imgZoom",
+                                  "imgHelp",        "imgRP",    "imgRPPrevious"};
 const QStringList kReleaseShowsN = {"imgReload", "imgPaste", "imgReCalculate", "imgTools",
                                     "imgHelp",   "imgRP",    "imgRPPrevious"};
 
 // Surfaces whose pointer movement hides the hint: the window itself and these frames.
-const QStringList kHintHidingFrames = {"Frame1", "Frame2",  "Frame3",  "Frame4",  "Frame5", "Frame6",
-                                       "Frame9", "Frame10", "Frame11", "Frame12"};
+const QStringList kHintHidingFrames = {"Frame1", "Frame2", "Frame3",  "Frame4",  "Frame5",
+                                       "Frame6", "Frame9", "Frame10", "Frame11", "Frame12"};
 
 QLabel* ValueLabel(const QString& name, QWidget* parent, const QRect& place, const QString& text = {}) {
     auto* l = new QLabel(text, parent);
@@ -125,11 +126,18 @@ QGroupBox* Group(const QString& name, const QString& caption, QWidget* parent, c
 }  // namespace
 
 const QStringList& MainWindow::ResultValueLabels() {
-    static const QStringList labels = {
-        QStringLiteral("lblVorantPlus"),       QStringLiteral("lblAdjGrade"),        QStringLiteral("lblLeftSidePercent"),
-        QStringLiteral("lblRightSidePercent"), QStringLiteral("lblTopSidePercent"),  QStringLiteral("lblBottomSidePercent"),
-        QStringLiteral("lblVH"),               QStringLiteral("lblAvgMM"),           QStringLiteral("lblSpercendt"),
-        QStringLiteral("lblEdgeRVal"),         QStringLiteral("lblVertMM"),          QStringLiteral("lblHorizMM")};
+    static const QStringList labels = {QStringLiteral("lblVorantPlus"),
+                                       QStringLiteral("lblAdjGrade"),
+                                       QStringLiteral("lblLeftSidePercent"),
+                                       QStringLiteral("lblRightSidePercent"),
+                                       QStringLiteral("lblTopSidePercent"),
+                                       QStringLiteral("lblBottomSidePercent"),
+                                       QStringLiteral("lblVH"),
+                                       QStringLiteral("lblAvgMM"),
+                                       QStringLiteral("lblSpercendt"),
+                                       QStringLiteral("lblEdgeRVal"),
+                                       QStringLiteral("lblVertMM"),
+                                       QStringLiteral("lblHorizMM")};
     return labels;
 }
 
@@ -195,8 +203,8 @@ void MainWindow::buildMenus() {
     };
     // A menu item runs its command only while its top menu is enabled, so a shortcut cannot reach a command whose
     // menu is switched off.
-    auto item = [&](QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut,
-                    bool enabled, std::function<void()> command) {
+    auto item = [&](QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut, bool enabled,
+                    std::function<void()> command) {
         QAction* a = menu->addAction(caption);
         a->setObjectName(QString::fromLatin1(name));
         if (!shortcut.isEmpty()) {
@@ -222,8 +230,8 @@ void MainWindow::buildMenus() {
     item(file, "mnuReloadImage", QStringLiteral("Reload Image"), QKeySequence(QStringLiteral("Ctrl+I")), false,
          handler(&MainWindowHandlers::ReloadImage));
     file->addSeparator();
-    item(file, "mnuSaveSourceImage", QStringLiteral("Save Source Image"), QKeySequence(QStringLiteral("Ctrl+S")),
-         false, handler(&MainWindowHandlers::SaveSourceImageFromMenu));
+    item(file, "mnuSaveSourceImage", QStringLiteral("Save Source Image"), QKeySequence(QStringLiteral("Ctrl+S")), false,
+         handler(&MainWindowHandlers::SaveSourceImageFromMenu));
     item(file, "mnuSaveMeasuredImage", QStringLiteral("Save MarkUp Image"), QKeySequence(QStringLiteral("Ctrl+M")),
          false, handler(&MainWindowHandlers::SaveMarkUpImageFromMenu));
     file->addSeparator();
@@ -298,7 +306,9 @@ QAction* MainWindow::action(const QString& name) const {
     return nullptr;
 }
 
-ToolbarPicture* MainWindow::picture(const QString& name) const { return findChild<ToolbarPicture*>(name); }
+ToolbarPicture* MainWindow::picture(const QString& name) const {
+    return findChild<ToolbarPicture*>(name);
+}
 
 bool MainWindow::isElementEnabled(const QString& name) const {
     if (auto* m = findChild<QMenu*>(name)) return m->menuAction()->isEnabled();
@@ -383,14 +393,14 @@ void MainWindow::hideHint(bool keepPanel4) {
 // ---- Result panel -----------------------------------------------------------------------------------------------
 
 void MainWindow::buildResultPanel(QWidget* central) {
-    QGroupBox* frame4 = Group(QStringLiteral("Frame4"), QStringLiteral("Stamp Metrics"), central,
-                              twips(120, 615, 5430, 6960));
+    QGroupBox* frame4 =
+        Group(QStringLiteral("Frame4"), QStringLiteral("Stamp Metrics"), central, twips(120, 615, 5430, 6960));
 
     QGroupBox* frame3 = Group(QStringLiteral("Frame3"), QStringLiteral("Vorant"), frame4, twips(105, 315, 1545, 795));
     ValueLabel(QStringLiteral("lblVorantPlus"), frame3, twips(90, 270, 1365, 420));
 
-    QGroupBox* frame10 = Group(QStringLiteral("Frame10"), QStringLiteral("Adjusted Grade"), frame4,
-                               twips(1785, 315, 1545, 795));
+    QGroupBox* frame10 =
+        Group(QStringLiteral("Frame10"), QStringLiteral("Adjusted Grade"), frame4, twips(1785, 315, 1545, 795));
     ValueLabel(QStringLiteral("lblAdjGrade"), frame10, twips(90, 270, 1125, 420));
     auto* image2 = new ClickablePicture(frame10);
     image2->setObjectName(QStringLiteral("Image2"));
@@ -399,15 +409,15 @@ void MainWindow::buildResultPanel(QWidget* central) {
     image2->setToolTip(QStringLiteral("Open Grade Adjustments"));
     image2->onClick = [this] { OpenGradeAdjustments(); };
 
-    QGroupBox* frame6 = Group(QStringLiteral("Frame6"), QStringLiteral("Margin Ratios"), frame4,
-                              twips(105, 1170, 3225, 1050));
+    QGroupBox* frame6 =
+        Group(QStringLiteral("Frame6"), QStringLiteral("Margin Ratios"), frame4, twips(105, 1170, 3225, 1050));
     ValueLabel(QStringLiteral("lblTopSidePercent"), frame6, twips(1155, 240, 915, 255));
     ValueLabel(QStringLiteral("lblLeftSidePercent"), frame6, twips(120, 480, 915, 255));
     ValueLabel(QStringLiteral("lblRightSidePercent"), frame6, twips(2190, 480, 915, 255));
     ValueLabel(QStringLiteral("lblBottomSidePercent"), frame6, twips(1155, 720, 915, 255));
 
-    QGroupBox* frame9 = Group(QStringLiteral("Frame9"), QStringLiteral("Image Drop Box"), frame4,
-                              twips(105, 2295, 3225, 2040));
+    QGroupBox* frame9 =
+        Group(QStringLiteral("Frame9"), QStringLiteral("Image Drop Box"), frame4, twips(105, 2295, 3225, 2040));
     auto* image1 = new DropBox(frame9);
     image1->setObjectName(QStringLiteral("Image1"));
     image1->setGeometry(twips(1065, 525, 1035, 1050));
@@ -423,8 +433,8 @@ void MainWindow::buildResultPanel(QWidget* central) {
         arrow->hide();
     }
 
-    QGroupBox* frame11 = Group(QStringLiteral("Frame11"), QStringLiteral("Margins"), frame4,
-                               twips(105, 4395, 3225, 1050));
+    QGroupBox* frame11 =
+        Group(QStringLiteral("Frame11"), QStringLiteral("Margins"), frame4, twips(105, 4395, 3225, 1050));
     Caption(QStringLiteral("lblBalance"), QStringLiteral("Balance V/H"), frame11, twips(60, 255, 1020, 255));
     ValueLabel(QStringLiteral("lblVH"), frame11, twips(120, 555, 915, 300), QStringLiteral("10"));
     Caption(QStringLiteral("Label9"), QStringLiteral("Avg (mm)"), frame11, twips(1125, 255, 975, 255));
@@ -529,11 +539,14 @@ void MainWindow::RefreshSettingsControls() {
         const QSignalBlocker quiet(bar);
         bar->setValue(value);
     }
-    const std::pair<const char*, bool> switches[] = {
-        {"cbSkipError", session_.status.SkipErrorTrap}, {"cbTime", s.TimeCheck},
-        {"cbDebug", s.Debug},                           {"cbHeavyCancle", s.HeavyCancle},
-        {"cbContrast", s.ChangeContrast},               {"cbChangeToBlack", s.ChangeToBlack},
-        {"cbUseAutoBT", s.UseAutoBorderToll},           {"cbUseOriginal", s.UseOriginalImage}};
+    const std::pair<const char*, bool> switches[] = {{"cbSkipError", session_.status.SkipErrorTrap},
+                                                     {"cbTime", s.TimeCheck},
+                                                     {"cbDebug", s.Debug},
+                                                     {"cbHeavyCancle", s.HeavyCancle},
+                                                     {"cbContrast", s.ChangeContrast},
+                                                     {"cbChangeToBlack", s.ChangeToBlack},
+                                                     {"cbUseAutoBT", s.UseAutoBorderToll},
+                                                     {"cbUseOriginal", s.UseOriginalImage}};
     for (const auto& [name, on] : switches) {
         auto* box = findChild<QCheckBox*>(QString::fromLatin1(name));
         const QSignalBlocker quiet(box);
@@ -544,8 +557,8 @@ void MainWindow::RefreshSettingsControls() {
 // ---- Notes and status bar ---------------------------------------------------------------------------------------
 
 void MainWindow::buildNotesAndStatus(QWidget* central) {
-    QGroupBox* frame12 = Group(QStringLiteral("Frame12"), QStringLiteral("Enter Notes Here"), central,
-                               twips(120, 7650, 5445, 1050));
+    QGroupBox* frame12 =
+        Group(QStringLiteral("Frame12"), QStringLiteral("Enter Notes Here"), central, twips(120, 7650, 5445, 1050));
     auto* notes = new QTextEdit(frame12);
     notes->setObjectName(QStringLiteral("txtNotes"));
     notes->setAcceptRichText(false);
@@ -577,7 +590,9 @@ void MainWindow::buildNotesAndStatus(QWidget* central) {
     panels_[4]->hide();
 }
 
-QLabel* MainWindow::statusPanel(int panel) const { return panels_.value(panel - 1); }
+QLabel* MainWindow::statusPanel(int panel) const {
+    return panels_.value(panel - 1);
+}
 
 void MainWindow::ShowProcessing(bool on) {
     statusPanel(5)->setText(on ? QStringLiteral("Processing...Please Wait") : QString());
@@ -585,7 +600,9 @@ void MainWindow::ShowProcessing(bool on) {
     statusPanel(5)->setVisible(on);
 }
 
-void MainWindow::ShowPictureName(const QString& name) { statusPanel(2)->setText(MiddleEllipsis(name, 28)); }
+void MainWindow::ShowPictureName(const QString& name) {
+    statusPanel(2)->setText(MiddleEllipsis(name, 28));
+}
 
 // ---- Hidden settings controls -----------------------------------------------------------------------------------
 
@@ -608,9 +625,8 @@ void MainWindow::buildHiddenControls(QWidget* central) {
         bar->setValue(s.*field);
         bar->setGeometry(100, row, 150, 20);
         row += 24;
-        connect(bar, &QScrollBar::valueChanged, this, [this, field](int v) {
-            session_.settings.*field = static_cast<int16_t>(v);
-        });
+        connect(bar, &QScrollBar::valueChanged, this,
+                [this, field](int v) { session_.settings.*field = static_cast<int16_t>(v); });
         return bar;
     };
     slider("hsBackToll", "Bk Grd Toll", &MeasurementSettings::hsBackToll);
@@ -619,9 +635,8 @@ void MainWindow::buildHiddenControls(QWidget* central) {
     slider("hsBorderControlV", "", &MeasurementSettings::hsBorderControlV);
     QScrollBar* gama = slider("hsGama1", "Gama", &MeasurementSettings::hsGama1);
     // Each change of the gamma recomputes picM1 from picTemp.
-    connect(gama, &QScrollBar::valueChanged, this, [this](int v) {
-        RecomputeGammaPicture(session_.workspace, static_cast<int16_t>(v));
-    });
+    connect(gama, &QScrollBar::valueChanged, this,
+            [this](int v) { RecomputeGammaPicture(session_.workspace, static_cast<int16_t>(v)); });
 
     auto text = [&](const char* name, const char* caption, const QString& value) {
         auto* label = new QLabel(QString::fromLatin1(caption), settingsFrame);
@@ -662,7 +677,8 @@ void MainWindow::buildHiddenControls(QWidget* central) {
           [this](bool on) { session_.settings.UseOriginalImage = on; });
 
     // Hidden result labels that the measurement fills and reads back.
-    for (const char* name : {"lblCenteringH", "lblCenteringV", "lblCenteringOffsetH", "lblCenteringOffsetV", "lblVorant"}) {
+    for (const char* name :
+         {"lblCenteringH", "lblCenteringV", "lblCenteringOffsetH", "lblCenteringOffsetV", "lblVorant"}) {
         auto* hidden = new QLabel(settingsFrame);
         hidden->setObjectName(QString::fromLatin1(name));
         hidden->setGeometry(0, row, 200, 20);
@@ -717,7 +733,9 @@ void MainWindow::EditResolution() {
     res->setFocus();
 }
 
-void MainWindow::OpenGradeAdjustments() { grading_.NewGradeAdjustments(); }
+void MainWindow::OpenGradeAdjustments() {
+    grading_.NewGradeAdjustments();
+}
 
 // ---- Command state ----------------------------------------------------------------------------------------------
 
@@ -729,8 +747,7 @@ CommandContext MainWindow::commandContext() const {
 void MainWindow::apply(const CommandChanges& changes) {
     for (const ElementSetting& c : changes) {
         if (ToolBoxIcons().contains(c.name)) {
-            if (grading_.IsToolBoxLoaded() && c.enabled)
-                grading_.SetToolBoxIcon(c.name, *c.enabled, c.look != Look::G);
+            if (grading_.IsToolBoxLoaded() && c.enabled) grading_.SetToolBoxIcon(c.name, *c.enabled, c.look != Look::G);
             continue;
         }
         if (auto* menu = findChild<QMenu*>(c.name)) {
@@ -759,11 +776,21 @@ void MainWindow::apply(const CommandChanges& changes) {
     }
 }
 
-void MainWindow::EnableMainCommands() { apply(shell::EnableMainCommands(session_.shell, commandContext())); }
-void MainWindow::DisableAllCommands() { apply(shell::DisableAllCommands(session_.shell, commandContext())); }
-void MainWindow::DisableImageCommands() { apply(shell::DisableImageCommands(session_.shell, commandContext())); }
-void MainWindow::EnableMainTools() { apply(shell::EnableMainTools(session_.shell, commandContext())); }
-void MainWindow::LockMainWindow() { apply(shell::LockMainWindow(session_.shell, commandContext())); }
+void MainWindow::EnableMainCommands() {
+    apply(shell::EnableMainCommands(session_.shell, commandContext()));
+}
+void MainWindow::DisableAllCommands() {
+    apply(shell::DisableAllCommands(session_.shell, commandContext()));
+}
+void MainWindow::DisableImageCommands() {
+    apply(shell::DisableImageCommands(session_.shell, commandContext()));
+}
+void MainWindow::EnableMainTools() {
+    apply(shell::EnableMainTools(session_.shell, commandContext()));
+}
+void MainWindow::LockMainWindow() {
+    apply(shell::LockMainWindow(session_.shell, commandContext()));
+}
 void MainWindow::DisableMenusExceptHelp() {
     apply(shell::DisableMenusExceptHelp(session_.shell, commandContext()));
 }
@@ -809,8 +836,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
             hideHint(true);
             return true;
         }
-        if (watched == centralWidget() || kHintHidingFrames.contains(watched->objectName()))
-            hideHint(false);
+        if (watched == centralWidget() || kHintHidingFrames.contains(watched->objectName())) hideHint(false);
     }
     return QMainWindow::eventFilter(watched, event);
 }

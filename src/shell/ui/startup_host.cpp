@@ -35,24 +35,50 @@ MainWindowStartupHost::~MainWindowStartupHost() {
     if (splash_) delete splash_;
 }
 
-void MainWindowStartupHost::HideStatusPanel3() { window_.statusPanel(3)->hide(); }
+void MainWindowStartupHost::HideStatusPanel3() {
+    window_.statusPanel(3)->hide();
+}
 
 void MainWindowStartupHost::SetMenuEnabled(const QString& name, bool enabled) {
     window_.apply({{name, enabled, {}, Look::Keep}});
 }
 
-void MainWindowStartupHost::LockMainWindow() { window_.LockMainWindow(); }
-void MainWindowStartupHost::DisableMenusExceptHelp() { window_.DisableMenusExceptHelp(); }
-void MainWindowStartupHost::DisableImageCommands() { window_.DisableImageCommands(); }
-void MainWindowStartupHost::SizeMainWindow(bool flatWindows) { window_.sizeForEdition(flatWindows); }
-void MainWindowStartupHost::MoveMainWindow(const TwipsPosition& place) { window_.moveToTwips(place.Left, place.Top); }
-TwipsPosition MainWindowStartupHost::MainWindowPlace() { return window_.positionTwips(); }
-void MainWindowStartupHost::SetCaption(const QString& caption) { window_.setWindowTitle(caption); }
-void MainWindowStartupHost::ResetResultPanel() { window_.ResetResultPanel(); }
-void MainWindowStartupHost::ProcessEvents() { QApplication::processEvents(); }
-void MainWindowStartupHost::DrawEmptyGradeScale() { window_.grading().cmdCreateScale2(); }
-void MainWindowStartupHost::StartFollower() { window_.Timer2()->start(500); }
-void MainWindowStartupHost::StopFollower() { window_.Timer2()->stop(); }
+void MainWindowStartupHost::LockMainWindow() {
+    window_.LockMainWindow();
+}
+void MainWindowStartupHost::DisableMenusExceptHelp() {
+    window_.DisableMenusExceptHelp();
+}
+void MainWindowStartupHost::DisableImageCommands() {
+    window_.DisableImageCommands();
+}
+void MainWindowStartupHost::SizeMainWindow(bool flatWindows) {
+    window_.sizeForEdition(flatWindows);
+}
+void MainWindowStartupHost::MoveMainWindow(const TwipsPosition& place) {
+    window_.moveToTwips(place.Left, place.Top);
+}
+TwipsPosition MainWindowStartupHost::MainWindowPlace() {
+    return window_.positionTwips();
+}
+void MainWindowStartupHost::SetCaption(const QString& caption) {
+    window_.setWindowTitle(caption);
+}
+void MainWindowStartupHost::ResetResultPanel() {
+    window_.ResetResultPanel();
+}
+void MainWindowStartupHost::ProcessEvents() {
+    QApplication::processEvents();
+}
+void MainWindowStartupHost::DrawEmptyGradeScale() {
+    window_.grading().cmdCreateScale2();
+}
+void MainWindowStartupHost::StartFollower() {
+    window_.Timer2()->start(500);
+}
+void MainWindowStartupHost::StopFollower() {
+    window_.Timer2()->stop();
+}
 
 void MainWindowStartupHost::UnloadOtherWindows() {
     window_.grading().UnloadAllWindows();

@@ -5,7 +5,9 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
-void orvInitResourcesOnce() { Q_INIT_RESOURCE(orvalis); }
+void orvInitResourcesOnce() {
+    Q_INIT_RESOURCE(orvalis);
+}
 
 namespace orv::shell::ui {
 
@@ -42,7 +44,9 @@ ToolbarPicture::ToolbarPicture(const QString& name, const QString& twins, QSize 
     setLook(twins.isEmpty() ? QLatin1Char('N') : twins.front());
 }
 
-bool ToolbarPicture::hasTwin(QChar letter) const { return twins_.contains(letter); }
+bool ToolbarPicture::hasTwin(QChar letter) const {
+    return twins_.contains(letter);
+}
 
 void ToolbarPicture::setLook(QChar letter) {
     if (!hasTwin(letter) || !parentWidget()) return;

@@ -43,11 +43,11 @@ PreferencesDialog::PreferencesDialog(Session& session, QWidget* parent) : QDialo
     };
     saveSource_ = box("cbSaveThumbNail", QStringLiteral("Save Source Image"), 225, 405, 2190, 255);
     saveMarkUp_ = box("cbSaveMeasured", QStringLiteral("Save MarkUp Image"), 225, 720, 2025, 255);
-    clipboardOff_ = box("cbTurnOffclipboardWarning", QStringLiteral("Disable Clipboard Warning Message"), 2775, 405,
-                        3195, 255);
-    differentMonitors_ = box("cbPutMainAndMarkUpOnDiffMon",
-                             QStringLiteral("Always Put Main and MarkUp Windows on Different Monitors"), 2775, 720,
-                             4710, 255);
+    clipboardOff_ =
+        box("cbTurnOffclipboardWarning", QStringLiteral("Disable Clipboard Warning Message"), 2775, 405, 3195, 255);
+    differentMonitors_ =
+        box("cbPutMainAndMarkUpOnDiffMon", QStringLiteral("Always Put Main and MarkUp Windows on Different Monitors"),
+            2775, 720, 4710, 255);
     wholeScreen_ = box("cbUseWholeScreen", QStringLiteral("Have Markup Window Use Entire Screen"), 0, 0, 2500, 255);
     wholeScreen_->hide();
 
@@ -142,8 +142,8 @@ void PreferencesDialog::save() {
 
 void PreferencesDialog::reset() {
     platform::Prompter* prompter = session_.services.prompter;
-    if (!prompter ||
-        prompter->plain(kResetTitle, ResetQuestionLines(), platform::PromptButtons::YesNo) != platform::PromptAnswer::Yes)
+    if (!prompter || prompter->plain(kResetTitle, ResetQuestionLines(), platform::PromptButtons::YesNo) !=
+                         platform::PromptAnswer::Yes)
         return;
     QFile::remove(session_.paths.file(kPreferencesFileName));
     QFile::remove(session_.paths.file(kWindowPositionFileName));

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <optional>
 
-#include "foundation/run_status.h"
 #include "platform/image_file.h"
 
 namespace orv::shell {
@@ -16,9 +15,11 @@ namespace {
 // Enough for the segments before the picture data of any ordinary JPEG (an Exif segment is at most 64 KiB).
 constexpr qint64 kHeaderBytes = 256 * 1024;
 
+// The picture is already in memory when its header is read; a file that cannot be read now (deleted or locked
+// since) only means that no resolution is known, and the user can type one.
 QByteArray ReadHead(const QString& path, qint64 bytes) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) Fail("cannot open the picture file to read its resolution");
+    if (!file.open(QIODevice::ReadOnly)) return {};
     return file.read(bytes);
 }
 

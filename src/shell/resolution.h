@@ -18,13 +18,13 @@ QString ImageTypeTextFor(const QString& path);
 
 // BMP: the pixels-per-metre fields of a 40-byte (or larger) info header, times 0.0254, rounded halves to even. A
 // 12-byte core header holds no resolution; an unknown header size, a truncated header or a value outside 1..32767
-// gives no usable resolution. Throws StepFailure when the file cannot be opened.
+// gives no usable resolution, as does a file that cannot be read.
 ResolutionReading ReadBmpResolution(const QString& path);
 
 // JPEG: the densities of the JFIF segment found among the segments before the picture data. Units 1 are dots per
 // inch; units 2 dots per centimetre, times 2.54 rounded halves to even; any other units, no JFIF segment, or a
 // density of 0 or above 32767 give no usable resolution; different X and Y densities are read but not usable.
-// Throws StepFailure when the file cannot be opened.
+// A file that cannot be read gives no usable resolution.
 ResolutionReading ReadJpegResolution(const QString& path);
 
 // The grading run's step: sets ImageTypeText from `path`, reads the resolution for a BMP or JPEG into ImageDpi and

@@ -113,9 +113,13 @@ TEST_F(Resolution, TypeComesFromTheSignatureNotTheFolders) {
     EXPECT_EQ(ImageTypeTextFor(write("UPPER.JPEG", "not really")), "JPG");
 }
 
-TEST_F(Resolution, AFileThatCannotBeOpenedIsAStepFailure) {
-    EXPECT_THROW(ReadBmpResolution(dir.filePath("gone.bmp")), StepFailure);
-    EXPECT_THROW(ReadJpegResolution(dir.filePath("gone.jpg")), StepFailure);
+TEST_F(Resolution, AFileThatCannotBeReadHasNoResolution) {
+    state.ImageDpi = {300, 300};
+    state.ImageDpiUsable = true;
+    EXPECT_FALSE(ReadImageResolution(state, dir.filePath("gone.bmp")).usable);
+    EXPECT_EQ(state.ImageTypeText, "BMP");
+    EXPECT_EQ(state.ImageDpi, Dpi{});
+    EXPECT_FALSE(ReadJpegResolution(dir.filePath("gone.jpg")).usable);
 }
 
 }  // namespace

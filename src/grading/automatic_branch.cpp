@@ -1,0 +1,214 @@
+#include "grading/automatic_branch.h"
+
+#include "design_edges/design_mint.h"
+#include "design_edges/inner_lines.h"
+#include "foundation/numbers.h"
+#include "grading/adjusted_grade.h"
+#include "grading/grading_run.h"
+#include "grading/recalculate.h"
+#include "grading/timing_report.h"
+#include "outer_edges/deskew.h"
+#include "outer_edges/find_edges.h"
+#include "outer_edges/side_line_fit.h"
+#include "platform/image_ops.h"
+#include "shell/session.h"
+#include "shell/workspace_ops.h"
+
+namespace orv::grading {
+
+QImage BinarisePicture(const QImage& picture, int threshold) {
+    QImage out = picture.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            const int mean = (qRed(row[x]) + qGreen(row[x]) + qBlue(row[x])) / 3;
+            row[x] = mean > threshold ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
+        }
+    }
+    return out;
+}
+
+double MeanBrightness(const QImage& picture) {
+    if (picture.isNull()) return 0;
+    const QImage img = picture.convertToFormat(QImage::Format_RGB32);
+    double sum = 0;
+    for (int y = 0; y < img.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x) sum += (qRed(row[x]) + qGreen(row[x]) + qBlue(row[x])) / 3.0;
+    }
+    return sum / (static_cast<double>(img.width()) * img.height());
+}
+
+namespace {
+
+class Branch {
+public:
+    Branch(Session& s, RunHost& host, TimingReport& report, const RunSteps& steps)
+        : s_(s), host_(host), report_(report), steps_(steps) {}
+
+    bool run();
+
+private:
+    // Runs a step the branch tests ErrorFlag after; false when it failed.
+    bool step(const QString& name, const std::function<void()>& body) {
+        if (steps_.beforeStep) steps_.beforeStep(name);
+        if (s_.status.failed()) return false;
+        body();
+        return !s_.status.failed();
+    }
+    void deskew();
+    void autoBorderTolerance();
+    void gradeDisplay();
+
+    Session& s_;
+    RunHost& host_;
+    TimingReport& report_;
+    const RunSteps& steps_;
+};
+
+void Branch::deskew() {
+    if (steps_.deskew) {
+        steps_.deskew(s_, report_);
+        return;
+    }
+    outer_edges::DeskewRun run{s_.workspace.picImage,
+                               s_.workspace.pixelBuffer,
+                               s_.settings,
+                               s_.outerEdges.deskew,
+                               s_.outerEdges.outer.RotationSense,
+                               s_.paths,
+                               s_.status,
+                               outer_edges::ErrorBoxesOf(s_),
+                               {}};
+    if (s_.settings.TimeCheck && report_.isOpen()) {
+        run.timing = [this](const QString& label, std::optional<double> seconds) {
+            if (!seconds) {
+                report_.writeLine(label);
+                return;
+            }
+            report_.writeLine(label + numbers::GeneralText(*seconds));
+            report_.DeskewStepsSum += *seconds * 1000;
+        };
+    }
+    outer_edges::newRotateAndTrim(run);
+}
+
+// Dormant switch "Use Auto Border Toll": a bright picture gets the tighter border tolerance.
+void Branch::autoBorderTolerance() {
+    if (s_.settings.HeavyCancle) return;
+    auto& ws = s_.workspace;
+    const QImage& clean = ws.picTemp.picture();
+    ws.picM1.setPicture(platform::ResizePicture(clean, std::max(1, clean.width() / 2), std::max(1, clean.height() / 2)));
+    host_.ProcessPendingEvents();
+    s_.settings.HScroll1 = MeanBrightness(ws.picM1.picture()) > 120 ? 40 : 60;
+}
+
+void Branch::gradeDisplay() {
+    GradingState& g = s_.grading;
+    const bool active = g.hooks.adjustmentsActive && g.hooks.adjustmentsActive();
+    if (active) {
+        ApplyAdjustedGrade(g, g.hooks.adjustmentSum ? g.hooks.adjustmentSum() : 0.0);
+        host_.ShowResultPanel();
+        host_.ScaleAdjustedGrade(numbers::ToInt16(g.AdjustedGradeShown));
+    } else {
+        host_.ScaleAdjustedGrade(g.ComputedGradeWhole);
+    }
+}
+
+bool Branch::run() {
+    auto& ws = s_.workspace;
+    auto& status = s_.status;
+
+    report_.startBlock();
+    if (!step(QStringLiteral("AddBorder5"), [&] { shell::AddBorder(ws, status, 5); })) return false;
+    // The kit pass leaves the whole bordered picture for the deskew.
+    ws.picImage.fold();
+    if (!step(QStringLiteral("newRotateAndTrim"), [&] { deskew(); })) return false;
+    report_.endBlock();
+    report_.writeLine(QStringLiteral("    House Keeping Average'S = ") +
+                      numbers::GeneralText((report_.blockEnd - report_.blockStart - report_.DeskewStepsSum) / 1000));
+    report_.timed(QStringLiteral("    newRotateAndTrim Average'S = "), report_.blockStart, report_.blockEnd);
+    report_.DeskewStepsSum = 0;
+
+    ws.picOvlHolding.setFrom(ws.picImage);
+    if (!step(QStringLiteral("EmptyStep"), [&] {
+            if (s_.settings.ChangeToBlack) ws.picImage.setPicture(BinarisePicture(ws.picImage.picture()));
+        }))
+        return false;
+
+    report_.startBlock();
+    if (!step(QStringLiteral("AddBorder15"), [&] { shell::AddBorder(ws, status, 15); })) return false;
+    ws.picSource.setFrom(ws.picImage);
+    ws.picFDSave.setFrom(ws.picSource);
+    report_.endBlock();
+    report_.emptyLine();
+    report_.timed(QStringLiteral("AddBorder Average'S = "), report_.blockStart, report_.blockEnd);
+
+    // The window was unloaded by the preparation, so its caption is the initial one.
+    const QString caption = QStringLiteral("Ovl MarkUp") + QStringLiteral("  ") + s_.shell.CurrentImageName;
+    report_.startBlock();
+    if (!step(QStringLiteral("JustResize"), [&] {
+            host_.LoadMarkupWindow();
+            if (!host_.JustResize(caption)) status.setFailed();
+        }))
+        return false;
+    report_.endBlock();
+    report_.emptyLine();
+    report_.timed(QStringLiteral("JustResize Average'S = "), report_.blockStart, report_.blockEnd);
+
+    if (s_.settings.UseAutoBorderToll) autoBorderTolerance();
+    ws.picForMButton.setFrom(ws.picImage);
+
+    report_.startBlock();
+    report_.emptyLine();
+    report_.writeLine(QStringLiteral("FindEdges Module"));
+    if (!step(QStringLiteral("FindEdges"), [&] {
+            outer_edges::FindEdgesOptions options;
+            options.timing = report_.stepTiming();
+            options.designEdges = steps_.designEdges.GetDesignMint || steps_.designEdges.CreateInnerAll
+                                      ? steps_.designEdges
+                                      : ProgramDesignEdgeSteps();
+            outer_edges::FindEdges(s_, options);
+        }))
+        return false;
+    report_.endBlock();
+    report_.timed(QStringLiteral("FindEdges Average'S = "), report_.blockStart, report_.blockEnd);
+
+    host_.SetMarkupPicture(ws.picTemp.picture());
+    host_.ShowMarkupWindow();
+
+    report_.startBlock();
+    if (!step(QStringLiteral("ReCalculate"), [&] { ReCalculate(s_); })) return false;
+    report_.endBlock();
+    report_.emptyLine();
+    report_.timed(QStringLiteral("ReCalculate Average'S = "), report_.blockStart, report_.blockEnd);
+    host_.ShowResultPanel();
+
+    ws.picImage.fold();
+    host_.SetBusyPointer(false);
+    host_.ShowProcessing(false);
+    host_.EnableMainCommands();
+    host_.FocusMarkupWindow();
+    host_.UntickZoom();
+    s_.grading.GradingCompleted = true;
+    if (host_.IsToolBoxLoaded()) host_.ToolBoxEnableIcons();
+    s_.shell.ResolutionEdited = false;
+
+    gradeDisplay();
+
+    const double runEnd = report_.now();
+    report_.emptyLine();
+    report_.writeLine(QStringLiteral("Overall House Keeping Average'S= ") +
+                      numbers::GeneralText((runEnd - report_.runStart - report_.RunBlocksSum) / 1000));
+    report_.timed(QStringLiteral("Overall Average'S = "), report_.runStart, runEnd);
+    report_.close();
+    return true;
+}
+
+}  // namespace
+
+bool RunAutomaticBranch(Session& session, RunHost& host, TimingReport& report, const RunSteps& steps) {
+    return Branch(session, host, report, steps).run();
+}
+
+}  // namespace orv::grading

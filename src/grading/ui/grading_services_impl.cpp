@@ -1,0 +1,442 @@
+#include "grading/ui/grading_services_impl.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTextEdit>
+
+#include "grading/grade_scale.h"
+#include "grading/recalculate.h"
+#include "grading/ui/grade_scale_widget.h"
+#include "grading/ui/zoom_popup.h"
+#include "grading/zoom.h"
+#include "markup/line_table.h"
+#include "markup/ui/markup_window.h"
+#include "markup/ui/source_window.h"
+#include "shell/covers.h"
+#include "shell/image_sources.h"
+#include "shell/rapid_process.h"
+#include "shell/screens/ui/screen_windows.h"
+#include "shell/ui/main_window.h"
+#include "shell/ui/toolbar_picture.h"
+
+namespace orv::grading::ui {
+
+namespace {
+
+// What the picture sources ask of the windows, answered by the main window and these services.
+class Windows : public shell::SourceWindows {
+public:
+    Windows(GradingServicesImpl& services, shell::ui::MainWindow& window) : services_(services), window_(window) {}
+
+    void UnloadMarkupWindow() override { services_.UnloadMarkupWindow(); }
+    void UnloadSourceWindow() override { services_.UnloadSourceWindow(); }
+    void DisableImageCommands() override { window_.DisableImageCommands(); }
+    void EnableMainCommands() override { window_.EnableMainCommands(); }
+    void ShowProcessing(bool on) override { window_.ShowProcessing(on); }
+    void ProcessPendingEvents() override { QApplication::processEvents(); }
+    void SetAdjustImageEnabled(bool enabled) override { services_.SetAdjustImageEnabled(enabled); }
+    void SetReloadEnabled(bool enabled) override { services_.SetReloadEnabled(enabled); }
+    void ShowNextArrow(bool visible) override { show(QStringLiteral("imgRP"), visible); }
+    void ShowPreviousArrow(bool visible) override { show(QStringLiteral("imgRPPrevious"), visible); }
+    void SetCancelRapidProcessEnabled(bool enabled) override {
+        window_.apply({{QStringLiteral("mnuCancelRapidProcess"), enabled, {}, shell::Look::Keep}});
+    }
+    void DropBoxCaptionChanged(const QString& caption) override {
+        if (auto* frame = window_.findChild<QWidget*>(QStringLiteral("Frame9")))
+            frame->setProperty("title", caption);
+    }
+
+private:
+    void show(const QString& name, bool visible) {
+        window_.apply({{name, {}, visible, shell::Look::Keep}});
+    }
+    GradingServicesImpl& services_;
+    shell::ui::MainWindow& window_;
+};
+
+}  // namespace
+
+struct GradingServicesImpl::SourceWiring {
+    shell::ImageSourceState sources;
+    std::unique_ptr<Windows> windows;
+    std::unique_ptr<shell::SourceContext> ctx;
+};
+
+GradingServicesImpl::GradingServicesImpl(Session& session) : session_(session) {}
+
+GradingServicesImpl::~GradingServicesImpl() {
+    if (window_) {
+        auto& h = session_.grading.hooks;
+        h = GradingHooks{};
+    }
+    if (markup_) delete markup_.data();
+}
+
+void GradingServicesImpl::attach(shell::ui::MainWindow& window) {
+    window_ = &window;
+    auto& h = session_.grading.hooks;
+    if (!h.resolutionText) h.resolutionText = [this] { return ResolutionBoxText(); };
+    if (!h.setBusyPointer) h.setBusyPointer = [this](bool busy) { SetBusyPointer(busy); };
+    if (!h.enableMainCommands) h.enableMainCommands = [this] { EnableMainCommands(); };
+    if (!h.unloadMarkupWindows) h.unloadMarkupWindows = [this] { UnloadMarkupWindow(); };
+    if (!h.resultsChanged) h.resultsChanged = [this] {
+        ShowResultPanel();
+        RefreshMarkup();
+    };
+    wireSources();
+}
+
+void GradingServicesImpl::wireSources() {
+    auto& h = window_->handlers();
+    wiring_ = std::make_unique<SourceWiring>();
+    SourceWiring& w = *wiring_;
+    w.windows = std::make_unique<Windows>(*this, *window_);
+    w.ctx = std::unique_ptr<shell::SourceContext>(new shell::SourceContext{
+        session_, w.sources, *w.windows, [this](const QString& path) { ProcessEachOne(path); }});
+    shell::SourceContext* ctx = w.ctx.get();
+    if (!h.OpenImageFile) h.OpenImageFile = [ctx] { shell::OpenImageFile(*ctx); };
+    if (!h.ReloadImage) h.ReloadImage = [ctx] { shell::ReloadImage(*ctx); };
+    if (!h.PasteImage) h.PasteImage = [ctx] { shell::PasteImage(*ctx, QApplication::clipboard()->image()); };
+    if (!h.DropImageFiles) h.DropImageFiles = [ctx](const QStringList& paths) { shell::DropImageFiles(*ctx, paths); };
+    if (!h.NextRapidProcessImage) h.NextRapidProcessImage = [ctx] { shell::NextRapidProcessImage(*ctx); };
+    if (!h.PreviousRapidProcessImage) h.PreviousRapidProcessImage = [ctx] { shell::PreviousRapidProcessImage(*ctx); };
+    if (!h.CancelRapidProcess) h.CancelRapidProcess = [ctx] { shell::CancelRapidProcess(*ctx); };
+    if (!h.LoadCoverImage) h.LoadCoverImage = [ctx] { shell::LoadCoverImage(*ctx); };
+    if (!h.SaveSourceImageFromMenu) h.SaveSourceImageFromMenu = [ctx] { shell::SaveSourceImageFromMenu(*ctx); };
+    if (!h.SaveMarkUpImageFromMenu) h.SaveMarkUpImageFromMenu = [ctx] { shell::SaveMarkUpImageFromMenu(*ctx); };
+}
+
+// ---- GradingServices ----------------------------------------------------------------------------------------------
+
+void GradingServicesImpl::ProcessEachOne(const QString& path) {
+    // The commands are locked while a run is under way; a second entry can only come from a stray event.
+    if (running_ && !session_.shell.Wand4Running) return;
+    const bool outer = !running_;
+    running_ = true;
+    grading::ProcessEachOne(session_, *this, path, steps_);
+    if (outer) running_ = false;
+}
+
+void GradingServicesImpl::ReCalculateMeasurement() {
+    grading::ReCalculateMeasurement(session_);
+    ShowResultPanel();
+    if (window_ && !session_.grading.recalcStatusText.isEmpty())
+        window_->statusPanel(5)->setText(session_.grading.recalcStatusText);
+    RefreshMarkup();
+}
+
+void GradingServicesImpl::ApplyZoom(const QString& zoom) {
+    session_.grading.ddlZoomText = zoom;
+    grading::ApplyZoom(session_, *this);
+}
+
+void GradingServicesImpl::ShowZoomMenu(Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+    if (button != Qt::LeftButton || (modifiers & Qt::ShiftModifier)) return;
+    if (zoomPopUp_) delete zoomPopUp_.data();
+    const double tpp = session_.services.screens ? session_.services.screens->twipsPerPixelX() : 15.0;
+    auto* popUp = new ZoomPopUp(
+        [this](const QString& entry) { return ZoomMenuChoice(session_, *this, entry) == ZoomMenuEnd::Closed; }, tpp,
+        window_);
+    popUp->setAttribute(Qt::WA_DeleteOnClose);
+    popUp->onBackgroundMove = [this] { HideHintPanels(); };
+    zoomPopUp_ = popUp;
+    shell::screens::ui::PlaceZoomPopUpAtCursor(session_, popUp);
+    popUp->exec();
+}
+
+void GradingServicesImpl::cmdCreateScale2() {
+    if (!window_) return;
+    DrawGradeScale(session_.grading.scale);
+    if (!scale_) {
+        QWidget* container = window_->gradeScaleContainer();
+        if (!container) return;
+        scale_ = new GradeScaleWidget(session_.grading.scale, container);
+        scale_->setObjectName(QStringLiteral("picGScale2"));
+        scale_->setGeometry(container->rect());
+        scale_->show();
+    }
+    scale_->update();
+}
+
+void GradingServicesImpl::ScaleAdjustedGrade(int16_t grade) {
+    grading::ScaleAdjustedGrade(session_.grading.scale, grade);
+    if (!scale_) cmdCreateScale2();
+    if (scale_) scale_->update();
+}
+
+bool GradingServicesImpl::IsMarkupLoaded() const { return markup_ && session_.markup.loaded; }
+
+void GradingServicesImpl::SwitchMarkupWindowMonitor() {
+    if (IsMarkupLoaded()) shell::screens::ui::SwitchMarkUpWindowMonitor(session_, markup_);
+}
+
+void GradingServicesImpl::ShowSourceWindow() {
+    if (!IsMarkupLoaded()) return;
+    markup::ui::QelFeatures* source = markup_->sourceWindow(true);
+    source->setPicture(session_.workspace.picSource.picture());
+    shell::screens::ui::ShowFeaturesWindow(session_, source, session_.workspace.picSource.picture().size());
+    source->show();
+    SetHideSourceMenuEnabled(true);
+    SetShowSourceMenuEnabled(false);
+}
+
+void GradingServicesImpl::HideSourceWindow() {
+    UnloadSourceWindow();
+    SetHideSourceMenuEnabled(false);
+    SetShowSourceMenuEnabled(IsMarkupLoaded());
+}
+
+void GradingServicesImpl::UnloadAllWindows() {
+    if (zoomPopUp_) zoomPopUp_->close();
+    UnloadMarkupWindow();
+}
+
+// ---- RunHost ------------------------------------------------------------------------------------------------------
+
+bool GradingServicesImpl::MonitorSetupBeforeRun() {
+    if (!window_) return true;
+    shell::screens::ui::MainWindowLocks locks;
+    shell::ui::MainWindow* w = window_;
+    locks.lockMainWindow = [w] { w->LockMainWindow(); };
+    locks.disableMenusExceptHelp = [w] { w->DisableMenusExceptHelp(); };
+    locks.disableDisplaySettings = [w] { w->apply({{QStringLiteral("mnuDisplaySettings"), false, {}, shell::Look::Keep}}); };
+    return shell::screens::ui::MonitorSetupBeforeRun(session_, locks);
+}
+
+void GradingServicesImpl::ProcessPendingEvents() { QApplication::processEvents(); }
+
+void GradingServicesImpl::DisableImageCommands() {
+    if (window_) window_->DisableImageCommands();
+}
+void GradingServicesImpl::DisableAllCommands() {
+    if (window_) window_->DisableAllCommands();
+}
+void GradingServicesImpl::EnableMainCommands() {
+    if (window_) window_->EnableMainCommands();
+}
+void GradingServicesImpl::EnableMainTools() {
+    if (window_) window_->EnableMainTools();
+}
+
+void GradingServicesImpl::ShowPictureName(const QString& name) {
+    if (window_) window_->statusPanel(2)->setText(name);
+}
+
+void GradingServicesImpl::ShowProcessing(bool on) {
+    if (window_) window_->ShowProcessing(on);
+}
+
+void GradingServicesImpl::HideHintPanels() {
+    if (!window_) return;
+    window_->statusPanel(3)->hide();
+    window_->statusPanel(4)->hide();
+}
+
+void GradingServicesImpl::SetBusyPointer(bool busy) {
+    if (!window_) return;
+    if (busy)
+        window_->setCursor(Qt::WaitCursor);
+    else
+        window_->unsetCursor();
+}
+
+void GradingServicesImpl::ShowResultPanel() {
+    if (window_) window_->ShowResultPanel(session_.grading.panel);
+}
+
+void GradingServicesImpl::ClearNotes() {
+    if (window_) window_->setResultText(QStringLiteral("txtNotes"), {});
+}
+
+void GradingServicesImpl::ShowZoomText() {
+    if (!window_) return;
+    if (auto* box = window_->findChild<QComboBox*>(QStringLiteral("ddlZoom"))) {
+        const int i = box->findText(session_.grading.ddlZoomText);
+        if (i >= 0) box->setCurrentIndex(i);
+    }
+}
+
+void GradingServicesImpl::applyElement(const QString& name, std::optional<bool> enabled, std::optional<bool> visible,
+                                       shell::Look look) {
+    if (window_) window_->apply({{name, enabled, visible, look}});
+}
+
+void GradingServicesImpl::SetZoomOffer(bool offered) {
+    applyElement(QStringLiteral("imgZoom"), offered, {}, offered ? shell::Look::N : shell::Look::G);
+}
+
+bool GradingServicesImpl::ResolutionBoxEnabled() const {
+    if (!window_) return false;
+    auto* box = window_->findChild<QLineEdit*>(QStringLiteral("txtResolution"));
+    return box && box->isEnabled();
+}
+
+QString GradingServicesImpl::ResolutionBoxText() const {
+    if (!window_) return {};
+    auto* box = window_->findChild<QLineEdit*>(QStringLiteral("txtResolution"));
+    return box ? box->text() : QString();
+}
+
+void GradingServicesImpl::SetResolutionBoxEnabled(bool enabled) {
+    if (!window_) return;
+    if (auto* box = window_->findChild<QLineEdit*>(QStringLiteral("txtResolution"))) box->setEnabled(enabled);
+}
+
+void GradingServicesImpl::SetResolutionBoxText(const QString& text) {
+    if (!window_) return;
+    if (auto* box = window_->findChild<QLineEdit*>(QStringLiteral("txtResolution"))) box->setText(text);
+}
+
+void GradingServicesImpl::SetResolutionBoxRed(bool red) {
+    if (!window_) return;
+    auto* box = window_->findChild<QLineEdit*>(QStringLiteral("txtResolution"));
+    if (!box) return;
+    box->setStyleSheet(red ? QStringLiteral("QLineEdit { background-color: rgb(255, 0, 0); }") : QString());
+}
+
+void GradingServicesImpl::FocusResolutionBox() {
+    if (!window_) return;
+    if (auto* box = window_->findChild<QLineEdit*>(QStringLiteral("txtResolution"))) box->setFocus();
+}
+
+void GradingServicesImpl::SetReloadEnabled(bool enabled) {
+    applyElement(QStringLiteral("imgReload"), enabled, {}, enabled ? shell::Look::N : shell::Look::G);
+}
+
+void GradingServicesImpl::ShowThumbnail(const QImage& picture) {
+    if (!window_ || picture.isNull()) return;
+    auto* image1 = window_->findChild<QLabel*>(QStringLiteral("Image1"));
+    auto* frame = window_->findChild<QWidget*>(QStringLiteral("Frame9"));
+    if (!image1 || !frame) return;
+    const double tppX = session_.shell.ScreenTwipsPerPixelX > 0 ? session_.shell.ScreenTwipsPerPixelX : 15;
+    const double tppY = session_.shell.ScreenTwipsPerPixelY > 0 ? session_.shell.ScreenTwipsPerPixelY : 15;
+    // The box in twips; narrower during Rapid Process to leave room for the arrows.
+    const double boxW = session_.shell.RapidProcessActive ? 2000 : 2955;
+    const double boxH = 1575;
+    const double fitH = (boxH / tppY) / picture.height();
+    const double fitW = (boxW / tppX) / picture.width();
+    const double s = std::min(fitH, fitW);
+    int wTwips = static_cast<int>(picture.width() * tppX);
+    int hTwips = static_cast<int>(picture.height() * tppY);
+    if (s < 1) {
+        wTwips = static_cast<int>(picture.width() * s * tppX);
+        hTwips = static_cast<int>(picture.height() * s * tppY);
+    }
+    const int w = std::max(1, static_cast<int>(wTwips / tppX));
+    const int h = std::max(1, static_cast<int>(hTwips / tppY));
+    image1->setPixmap(QPixmap::fromImage(picture.scaled(w, h)));
+    image1->setGeometry((frame->width() - w) / 2, (frame->height() - h) / 2, w, h);
+}
+
+void GradingServicesImpl::SetShowSourceMenuEnabled(bool enabled) {
+    applyElement(QStringLiteral("mnuShowSourceImage"), enabled);
+}
+void GradingServicesImpl::SetHideSourceMenuEnabled(bool enabled) {
+    applyElement(QStringLiteral("mnuHideSourceImage"), enabled);
+}
+void GradingServicesImpl::SetAdjustImageEnabled(bool enabled) { applyElement(QStringLiteral("mnuAdjustImage"), enabled); }
+
+void GradingServicesImpl::UnloadMarkupWindow() {
+    if (!markup_) return;
+    markup_->close();
+    applyElement(QStringLiteral("imgZoom"), false, {}, shell::Look::G);
+}
+
+void GradingServicesImpl::UnloadSourceWindow() {
+    if (!markup_) return;
+    if (auto* source = markup_->sourceWindow(false)) source->close();
+}
+
+void GradingServicesImpl::LoadMarkupWindow() {
+    if (markup_ && session_.markup.loaded) return;
+    markup_ = new markup::ui::OvlMarkUp(session_, this);
+    markup_->setObjectName(QStringLiteral("OvlMarkUp"));
+    markup_->setWindowTitle(QStringLiteral("Ovl MarkUp"));
+}
+
+void GradingServicesImpl::SetMarkupPicture(const QImage& picture) {
+    if (markup_) markup_->setPicture(picture);
+}
+
+void GradingServicesImpl::SetMarkupCaption(const QString& caption) {
+    if (markup_) markup_->setWindowTitle(caption);
+}
+
+bool GradingServicesImpl::JustResize(const QString& captionText) {
+    if (!markup_) return false;
+    if (!captionText.isEmpty()) markupCaptionText_ = captionText;
+    const auto layout = shell::screens::ui::JustResize(session_, markup_, session_.workspace.picImage.picture().size(),
+                                                       markupCaptionText_);
+    return layout.has_value() && !session_.status.failed();
+}
+
+void GradingServicesImpl::ShowMarkupWindow() {
+    if (markup_) markup_->show();
+}
+
+void GradingServicesImpl::FocusMarkupWindow() {
+    if (!markup_) return;
+    markup_->activateWindow();
+    markup_->setFocus();
+}
+
+void GradingServicesImpl::SetThLinesManual() {
+    if (markup_) markup_->SetThLinesManual();
+}
+
+void GradingServicesImpl::HideMarkupWindow() {
+    if (markup_) markup_->hide();
+}
+
+void GradingServicesImpl::RefreshMarkup() {
+    if (markup_ && session_.markup.loaded) markup_->refreshFromState();
+}
+
+void GradingServicesImpl::HideHandles() {
+    if (markup_) markup_->HideHandles();
+}
+
+void GradingServicesImpl::ResetBallImages() {
+    if (markup_) markup_->ResetBallImages();
+}
+
+void GradingServicesImpl::DropLineSelection() {
+    if (markup_) markup_->Picture1_MouseUp(2, 0);
+}
+
+void GradingServicesImpl::ScrollMarkupToOrigin() {
+    if (markup_ && markup_->picture1()) markup_->picture1()->move(0, 0);
+}
+
+void GradingServicesImpl::MoveMarkupWindowTwips(int left, int top) {
+    if (!markup_) return;
+    const double tppX = session_.shell.ScreenTwipsPerPixelX > 0 ? session_.shell.ScreenTwipsPerPixelX : 15;
+    const double tppY = session_.shell.ScreenTwipsPerPixelY > 0 ? session_.shell.ScreenTwipsPerPixelY : 15;
+    shell::screens::ui::SetWindowLeftTwips(markup_, left, tppX);
+    shell::screens::ui::SetWindowTopTwips(markup_, top, tppY);
+}
+
+void GradingServicesImpl::FocusSourceWindow() {
+    if (!markup_) return;
+    if (auto* source = markup_->sourceWindow(false)) source->activateWindow();
+}
+
+void GradingServicesImpl::FocusMainWindow() {
+    if (window_) window_->activateWindow();
+}
+
+void GradingServicesImpl::BringMainWindowForward() {
+    if (!window_) return;
+    window_->show();
+    window_->raise();
+}
+
+void GradingServicesImpl::ReloadImage() {
+    if (!window_) return;
+    if (auto& reload = window_->handlers().ReloadImage) reload();
+}
+
+}  // namespace orv::grading::ui

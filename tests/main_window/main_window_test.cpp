@@ -5,6 +5,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
@@ -110,7 +112,10 @@ public:
 TEST(MainWindow, StartsWithNoPictureCommandsGreyAndTheResultPanelEmpty) {
     testing::TempSession s;
     ProgramRun run(*s);
+    // What the user copied in another program survives the start.
+    QGuiApplication::clipboard()->setText(QStringLiteral("copied elsewhere"));
     EXPECT_EQ(run.start(), StartupOutcome::Ready);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "copied elsewhere");
     MainWindow& w = *run.window;
     EXPECT_EQ(w.windowTitle(), "Orvalis v3.0");
     EXPECT_EQ(w.size(), QSize(385, 667));

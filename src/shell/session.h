@@ -9,6 +9,7 @@
 #include "markup/markup_state.h"
 #include "outer_edges/outer_edges_state.h"
 #include "platform/services.h"
+#include "shell/image_sources_state.h"
 #include "shell/measurement_settings.h"
 #include "shell/screens/screens_state.h"
 #include "shell/shell_state.h"
@@ -27,6 +28,7 @@ struct Session {
     shell::MeasurementSettings settings;
     shell::ImageWorkspace workspace;
     shell::ShellState shell;
+    shell::ImageSourceState sources;
     shell::screens::ScreensState screens;
     markup::MarkupState markup;
     grading::GradingState grading;

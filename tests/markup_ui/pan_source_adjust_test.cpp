@@ -70,6 +70,16 @@ TEST_F(PanSourceAdjustTest, ALeftDragPansALargePictureWithinItsLimits) {
     EXPECT_EQ(picture1()->pos(), QPoint(-536, -490));
 }
 
+TEST_F(PanSourceAdjustTest, ASmallerPictureComesBackInsideTheFrame) {
+    showMarkup({2000, 1500}, {1464, 1010});
+    QTest::mousePress(picture1(), Qt::LeftButton, {}, QPoint(1000, 1000));
+    QTest::mouseMove(picture1(), QPoint(100, 100));
+    QTest::mouseRelease(picture1(), Qt::LeftButton, {}, QPoint(100, 100));
+    ASSERT_EQ(picture1()->pos(), QPoint(-536, -490));
+    markup->setPicture(Picture(1600, 900));
+    EXPECT_EQ(picture1()->pos(), QPoint(-136, 0));
+}
+
 TEST_F(PanSourceAdjustTest, APictureThatFitsDoesNotPan) {
     showMarkup({300, 200}, {400, 300});
     QTest::mousePress(picture1(), Qt::LeftButton, {}, QPoint(100, 100));

@@ -114,7 +114,8 @@ void OvlMarkUp::closeEvent(QCloseEvent* event) {
 void OvlMarkUp::setPicture(const QImage& picture) {
     picture1_->setPicture(picture);
     for (auto* line : lines_) line->setGeometry(picture1_->rect());
-    if (picBase_->size().isEmpty()) picBase_->resize(picture.size());
+    // A picture of another size (the zoom) stays inside the frame's limits for that size.
+    picture1_->move(ClampToLimits(picture1_->pos(), PanPress(picture1_->size(), picBase_->size(), {})));
 }
 
 QImage OvlMarkUp::picture() const {

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -49,7 +50,10 @@ double Slope(const std::vector<std::pair<double, double>>& points) {
 }
 
 Residual PaperEdgeTilts(const QImage& image) {
-    const auto paper = [&](int x, int y) { return qRed(image.pixel(x, y)) > 120; };
+    const auto paper = [&](int x, int y) {
+        const QRgb c = image.pixel(x, y);
+        return std::max({qRed(c), qGreen(c), qBlue(c)}) > 60;
+    };
     const int w = image.width(), h = image.height();
     std::vector<std::pair<double, double>> top, bottom, left, right;
     for (int x = w / 4; x < 3 * w / 4; ++x) {
@@ -94,19 +98,38 @@ protected:
 };
 
 TEST_F(Deskew, StraightensSyntheticStamps) {
-    for (double tilt : {0.0, 1.5, -3.0, 8.0}) {
-        SCOPED_TRACE(tilt);
+    struct Case {
+        double tilt;
+        double width, height;
+        bool perforated, darkMargin, cancellation;
+    };
+    // Both sides of a stamp must exceed about 630 pixels for a turn of -1 degree after the trial turn to leave it
+    // clear of the frame once the surround is trimmed away.
+    const Case cases[] = {
+        {0.0, 660, 720, true, false, false},
+        {1.5, 660, 720, true, false, false},
+        {-3.0, 660, 720, true, false, false},
+        {8.0, 660, 720, true, false, false},
+        {-3.0, 760, 660, true, false, false},   // landscape: the sense scan runs along the rows
+        {-0.5, 640, 700, false, true, true},    // imperforate, dark margin, cancelled
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.tilt << " " << c.width << "x" << c.height);
         SyntheticStampSpec spec;
-        spec.width = 660;
-        spec.height = 720;
-        spec.tiltDegrees = tilt;
-        spec.seed = static_cast<uint32_t>(tilt * 10 + 100);
+        spec.width = c.width;
+        spec.height = c.height;
+        spec.tiltDegrees = c.tilt;
+        spec.perforated = c.perforated;
+        spec.darkMargin = c.darkMargin;
+        spec.cancellation = c.cancellation;
+        spec.seed = static_cast<uint32_t>(c.tilt * 10 + 100);
+        const QImage entry = MakeSyntheticStamp(spec).image;
         session->status = RunStatus{};
-        run(MakeSyntheticStamp(spec).image);
+        run(entry);
         ASSERT_EQ(session->status.ErrorFlag, 0);
         const DeskewState& state = session->outerEdges.deskew;
-        EXPECT_NEAR(state.ChosenAngle, std::abs(tilt + 2), 0.05);
-        EXPECT_EQ(session->outerEdges.outer.RotationSense, tilt + 2 > 0 ? "CW" : "CCW");
+        EXPECT_NEAR(state.ChosenAngle, std::abs(c.tilt + 2), 0.05);
+        EXPECT_EQ(session->outerEdges.outer.RotationSense, c.tilt + 2 > 0 ? "CW" : "CCW");
         const Residual r = PaperEdgeTilts(result());
         EXPECT_LT(std::abs(r.top), 0.1);
         EXPECT_LT(std::abs(r.bottom), 0.1);
@@ -114,10 +137,39 @@ TEST_F(Deskew, StraightensSyntheticStamps) {
         EXPECT_LT(std::abs(r.right), 0.1);
         // The sample files are read and gone; the picture kept for the final turn is the entry picture.
         EXPECT_FALSE(QFile::exists(session->paths.file("tempTop.dat")));
-        EXPECT_EQ(state.picHolding.size(), MakeSyntheticStamp(spec).image.size());
+        EXPECT_EQ(state.picHolding, entry);
         EXPECT_EQ(session->settings.BackgroundTolerance, 60);
         EXPECT_TRUE(prompter.empty());
     }
+}
+
+TEST_F(Deskew, TimingLinesWithTimeCheck) {
+    QStringList labels;
+    session->settings.TimeCheck = true;
+    auto runTimed = [&](const QImage& image) {
+        labels.clear();
+        session->workspace.picImage.setPicture(image);
+        DeskewRun deskew{session->workspace.picImage, session->workspace.pixelBuffer, session->settings,
+                         session->outerEdges.deskew, session->outerEdges.outer.RotationSense, session->paths,
+                         session->status, ErrorBoxesOf(*session),
+                         [&](const QString& label, std::optional<double> seconds) {
+                             labels << label + (seconds ? QStringLiteral("s") : QString());
+                         }};
+        newRotateAndTrim(deskew);
+    };
+    SyntheticStampSpec spec;
+    spec.width = 400;
+    spec.height = 440;
+    runTimed(MakeSyntheticStamp(spec).image);
+    EXPECT_EQ(labels, (QStringList{"Lead Module", "    Lead Clean Image = s", "    Lead Inital Rotate = s",
+                                   "    AverageTop = s", "    AverageBottom = s", "    AverageRightSide = s",
+                                   "    AverageLeftSide = s", "    OnlyTheTop = s", "    OnlyTheBottom = s",
+                                   "    OnlyTheLeft = s", "    OnlyTheRight = s", "    LoadXYArays = s",
+                                   "    Lead Final Rotate = s"}));
+    runTimed(MakeUniformPicture(24, 100, 200, 200, 200));
+    EXPECT_TRUE(labels.isEmpty());
+    runTimed(MakeUniformPicture(100, 100, 200, 200, 200));  // against the frame everywhere
+    EXPECT_EQ(labels.last(), "    AverageLeftSide = s");
 }
 
 TEST_F(Deskew, DegeneratePicturesEndCleanly) {

@@ -1,12 +1,16 @@
 #include <QApplication>
 
+// The grading services keep guarded pointers to these windows: their types must be complete here.
+#include "grading/ui/grade_scale_widget.h"
+#include "grading/ui/grading_services_impl.h"
+#include "grading/ui/zoom_popup.h"
+#include "markup/ui/markup_window.h"
 #include "platform/clock.h"
 #include "platform/data_codec.h"
 #include "platform/screens.h"
 #include "platform/settings_store.h"
 #include "platform/url_opener.h"
 #include "shell/decimal_symbol.h"
-#include "shell/grading_services.h"
 #include "shell/session.h"
 #include "shell/shipped_data.h"
 #include "shell/single_instance.h"
@@ -42,9 +46,10 @@ int main(int argc, char* argv[]) {
     session.services.codec = &codec;
     session.services.screens = &screens;
 
-    // The grading run, the adjustments and the tool box replace this stand-in as they arrive.
-    orv::shell::StandInGradingServices grading;
+    // The grading run, the zoom and the grade scale; the adjustments and the tool box join it as they arrive.
+    orv::grading::ui::GradingServicesImpl grading(session);
     orv::shell::ui::MainWindow window(session, grading);
+    grading.attach(window);
     prompter.setParent(&window);
 
     orv::shell::SingleInstance instance(session);

@@ -31,16 +31,16 @@ QString Get10Accross(const PixelBuffer& buffer, const shell::MeasurementSettings
     return RunMean(buffer, settings.hsBorderControlH, x, y, 1, 0);
 }
 
-QString Get10AccrossRtoL(const PixelBuffer& buffer, const shell::MeasurementSettings& settings, int16_t x,
-                         int16_t y) {
+QString Get10AccrossRtoL(const PixelBuffer& buffer, const shell::MeasurementSettings& settings, int16_t x, int16_t y) {
     return RunMean(buffer, settings.hsBorderControlH, x, y, -1, 0);
 }
 
-QString Get10Up(const PixelBuffer& buffer, shell::MeasurementSettings& settings, int16_t topOuterY1,
-                RunStatus& status, const std::function<void()>& showMarkupAgain, int16_t x, int16_t y) {
+QString Get10Up(const PixelBuffer& buffer, shell::MeasurementSettings& settings, int16_t topOuterY1, RunStatus& status,
+                const std::function<void()>& showMarkupAgain, int16_t x, int16_t y) {
     if (status.failed()) return {};
     try {
-        if (settings.hsBorderControlV > topOuterY1) shell::SetSlider(settings.hsBorderControlV, QStringLiteral("hsBorderControlV"), topOuterY1 - 1);
+        if (settings.hsBorderControlV > topOuterY1)
+            shell::SetSlider(settings.hsBorderControlV, QStringLiteral("hsBorderControlV"), topOuterY1 - 1);
         return RunMean(buffer, settings.hsBorderControlV, x, y, 0, -1);
     } catch (const std::exception&) {
         status.setFailed();
@@ -52,8 +52,9 @@ QString Get10Up(const PixelBuffer& buffer, shell::MeasurementSettings& settings,
 QString Get10Down(const PixelBuffer& buffer, shell::MeasurementSettings& settings, int16_t bottomOuterY1,
                   int pictureHeight, int16_t x, int16_t y) {
     const float d = static_cast<float>(pictureHeight) - static_cast<float>(bottomOuterY1);
-    if (d < settings.hsBorderControlV) shell::SetSlider(settings.hsBorderControlV, QStringLiteral("hsBorderControlV"),
-                          numbers::ToInt16(static_cast<double>(d) - 1));
+    if (d < settings.hsBorderControlV)
+        shell::SetSlider(settings.hsBorderControlV, QStringLiteral("hsBorderControlV"),
+                         numbers::ToInt16(static_cast<double>(d) - 1));
     return RunMean(buffer, settings.hsBorderControlV, x, y, 0, 1);
 }
 
@@ -89,6 +90,8 @@ QString Get10Down(Session& session, int16_t x, int16_t y) {
                      session.workspace.picImage.height(), x, y);
 }
 
-QString MagicButton1(Session& session) { return MagicButton1(session.workspace.picM1, session.workspace.pixelBuffer); }
+QString MagicButton1(Session& session) {
+    return MagicButton1(session.workspace.picM1, session.workspace.pixelBuffer);
+}
 
 }  // namespace orv::design_edges

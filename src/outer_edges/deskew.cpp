@@ -18,8 +18,7 @@ namespace {
 const QRgb kFill = qRgb(0, 0, 0);
 
 QImage TurnAndTrim(const QImage& picture, int32_t hundredths) {
-    return platform::TrimUniformSurround(platform::RotatePicture(picture, hundredths, kFill),
-                                         kDeskewTrimTolerance);
+    return platform::TrimUniformSurround(platform::RotatePicture(picture, hundredths, kFill), kDeskewTrimTolerance);
 }
 
 // The sense of the trial-turned stamp from its first stamp pixel: along the rows of a landscape picture (right of
@@ -45,7 +44,8 @@ QString SenseScan(const WorkPicture& picture, int16_t tolerance) {
 }  // namespace
 
 int32_t CorrectionHundredths(double angle, const QString& sense) {
-    int32_t n = numbers::ToInt32(numbers::ParseNumberOrFail(numbers::FormatPattern(angle, QStringLiteral("00.00"))) * 100);
+    int32_t n =
+        numbers::ToInt32(numbers::ParseNumberOrFail(numbers::FormatPattern(angle, QStringLiteral("00.00"))) * 100);
     if (sense.compare(QLatin1String("CW"), Qt::CaseInsensitive) == 0) n = -n;
     return n + kTrialTurn;
 }
@@ -128,10 +128,15 @@ void newRotateAndTrim(DeskewRun& run) {
 }
 
 void newRotateAndTrim(Session& session) {
-    DeskewRun run{session.workspace.picImage,   session.workspace.pixelBuffer, session.settings,
-                  session.outerEdges.deskew,    session.outerEdges.outer.RotationSense,
-                  session.paths,                session.status,
-                  ErrorBoxesOf(session),        {}};
+    DeskewRun run{session.workspace.picImage,
+                  session.workspace.pixelBuffer,
+                  session.settings,
+                  session.outerEdges.deskew,
+                  session.outerEdges.outer.RotationSense,
+                  session.paths,
+                  session.status,
+                  ErrorBoxesOf(session),
+                  {}};
     newRotateAndTrim(run);
 }
 

@@ -21,12 +21,12 @@ namespace orv::outer_edges {
 
 // What the deskew works on and leaves behind.
 struct DeskewRun {
-    WorkPicture& picImage;         // input and output
-    PixelBuffer& buffer;           // loaded once, after the first turn
+    WorkPicture& picImage;                 // input and output
+    PixelBuffer& buffer;                   // loaded once, after the first turn
     shell::MeasurementSettings& settings;  // BackgroundTolerance becomes 60 for good
     DeskewState& state;
-    QString& RotationSense;        // "CW" or "CCW" from the sense scan
-    const ProgramPaths& paths;     // the sample files live in the program folder
+    QString& RotationSense;     // "CW" or "CCW" from the sense scan
+    const ProgramPaths& paths;  // the sample files live in the program folder
     RunStatus& status;
     ErrorBoxes boxes;
     // With "Time Check" ticked: each timed step's label and seconds ("Lead Module" comes without seconds).

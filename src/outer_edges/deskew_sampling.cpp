@@ -49,7 +49,9 @@ void Sample(const QString& path, int from, int to, First first) {
 }  // namespace
 
 bool IsConfirmedEdgePixel(const WorkPicture& picture, int16_t tolerance, int x, int y, EdgeForm form) {
-    const FormProbes& probes = form == EdgeForm::Top ? kTopProbes : form == EdgeForm::Bottom ? kBottomProbes : kSideProbes;
+    const FormProbes& probes = form == EdgeForm::Top      ? kTopProbes
+                               : form == EdgeForm::Bottom ? kBottomProbes
+                                                          : kSideProbes;
     // PixelBuffer indices handed to the picture's 0-based read unchanged: each probe lands one pixel further right
     // and down than its offset says. The sampling was tuned so.
     const auto accepted = [&](Offset o) {
@@ -84,42 +86,37 @@ void OnlyTheBottom(const WorkPicture& picture, const PixelBuffer& buffer, int16_
                    const ProgramPaths& paths) {
     const auto& c = state.StampCorners;
     const int sh = picture.height();
-    Sample(paths.file(point_file::kSampleBottom), c[kCornerBottomLeft].x + 5, c[kCornerBottomRight].x - 5,
-           [&](int x) {
-               for (int y = sh - 1; y >= 1; --y)
-                   if (IsStampPixel(buffer, x, y, tolerance) &&
-                       IsConfirmedEdgePixel(picture, tolerance, x, y, EdgeForm::Bottom))
-                       return y;
-               return 0;
-           });
+    Sample(paths.file(point_file::kSampleBottom), c[kCornerBottomLeft].x + 5, c[kCornerBottomRight].x - 5, [&](int x) {
+        for (int y = sh - 1; y >= 1; --y)
+            if (IsStampPixel(buffer, x, y, tolerance) &&
+                IsConfirmedEdgePixel(picture, tolerance, x, y, EdgeForm::Bottom))
+                return y;
+        return 0;
+    });
 }
 
 void OnlyTheLeft(const WorkPicture& picture, const PixelBuffer& buffer, int16_t tolerance, const DeskewState& state,
                  const ProgramPaths& paths) {
     const auto& c = state.StampCorners;
     const int sw = picture.width();
-    Sample(paths.file(point_file::kSampleLeft), c[kCornerTopLeft].y + 5, c[kCornerBottomLeft].y - 5,
-           [&](int y) {
-               for (int x = 1; x <= sw - 1; ++x)
-                   if (IsStampPixel(buffer, x, y, tolerance) &&
-                       IsConfirmedEdgePixel(picture, tolerance, x, y, EdgeForm::Side))
-                       return x;
-               return 0;
-           });
+    Sample(paths.file(point_file::kSampleLeft), c[kCornerTopLeft].y + 5, c[kCornerBottomLeft].y - 5, [&](int y) {
+        for (int x = 1; x <= sw - 1; ++x)
+            if (IsStampPixel(buffer, x, y, tolerance) && IsConfirmedEdgePixel(picture, tolerance, x, y, EdgeForm::Side))
+                return x;
+        return 0;
+    });
 }
 
 void OnlyTheRight(const WorkPicture& picture, const PixelBuffer& buffer, int16_t tolerance, const DeskewState& state,
                   const ProgramPaths& paths) {
     const auto& c = state.StampCorners;
     const int sw = picture.width();
-    Sample(paths.file(point_file::kSampleRight), c[kCornerTopRight].y + 5, c[kCornerBottomRight].y - 5,
-           [&](int y) {
-               for (int x = sw - 1; x >= 1; --x)
-                   if (IsStampPixel(buffer, x, y, tolerance) &&
-                       IsConfirmedEdgePixel(picture, tolerance, x, y, EdgeForm::Side))
-                       return x;
-               return 0;
-           });
+    Sample(paths.file(point_file::kSampleRight), c[kCornerTopRight].y + 5, c[kCornerBottomRight].y - 5, [&](int y) {
+        for (int x = sw - 1; x >= 1; --x)
+            if (IsStampPixel(buffer, x, y, tolerance) && IsConfirmedEdgePixel(picture, tolerance, x, y, EdgeForm::Side))
+                return x;
+        return 0;
+    });
 }
 
 }  // namespace orv::outer_edges

@@ -38,7 +38,9 @@ int Decide(int16_t lines, Walk distanceOf, bool& flag, int16_t limit) {
     return hits;
 }
 
-int16_t Bound(int size) { return numbers::ToInt16(size - 1); }
+int16_t Bound(int size) {
+    return numbers::ToInt16(size - 1);
+}
 
 }  // namespace
 

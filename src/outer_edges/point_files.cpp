@@ -34,9 +34,13 @@ double FieldValue(const QString& field, const QString& line) {
 
 }  // namespace
 
-QString PointFilePath(const ProgramPaths& paths, const QString& name) { return paths.lineDataFolder() + name; }
+QString PointFilePath(const ProgramPaths& paths, const QString& name) {
+    return paths.lineDataFolder() + name;
+}
 
-QString PointLineText(int x, int y) { return QString::number(x) + QLatin1Char(',') + QString::number(y); }
+QString PointLineText(int x, int y) {
+    return QString::number(x) + QLatin1Char(',') + QString::number(y);
+}
 
 QString SampleLineText(int first, int second) {
     const auto padded = [](int v) { return v < 0 ? QString::number(v) : QStringLiteral(" ") + QString::number(v); };

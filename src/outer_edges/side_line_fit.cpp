@@ -39,10 +39,14 @@ int FitSideLine(const std::vector<double>& X, const std::vector<double>& Y, cons
 
     const QString name = side.toUpper();
     SideFit* fit = nullptr;
-    if (name == QLatin1String("TOP")) fit = &lines.top;
-    else if (name == QLatin1String("BOTTOM")) fit = &lines.bottom;
-    else if (name == QLatin1String("RIGHT")) fit = &lines.right;
-    else if (name == QLatin1String("LEFT")) fit = &lines.left;
+    if (name == QLatin1String("TOP"))
+        fit = &lines.top;
+    else if (name == QLatin1String("BOTTOM"))
+        fit = &lines.bottom;
+    else if (name == QLatin1String("RIGHT"))
+        fit = &lines.right;
+    else if (name == QLatin1String("LEFT"))
+        fit = &lines.left;
     if (!fit) {
         if (n >= 2) boxes.show(QStringLiteral("PLR Error #P1227, Please contact:"));
         boxes.show(QStringLiteral("PLR Error #P1327, Please contact:"));

@@ -53,10 +53,14 @@ QString GetSideLineEndpoints(const QString& side, const ProgramPaths& paths, Des
                              const ErrorBoxes& boxes) {
     int index = -1;
     QString file;
-    if (side == QLatin1String("L")) index = kFitLeft, file = point_file::kInnerLeft;
-    else if (side == QLatin1String("R")) index = kFitRight, file = point_file::kInnerRight;
-    else if (side == QLatin1String("T")) index = kFitTop, file = point_file::kInnerTop;
-    else if (side == QLatin1String("B")) index = kFitBottom, file = point_file::kInnerBottom;
+    if (side == QLatin1String("L"))
+        index = kFitLeft, file = point_file::kInnerLeft;
+    else if (side == QLatin1String("R"))
+        index = kFitRight, file = point_file::kInnerRight;
+    else if (side == QLatin1String("T"))
+        index = kFitTop, file = point_file::kInnerTop;
+    else if (side == QLatin1String("B"))
+        index = kFitBottom, file = point_file::kInnerBottom;
 
     const auto clear = [&] {
         state.SideLinePoints = {};
@@ -82,7 +86,10 @@ QString GetSideLineEndpoints(const QString& side, const ProgramPaths& paths, Des
         }
         FitSideLine(points.X, points.Y, QString::fromLatin1(kFitNames[index]), state.FittedSideLines, boxes);
         const FittedSideLinesRecord& f = state.FittedSideLines;
-        const SideFit& fit = index == kFitTop ? f.top : index == kFitBottom ? f.bottom : index == kFitRight ? f.right : f.left;
+        const SideFit& fit = index == kFitTop      ? f.top
+                             : index == kFitBottom ? f.bottom
+                             : index == kFitRight  ? f.right
+                                                   : f.left;
         const double values[4] = {acrossFirst ? fit.Across1 : fit.Along1, acrossFirst ? fit.Along1 : fit.Across1,
                                   acrossFirst ? fit.Across2 : fit.Along2, acrossFirst ? fit.Along2 : fit.Across2};
         QStringList texts;

@@ -31,10 +31,18 @@ void SideTiltAngle(FittedSideLinesRecord& lines, FitSide side) {
     const SideFit* fit = nullptr;
     double* tilt = nullptr;
     switch (side) {
-        case kFitTop: fit = &lines.top, tilt = &lines.TopTilt; break;
-        case kFitBottom: fit = &lines.bottom, tilt = &lines.BottomTilt; break;
-        case kFitRight: fit = &lines.right, tilt = &lines.RightTilt; break;
-        case kFitLeft: fit = &lines.left, tilt = &lines.LeftTilt; break;
+        case kFitTop:
+            fit = &lines.top, tilt = &lines.TopTilt;
+            break;
+        case kFitBottom:
+            fit = &lines.bottom, tilt = &lines.BottomTilt;
+            break;
+        case kFitRight:
+            fit = &lines.right, tilt = &lines.RightTilt;
+            break;
+        case kFitLeft:
+            fit = &lines.left, tilt = &lines.LeftTilt;
+            break;
     }
     const auto angle = LineTiltAngle(fit->Along1, fit->Across1, fit->Along2, fit->Across2, &lines.TiltScratch);
     *tilt = angle ? std::abs(*angle) : 0.0;

@@ -1,6 +1,7 @@
+#include "outer_edges/angle_choice.h"
+
 #include <gtest/gtest.h>
 
-#include "outer_edges/angle_choice.h"
 #include "platform/fake_prompter.h"
 
 namespace orv::outer_edges {
@@ -30,7 +31,7 @@ TEST(ChooseRotationAngle, AgreementCascade) {
         {0, 0, 0, 0.25, 0.25, 0, 0},          // R and T agree with L
         {0, 3, 6, 9, 0, 0, 0},                // no pair: the strictly smallest
         {5, 6, 7, 8, 5, 5, 5},
-        {9, 6, 2, 4.5, 2, 2, 2},              // no pair, smallest on the right
+        {9, 6, 2, 4.5, 2, 2, 2},  // no pair, smallest on the right
     };
     platform::FakePrompter prompter;
     const ErrorBoxes boxes{&prompter, {"contact"}};

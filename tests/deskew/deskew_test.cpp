@@ -1,3 +1,5 @@
+#include "outer_edges/deskew.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -6,7 +8,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "outer_edges/deskew.h"
 #include "platform/fake_prompter.h"
 #include "support/session_fixture.h"
 #include "support/synthetic_stamp.h"
@@ -25,9 +26,9 @@ TEST(CorrectionHundredths, SignedBySenseAndReferredToTheEntryPicture) {
         const char* sense;
         int32_t v;
     };
-    const Case cases[] = {{2.35, "CW", -35},  {2.35, "CCW", 435}, {2.00, "CW", 0},     {0.004, "CW", 200},
+    const Case cases[] = {{2.35, "CW", -35},   {2.35, "CCW", 435},   {2.00, "CW", 0},      {0.004, "CW", 200},
                           {0.004, "CCW", 200}, {12.00, "CW", -1000}, {14.50, "CW", -1250}, {0.5, "CW", 150},
-                          {0.5, "CCW", 250},   {1.75, "cw", 25},      {2.40, "Cw", -40}};
+                          {0.5, "CCW", 250},   {1.75, "cw", 25},     {2.40, "Cw", -40}};
     for (const Case& c : cases) EXPECT_EQ(CorrectionHundredths(c.angle, c.sense), c.v) << c.angle << c.sense;
 }
 
@@ -105,14 +106,13 @@ TEST_F(Deskew, StraightensSyntheticStamps) {
     };
     // Both sides of a stamp must exceed about 630 pixels for a turn of -1 degree after the trial turn to leave it
     // clear of the frame once the surround is trimmed away.
-    const Case cases[] = {
-        {0.0, 660, 720, true, false, false},
-        {1.5, 660, 720, true, false, false},
-        {-3.0, 660, 720, true, false, false},
-        {8.0, 660, 720, true, false, false},
-        {-3.0, 760, 660, true, false, false},   // landscape: the sense scan runs along the rows
-        {-0.5, 640, 700, false, true, true},    // imperforate, dark margin, cancelled
-    };
+    const Case cases[] =
+        {
+            {0.0, 660, 720, true, false, false},  {1.5, 660, 720, true, false, false},
+            {-3.0, 660, 720, true, false, false}, {8.0, 660, 720, true, false, false},
+            {-3.0, 760, 660, true, false, false},  // landscape: the sense scan runs along the rows
+            {-0.5, 640, 700, false, true, true},   // imperforate, dark margin, cancelled
+        };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.tilt << " " << c.width << "x" << c.height);
         SyntheticStampSpec spec;
@@ -149,9 +149,14 @@ TEST_F(Deskew, TimingLinesWithTimeCheck) {
     auto runTimed = [&](const QImage& image) {
         labels.clear();
         session->workspace.picImage.setPicture(image);
-        DeskewRun deskew{session->workspace.picImage, session->workspace.pixelBuffer, session->settings,
-                         session->outerEdges.deskew, session->outerEdges.outer.RotationSense, session->paths,
-                         session->status, ErrorBoxesOf(*session),
+        DeskewRun deskew{session->workspace.picImage,
+                         session->workspace.pixelBuffer,
+                         session->settings,
+                         session->outerEdges.deskew,
+                         session->outerEdges.outer.RotationSense,
+                         session->paths,
+                         session->status,
+                         ErrorBoxesOf(*session),
                          [&](const QString& label, std::optional<double> seconds) {
                              labels << label + (seconds ? QStringLiteral("s") : QString());
                          }};

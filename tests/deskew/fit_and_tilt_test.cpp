@@ -20,13 +20,10 @@ struct TiltCase {
 
 TEST(LineTiltAngle, TableOfSegments) {
     const TiltCase cases[] = {
-        {0, 0, 100, 5, 2.8624052261, 1e-9},
-        {0, 0, 100, -5, -2.8624052261, 1e-9},
+        {0, 0, 100, 5, 2.8624052261, 1e-9}, {0, 0, 100, -5, -2.8624052261, 1e-9},
         {100, 0, 0, 5, 2.8624052261, 1e-9},  // only dx squared counts
-        {0, 0, 1, 1, 45.0, 1e-13},
-        {0, 0, 3, 4, 53.1301023542, 1e-9},
-        {10, 20, 10, 30, std::nullopt, 0},
-        {10, 20, 40, 20, std::nullopt, 0},
+        {0, 0, 1, 1, 45.0, 1e-13},          {0, 0, 3, 4, 53.1301023542, 1e-9},
+        {10, 20, 10, 30, std::nullopt, 0},  {10, 20, 40, 20, std::nullopt, 0},
         {7, 7, 7, 7, std::nullopt, 0},
     };
     for (const TiltCase& c : cases) {
@@ -59,7 +56,9 @@ TEST(SideTiltAngle, StoresTheSizeOfTheTiltPerSide) {
     EXPECT_NEAR(lines.LeftTilt, 45, 1e-13);
 }
 
-ErrorBoxes Boxes(FakePrompter& prompter) { return {&prompter, {"Maker", "Street 1", "Town  Tel: 1", "Email: m@x"}}; }
+ErrorBoxes Boxes(FakePrompter& prompter) {
+    return {&prompter, {"Maker", "Street 1", "Town  Tel: 1", "Email: m@x"}};
+}
 
 TEST(FitSideLine, PointsOnALineGiveEndsAtTheFirstAndLastFittedSample) {
     FakePrompter prompter;

@@ -32,12 +32,12 @@ struct MeanCase {
 
 TEST(FrameTests, MeanDistanceRoundsHalfToEvenAgainstTheLimit) {
     const MeanCase cases[] = {
-        {{5, 5, 5}, true},      // exactly the limit
-        {{4, 5, 0}, true},      // 4.5 rounds to 4; a row without a hit does not count
-        {{5, 6, 0}, false},     // 5.5 rounds to 6
-        {{9, 0, 0}, false},     // a single hit is the mean
-        {{1, 1, 1}, true},      // against the edge on every row
-        {{0, 0, 0}, true},      // nothing found at all
+        {{5, 5, 5}, true},   // exactly the limit
+        {{4, 5, 0}, true},   // 4.5 rounds to 4; a row without a hit does not count
+        {{5, 6, 0}, false},  // 5.5 rounds to 6
+        {{9, 0, 0}, false},  // a single hit is the mean
+        {{1, 1, 1}, true},   // against the edge on every row
+        {{0, 0, 0}, true},   // nothing found at all
     };
     for (const MeanCase& c : cases) {
         const int h = static_cast<int>(c.distances.size()) + 1;  // the last row is never examined

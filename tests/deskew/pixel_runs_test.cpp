@@ -1,6 +1,7 @@
+#include "design_edges/pixel_runs.h"
+
 #include <gtest/gtest.h>
 
-#include "design_edges/pixel_runs.h"
 #include "support/synthetic_stamp.h"
 
 namespace orv::design_edges {
@@ -17,10 +18,10 @@ PixelBuffer Buffer(int w, int h, const std::function<int(int, int)>& red) {
 }
 
 TEST(PixelRuns, MeansRoundHalvesToEven) {
-    shell::MeasurementSettings settings;  // runs of 2
+    shell::MeasurementSettings settings;                                    // runs of 2
     const PixelBuffer b = Buffer(6, 6, [](int x, int) { return 99 + x; });  // 100, 101, 102, ...
-    EXPECT_EQ(Get10Accross(b, settings, 1, 1), "100,50,60");  // 100, 101
-    EXPECT_EQ(Get10Accross(b, settings, 2, 1), "102,50,60");  // 101, 102
+    EXPECT_EQ(Get10Accross(b, settings, 1, 1), "100,50,60");                // 100, 101
+    EXPECT_EQ(Get10Accross(b, settings, 2, 1), "102,50,60");                // 101, 102
     EXPECT_EQ(Get10AccrossRtoL(b, settings, 3, 1), "102,50,60");
     settings.hsBorderControlH = 1;
     EXPECT_EQ(Get10Accross(b, settings, 4, 2), "103,50,60");
@@ -56,12 +57,16 @@ TEST(PixelRuns, UpwardRunTrapsItsOwnFailures) {
     status.SkipErrorTrap = true;  // makes no difference to this sampler
     int shown = 0;
     // A top outer line at Y1 = 1 asks for a run of 0, which the slider refuses.
-    EXPECT_EQ(Get10Up(b, settings, 1, status, [&] { ++shown; }, 2, 10), "");
+    EXPECT_EQ(Get10Up(
+                  b, settings, 1, status, [&] { ++shown; }, 2, 10),
+              "");
     EXPECT_EQ(status.ErrorFlag, 1);
     EXPECT_EQ(settings.hsBorderControlV, 2);
     EXPECT_EQ(shown, 1);
     // With ErrorFlag set it returns at once.
-    EXPECT_EQ(Get10Up(b, settings, 10, status, [&] { ++shown; }, 2, 10), "");
+    EXPECT_EQ(Get10Up(
+                  b, settings, 10, status, [&] { ++shown; }, 2, 10),
+              "");
     EXPECT_EQ(shown, 1);
     // A run above row 1.
     RunStatus fresh;
@@ -85,7 +90,7 @@ TEST(MagicButton1, MeanBrightnessOfAllButTheLastColumnAndRow) {
     EXPECT_EQ(buffer.width(), 5);
 
     QImage image = testing::MakeUniformPicture(3, 3, 0, 0, 0);
-    image.setPixel(0, 0, qRgb(60, 0, 0));  // (2*60)/6 = 20
+    image.setPixel(0, 0, qRgb(60, 0, 0));       // (2*60)/6 = 20
     image.setPixel(2, 2, qRgb(250, 250, 250));  // never visited
     picM1.setPicture(image);
     EXPECT_EQ(MagicButton1(picM1, buffer), "5");

@@ -1,9 +1,10 @@
+#include "outer_edges/side_lines.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
 
 #include "outer_edges/point_files.h"
-#include "outer_edges/side_lines.h"
 #include "platform/fake_prompter.h"
 #include "support/session_fixture.h"
 
@@ -63,7 +64,7 @@ TEST_F(SideLines, ShortFilesAndUnknownLetters) {
     EXPECT_EQ(endpoints("l"), "");
     EXPECT_EQ(endpoints("X"), "");
     EXPECT_EQ(state().FittedSideLines.left, SideFit{});  // still cleared
-    EXPECT_EQ(state().FittedSideLines.LeftTilt, 1.5);     // tilts are not the inner fit's
+    EXPECT_EQ(state().FittedSideLines.LeftTilt, 1.5);    // tilts are not the inner fit's
     EXPECT_EQ(session->status.ErrorFlag, 0);
 }
 
@@ -99,8 +100,8 @@ TEST_F(SideLines, LoadXYAraysFitsDeletesAndMeasuresTheFourSides) {
     WriteSamples(sample(point_file::kSampleRight), 100, 0.05, 250);
     WriteSamples(sample(point_file::kSampleLeft), 100, 0.05, 20);
     LoadXYArays(session->paths, state(), ErrorBoxesOf(*session));
-    for (const QString& name : {point_file::kSampleTop, point_file::kSampleBottom, point_file::kSampleRight,
-                                point_file::kSampleLeft})
+    for (const QString& name :
+         {point_file::kSampleTop, point_file::kSampleBottom, point_file::kSampleRight, point_file::kSampleLeft})
         EXPECT_FALSE(QFile::exists(sample(name))) << name.toStdString();
     const FittedSideLinesRecord& f = state().FittedSideLines;
     EXPECT_EQ(f.TopTilt, 0);
@@ -120,8 +121,8 @@ TEST_F(SideLines, LoadXYAraysFailureLeavesFilesAndFitsAsTheyWere) {
     const FittedSideLinesRecord before = state().FittedSideLines;
     EXPECT_THROW(LoadXYArays(session->paths, state(), ErrorBoxesOf(*session)), StepFailure);
     EXPECT_EQ(state().FittedSideLines, before);
-    for (const QString& name : {point_file::kSampleTop, point_file::kSampleBottom, point_file::kSampleRight,
-                                point_file::kSampleLeft})
+    for (const QString& name :
+         {point_file::kSampleTop, point_file::kSampleBottom, point_file::kSampleRight, point_file::kSampleLeft})
         EXPECT_TRUE(QFile::exists(sample(name))) << name.toStdString();
 
     QFile::remove(sample(point_file::kSampleRight));

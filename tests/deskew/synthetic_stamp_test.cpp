@@ -1,9 +1,9 @@
+#include "support/synthetic_stamp.h"
+
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 #include <cmath>
-
-#include "support/synthetic_stamp.h"
 
 namespace orv::testing {
 namespace {

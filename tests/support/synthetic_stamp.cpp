@@ -30,7 +30,9 @@ double Noise(uint32_t seed, int x, int y, int channel) {
 
 // Area coverage of a pixel by a shape from the signed distance of its centre to the shape's edge (inside
 // positive), exact for a straight edge aligned with the pixel grid and within a few hundredths otherwise.
-double Coverage(double signedDistance) { return std::clamp(signedDistance + 0.5, 0.0, 1.0); }
+double Coverage(double signedDistance) {
+    return std::clamp(signedDistance + 0.5, 0.0, 1.0);
+}
 
 // Signed distance from the paper edge with perforation holes, inside the paper positive. Stamp coordinates: u to
 // the right, v down, origin at the stamp's centre; a and b are the paper's half extents (teeth included).
@@ -55,9 +57,13 @@ double PaperDistance(double u, double v, double a, double b, const SyntheticStam
     return d;
 }
 
-int Channel(double v) { return static_cast<int>(std::clamp(std::lround(v), 1L, 254L)); }
+int Channel(double v) {
+    return static_cast<int>(std::clamp(std::lround(v), 1L, 254L));
+}
 
-int32_t Pack(const Rgb& c) { return Channel(c.r) + 256 * Channel(c.g) + 65536 * Channel(c.b); }
+int32_t Pack(const Rgb& c) {
+    return Channel(c.r) + 256 * Channel(c.g) + 65536 * Channel(c.b);
+}
 
 }  // namespace
 
@@ -104,8 +110,8 @@ SyntheticStamp MakeSyntheticStamp(const SyntheticStampSpec& spec) {
             if (paperCover > 0) {
                 Rgb inner{paper.r + 3 * Noise(spec.seed + 7, x, y, 0), paper.g + 3 * Noise(spec.seed + 7, x, y, 1),
                           paper.b + 3 * Noise(spec.seed + 7, x, y, 2)};
-                const double designCover = Coverage(
-                    std::min({u - designLeft, designRight - u, v - designTop, designBottom - v}));
+                const double designCover =
+                    Coverage(std::min({u - designLeft, designRight - u, v - designTop, designBottom - v}));
                 if (designCover > 0) {
                     const double t = std::sin(u * 0.21) * std::cos(v * 0.17);
                     const double s = std::sin((u + v) * 0.05);
@@ -131,7 +137,9 @@ SyntheticStamp MakeSyntheticStamp(const SyntheticStampSpec& spec) {
     out.image.setDotsPerMeterX(dotsPerMetre);
     out.image.setDotsPerMeterY(dotsPerMetre);
 
-    auto toPicture = [&](double u, double v) { return QPointF(centre.x() + cs * u - sn * v, centre.y() + sn * u + cs * v); };
+    auto toPicture = [&](double u, double v) {
+        return QPointF(centre.x() + cs * u - sn * v, centre.y() + sn * u + cs * v);
+    };
     const double L = -spec.width / 2, R = spec.width / 2, T = -spec.height / 2, B = spec.height / 2;
     SyntheticStampTruth& t = out.truth;
     t.outerLeft = QLineF(toPicture(L, T), toPicture(L, B));

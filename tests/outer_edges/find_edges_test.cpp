@@ -115,6 +115,18 @@ INSTANTIATE_TEST_SUITE_P(Stamps, FindEdgesOnStamps,
                              return n;
                          });
 
+TEST_F(FindEdgesTest, BottomLineOfAStampTallerThan2500Pixels) {
+    // As a 1200-dpi scan of a large stamp: the bottom edge lies near row 3000.
+    testing::SyntheticStampSpec spec;
+    spec.height = 2950;
+    spec.tiltDegrees = 0.3;
+    const testing::SyntheticStamp stamp = testing::MakeSyntheticStamp(spec);
+    bordered(stamp.image);
+    run();
+    ASSERT_EQ(s->status.ErrorFlag, 0);
+    expectLines(stamp.truth, 2);
+}
+
 TEST_F(FindEdgesTest, AfterTheDeskewTheLinesAreStraightAndOnTheStamp) {
     for (double tilt : {1.5, -2.5}) {
         for (bool perforated : {true, false}) {

@@ -1,5 +1,7 @@
 #include "grading/automatic_branch.h"
 
+#include <algorithm>
+
 #include "design_edges/design_mint.h"
 #include "design_edges/inner_lines.h"
 #include "foundation/numbers.h"

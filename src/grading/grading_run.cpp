@@ -172,7 +172,8 @@ void ProtectedPart(Session& s, RunHost& host, const QString& path, TimingReport&
     }
 
     host.HideHintPanels();
-    shell::ImageSourceState sources;
+    shell::ImageSourceState& sources = s.sources;
+    sources.ImageTypeText.clear();
     if (shell.CurrentImageName != shell::ClipboardImageName()) host.SetResolutionBoxRed(false);
 
     host.SetResolutionBoxEnabled(false);

@@ -1,5 +1,8 @@
 #include "grading/zoom.h"
 
+#include <QImage>
+#include <array>
+
 #include "foundation/numbers.h"
 #include "grading/grading_run.h"
 #include "grading/line_capture.h"
@@ -60,22 +63,65 @@ void ScaleDown(Session& s, int divisor) {
 
 int FactorOf(const QString& zoom) { return zoom == QLatin1String("300 %") ? 3 : zoom == QLatin1String("200 %") ? 2 : 1; }
 
-// Brings the user back to a usable window after a zoom that failed.
-void RecoverFromFailure(Session& s, RunHost& host) {
+// What a zoom change may alter, kept so that a failed change can put the window back as it was.
+struct ZoomSnapshot {
+    std::array<LineF, markup::kLineCount> lines;
+    QString previousZoom;
+    QString zoomText;
+    bool zoomed = false;
+    int factor = 1;
+    QImage picImage, picZoom, picZoomTemp;
+
+    static ZoomSnapshot Take(const Session& s) {
+        ZoomSnapshot z;
+        z.lines = s.markup.Lines;
+        z.previousZoom = s.grading.PreviousZoom;
+        z.zoomText = s.grading.PreviousZoom.isEmpty() ? QStringLiteral("100 %") : s.grading.PreviousZoom;
+        z.zoomed = s.markup.MarkupZoomed;
+        z.factor = s.markup.MarkupZoomFactor;
+        z.picImage = s.workspace.picImage.picture();
+        z.picZoom = s.workspace.picZoom.picture();
+        z.picZoomTemp = s.workspace.picZoomTemp.picture();
+        return z;
+    }
+    void restore(Session& s) const {
+        s.markup.Lines = lines;
+        s.grading.PreviousZoom = previousZoom;
+        s.grading.ddlZoomText = zoomText;
+        s.markup.MarkupZoomed = zoomed;
+        s.markup.MarkupZoomFactor = factor;
+        s.workspace.picImage.setPicture(picImage);
+        if (picZoom.isNull()) s.workspace.picZoom.clear(); else s.workspace.picZoom.setPicture(picZoom);
+        if (picZoomTemp.isNull()) s.workspace.picZoomTemp.clear(); else s.workspace.picZoomTemp.setPicture(picZoomTemp);
+    }
+};
+
+// Brings the user back to a usable window after a zoom that failed: the picture and lines as before the change,
+// the markup window shown, the commands enabled and the status bar cleared, with a word about it.
+void RecoverFromFailure(Session& s, RunHost& host, const ZoomSnapshot& before) {
     const QString reason = s.status.ErrorText;
+    const QString wanted = s.grading.ddlZoomText;
     s.status.ErrorFlag = 0;
-    if (host.IsMarkupLoaded()) host.ShowMarkupWindow();
+    s.status.ErrorText.clear();
+    before.restore(s);
+    host.ShowZoomText();
+    if (host.IsMarkupLoaded()) {
+        // The clean picture of the zoom on show.
+        host.SetMarkupPicture(before.zoomed ? s.workspace.picZoomTemp.picture() : s.workspace.picTemp.picture());
+        host.RefreshMarkup();
+        host.ShowMarkupWindow();
+    }
     host.SetBusyPointer(false);
     host.ShowProcessing(false);
     host.EnableMainCommands();
     if (auto* p = s.services.prompter) {
-        QStringList lines{QStringLiteral("The picture could not be shown at ") + s.grading.ddlZoomText + "."};
+        QStringList lines{QStringLiteral("The picture could not be shown at ") + wanted + QLatin1Char('.')};
         if (!reason.isEmpty()) lines << reason;
         p->information(kZoomFailedTitle, lines);
     }
 }
 
-void Body(Session& s, RunHost& host) {
+void Body(Session& s, RunHost& host, const ZoomSnapshot& before) {
     auto& g = s.grading;
     auto& ws = s.workspace;
     s.markup.MarkupZoomed = false;
@@ -152,7 +198,7 @@ void Body(Session& s, RunHost& host) {
     ReCalculate(s);
     host.ShowResultPanel();
     if (s.status.ErrorFlag == 1) {
-        RecoverFromFailure(s, host);
+        RecoverFromFailure(s, host, before);
         return;
     }
     host.ShowMarkupWindow();
@@ -192,15 +238,16 @@ void ApplyZoom(Session& s, RunHost& host) {
         return;
     }
     host.ShowZoomText();
+    const ZoomSnapshot before = ZoomSnapshot::Take(s);
     if (s.status.SkipErrorTrap) {
-        Body(s, host);
+        Body(s, host, before);
         return;
     }
     try {
-        Body(s, host);
+        Body(s, host, before);
     } catch (const std::exception&) {
         s.status.setFailed();
-        RecoverFromFailure(s, host);
+        RecoverFromFailure(s, host, before);
     }
 }
 

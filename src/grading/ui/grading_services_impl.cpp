@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
+#include <algorithm>
 #include <QTextEdit>
 
 #include "grading/grade_scale.h"
@@ -60,7 +62,6 @@ private:
 }  // namespace
 
 struct GradingServicesImpl::SourceWiring {
-    shell::ImageSourceState sources;
     std::unique_ptr<Windows> windows;
     std::unique_ptr<shell::SourceContext> ctx;
 };
@@ -95,7 +96,7 @@ void GradingServicesImpl::wireSources() {
     SourceWiring& w = *wiring_;
     w.windows = std::make_unique<Windows>(*this, *window_);
     w.ctx = std::unique_ptr<shell::SourceContext>(new shell::SourceContext{
-        session_, w.sources, *w.windows, [this](const QString& path) { ProcessEachOne(path); }});
+        session_, session_.sources, *w.windows, [this](const QString& path) { ProcessEachOne(path); }});
     shell::SourceContext* ctx = w.ctx.get();
     if (!h.OpenImageFile) h.OpenImageFile = [ctx] { shell::OpenImageFile(*ctx); };
     if (!h.ReloadImage) h.ReloadImage = [ctx] { shell::ReloadImage(*ctx); };

@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTextStream>
+
+#include "fake_run_host.h"
+#include "grading/grading_run.h"
+#include "grading/timing_report.h"
+#include "platform/clock.h"
+#include "platform/fake_prompter.h"
+#include "support/session_fixture.h"
+#include "support/synthetic_stamp.h"
+
+namespace orv::grading {
+namespace {
+
+using orv::testing::MakeSyntheticStamp;
+using orv::testing::SaveSyntheticStamp;
+using orv::testing::SyntheticStampSpec;
+using platform::FakePrompter;
+using testing::FakeRunHost;
+
+SyntheticStampSpec Spec(double tilt, bool perforated = true, bool dark = false) {
+    SyntheticStampSpec spec;
+    spec.width = 420;
+    spec.height = 500;
+    spec.insetLeft = 36;
+    spec.insetRight = 54;
+    spec.insetTop = 45;
+    spec.insetBottom = 60;
+    spec.tiltDegrees = tilt;
+    spec.perforated = perforated;
+    spec.darkMargin = dark;
+    spec.dpi = 300;
+    return spec;
+}
+
+class AutomaticRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Session& s = *session;
+        s.services.prompter = &prompter;
+        s.services.clock = &clock;
+        s.grading.gradeTable = {
+            {QStringLiteral("Low"), 0, 59}, {QStringLiteral("Mid"), 60, 79}, {QStringLiteral("High"), 80, 100}};
+        s.grading.hooks.resolutionText = [] { return QStringLiteral("300"); };
+    }
+
+    QString save(const SyntheticStampSpec& spec, const QString& name) {
+        const QString path = QDir(session.folder()).filePath(name);
+        EXPECT_TRUE(SaveSyntheticStamp(MakeSyntheticStamp(spec), path));
+        return path;
+    }
+
+    void grade(const QString& path, const QString& name) {
+        session->shell.CurrentImagePath = path;
+        session->shell.CurrentImageName = name;
+        ProcessEachOne(*session, host, path);
+    }
+
+    orv::testing::TempSession session;
+    FakePrompter prompter;
+    platform::FakeClock clock;
+    FakeRunHost host{*session};
+};
+
+struct Case {
+    const char* name;
+    SyntheticStampSpec spec;
+};
+
+class GeneratedStamps : public AutomaticRun, public ::testing::WithParamInterface<Case> {};
+
+// An opened stamp is bordered, straightened, measured and graded with no help: its margins come out as drawn.
+TEST_P(GeneratedStamps, GradedEndToEnd) {
+    const SyntheticStampSpec spec = GetParam().spec;
+    grade(save(spec, QStringLiteral("stamp.bmp")), QStringLiteral("stamp.bmp"));
+    EXPECT_FALSE(prompter.titles().contains(QStringLiteral("Not Graded"))) << prompter.last().text().toStdString();
+    ASSERT_TRUE(session->markup.loaded);
+    EXPECT_TRUE(session->grading.GradingCompleted);
+    EXPECT_TRUE(host.markupShown);
+    EXPECT_EQ(host.caption, QStringLiteral("Ovl MarkUp  stamp.bmp"));
+    for (bool fallback : session->designEdges.InnerFallbackUsed) EXPECT_FALSE(fallback);
+
+    const auto& L = session->markup.Lines;
+    using markup::BI;
+    using markup::BO;
+    using markup::LI;
+    using markup::LO;
+    using markup::RI;
+    using markup::RO;
+    using markup::TI;
+    using markup::TO;
+    // Margin widths at both ends of each side.
+    EXPECT_NEAR(L[LI].X1 - L[LO].X1, spec.insetLeft, 3);
+    EXPECT_NEAR(L[LI].X2 - L[LO].X2, spec.insetLeft, 3);
+    EXPECT_NEAR(L[RO].X1 - L[RI].X1, spec.insetRight, 3);
+    EXPECT_NEAR(L[RO].X2 - L[RI].X2, spec.insetRight, 3);
+    EXPECT_NEAR(L[TI].Y1 - L[TO].Y1, spec.insetTop, 3);
+    EXPECT_NEAR(L[TI].Y2 - L[TO].Y2, spec.insetTop, 3);
+    EXPECT_NEAR(L[BO].Y1 - L[BI].Y1, spec.insetBottom, 3);
+    EXPECT_NEAR(L[BO].Y2 - L[BI].Y2, spec.insetBottom, 3);
+    // The stamp between its outer lines keeps its size.
+    EXPECT_NEAR(L[RO].X1 - L[LO].X1, spec.width, 3);
+    EXPECT_NEAR(L[BO].Y1 - L[TO].Y1, spec.height, 3);
+
+    EXPECT_FALSE(session->grading.panel.lblVorantPlus.isEmpty());
+    EXPECT_TRUE(host.calls.contains(QStringLiteral("ScaleAdjustedGrade %1").arg(session->grading.ComputedGradeWhole)));
+    EXPECT_FALSE(host.processing);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stamps, GeneratedStamps,
+                         ::testing::Values(Case{"straight", Spec(0)}, Case{"tiltedPlus1_5", Spec(1.5)},
+                                           Case{"tiltedMinus2_5", Spec(-2.5)}, Case{"imperforate", Spec(0, false)},
+                                           Case{"darkMargin", Spec(0, true, true)}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AutomaticRun, SavedMarkUpPictureHoldsTheLines) {
+    clock.setNow(QDateTime(QDate(2022, 3, 7), QTime(9, 5, 1)));
+    session->shell.prefs.AutoSaveMarkUpImage = true;
+    grade(save(Spec(0), QStringLiteral("lines.bmp")), QStringLiteral("lines.bmp"));
+    ASSERT_TRUE(session->markup.loaded);
+    const QImage saved(session->paths.userDataFolder() + QStringLiteral("/MarkUp-lines-3-7-2022 (09 05 01).bmp"));
+    ASSERT_FALSE(saved.isNull());
+    const auto& L = session->markup.Lines;
+    const int midY = static_cast<int>((L[markup::LO].Y1 + L[markup::LO].Y2) / 2);
+    auto hasColour = [&](int x, int y, QRgb colour) {
+        for (int dx = -1; dx <= 1; ++dx)
+            if ((saved.pixel(x + dx, y) & 0xFFFFFF) == (colour & 0xFFFFFF)) return true;
+        return false;
+    };
+    const int xo = static_cast<int>((L[markup::LO].X1 + L[markup::LO].X2) / 2);
+    const int xi = static_cast<int>((L[markup::LI].X1 + L[markup::LI].X2) / 2);
+    EXPECT_TRUE(hasColour(xo, midY, qRgb(0, 255, 0)));
+    EXPECT_TRUE(hasColour(xi, midY, qRgb(255, 0, 255)));
+    EXPECT_FALSE(QFile::exists(session->paths.userDataFolder() + QStringLiteral("/Source-lines-3-7-2022 (09 05 01).bmp")));
+}
+
+TEST_F(AutomaticRun, TimeCheckWritesTheReportInItsOrder) {
+    session->settings.TimeCheck = true;
+    grade(save(Spec(0), QStringLiteral("time.bmp")), QStringLiteral("time.bmp"));
+    ASSERT_TRUE(session->markup.loaded);
+    QFile f(TimingReport::path(*session));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(text.endsWith(QStringLiteral("\r\n")));
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines.value(0), QStringLiteral("Lead Module"));
+    EXPECT_TRUE(lines.value(1).startsWith(QStringLiteral("    Lead Clean Image = ")));
+    // The run's own lines, in order, each where the last one left off.
+    const QStringList expected = {QStringLiteral("    House Keeping Average'S = "),
+                                  QStringLiteral("    newRotateAndTrim Average'S = "),
+                                  QString(),
+                                  QStringLiteral("AddBorder Average'S = "),
+                                  QString(),
+                                  QStringLiteral("JustResize Average'S = "),
+                                  QString(),
+                                  QStringLiteral("FindEdges Module"),
+                                  QStringLiteral("    setRegion Average'S = "),
+                                  QStringLiteral("    CreateInnerAll Average'S = "),
+                                  QStringLiteral("FindEdges Average'S = "),
+                                  QString(),
+                                  QStringLiteral("ReCalculate Average'S = "),
+                                  QString(),
+                                  QStringLiteral("Overall House Keeping Average'S= "),
+                                  QStringLiteral("Overall Average'S = ")};
+    int at = 0;
+    for (const QString& label : expected) {
+        int found = -1;
+        for (int i = at; i < lines.size(); ++i) {
+            const bool match = label.isEmpty() ? lines[i].isEmpty() : lines[i].startsWith(label);
+            if (match) {
+                found = i;
+                break;
+            }
+        }
+        ASSERT_GE(found, 0) << "missing after line " << at << ": " << label.toStdString();
+        at = found + 1;
+    }
+    // The fake clock stands still: every block took 0 seconds.
+    EXPECT_EQ(lines.value(at - 1), QStringLiteral("Overall Average'S = 0"));
+}
+
+TEST_F(AutomaticRun, FailingEdgeFindingSaysNotGradedWithNoMarkupWindow) {
+    RunSteps steps;
+    steps.beforeStep = [this](const QString& step) {
+        if (step == QLatin1String("FindEdges")) session->status.setFailed();
+    };
+    const QString path = save(Spec(0), QStringLiteral("fail.bmp"));
+    session->shell.CurrentImageName = QStringLiteral("fail.bmp");
+    ProcessEachOne(*session, host, path, steps);
+    ASSERT_EQ(prompter.count(), 1);
+    EXPECT_EQ(prompter.last().text(), QStringLiteral("Err: #999 - This image can not be graded"));
+    EXPECT_FALSE(session->markup.loaded);
+    EXPECT_EQ(session->grading.panel.lblVorantPlus, QString());
+    EXPECT_TRUE(host.calls.contains("EnableMainTools"));
+}
+
+}  // namespace
+}  // namespace orv::grading

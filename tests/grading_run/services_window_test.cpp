@@ -1,0 +1,126 @@
+// The grading services with the real main window and markup window, offscreen: a picture opened through the File
+// menu's handler is graded and shown, the zoom changes the markup picture, a bad resolution box stops the run.
+#include "grading/ui/grading_services_impl.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "grading/ui/grade_scale_widget.h"
+#include "grading/ui/zoom_popup.h"
+#include "markup/ui/markup_window.h"
+#include "platform/clock.h"
+#include "platform/fake_prompter.h"
+#include "platform/file_chooser.h"
+#include "platform/screens.h"
+#include "shell/ui/main_window.h"
+#include "support/session_fixture.h"
+#include "support/synthetic_stamp.h"
+
+namespace orv::grading::ui {
+namespace {
+
+class ServicesWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Session& s = *session;
+        s.services.prompter = &prompter;
+        s.services.clock = &clock;
+        s.services.screens = &screens;
+        s.services.fileChooser = &files;
+        screens.setMonitors({platform::FakeScreenProvider::Monitor(0, 0, 1920, 1080, true)});
+        s.grading.gradeTable = {
+            {QStringLiteral("Low"), 0, 59}, {QStringLiteral("Mid"), 60, 79}, {QStringLiteral("High"), 80, 100}};
+        window = std::make_unique<shell::ui::MainWindow>(s, services);
+        services.attach(*window);
+    }
+    void TearDown() override {
+        services.UnloadAllWindows();
+        window.reset();
+    }
+
+    QString stampFile(const QString& name) {
+        testing::SyntheticStampSpec spec;
+        spec.width = 420;
+        spec.height = 500;
+        spec.insetLeft = 36;
+        spec.insetRight = 54;
+        spec.insetTop = 45;
+        spec.insetBottom = 60;
+        spec.dpi = 300;
+        const QString path = QDir(session.folder()).filePath(name);
+        EXPECT_TRUE(testing::SaveSyntheticStamp(testing::MakeSyntheticStamp(spec), path));
+        return path;
+    }
+
+    QLineEdit* resolutionBox() const { return window->findChild<QLineEdit*>(QStringLiteral("txtResolution")); }
+
+    orv::testing::TempSession session;
+    platform::FakePrompter prompter;
+    platform::FakeClock clock;
+    platform::FakeScreenProvider screens;
+    platform::FakeFileChooser files;
+    GradingServicesImpl services{*session};
+    std::unique_ptr<shell::ui::MainWindow> window;
+};
+
+TEST_F(ServicesWindow, OpenedStampIsGradedAndShown) {
+    files.script({stampFile(QStringLiteral("stamp.bmp"))});
+    ASSERT_TRUE(window->handlers().OpenImageFile);
+    window->handlers().OpenImageFile();
+    EXPECT_FALSE(prompter.titles().contains(QStringLiteral("Not Graded"))) << prompter.last().text().toStdString();
+    ASSERT_TRUE(services.IsMarkupLoaded());
+    markup::ui::OvlMarkUp* markup = services.markupWindow();
+    ASSERT_NE(markup, nullptr);
+    EXPECT_TRUE(markup->isVisible());
+    EXPECT_TRUE(markup->windowTitle().startsWith(QStringLiteral("Ovl MarkUp  stamp.bmp")))
+        << markup->windowTitle().toStdString();
+    EXPECT_EQ(markup->pictureSize(), session->workspace.picTemp.picture().size());
+    EXPECT_FALSE(window->resultText(QStringLiteral("lblVorantPlus")).isEmpty());
+    EXPECT_EQ(resolutionBox()->text(), QStringLiteral("300"));
+    EXPECT_FALSE(resolutionBox()->isEnabled());
+    EXPECT_TRUE(window->statusPanel(5)->text().isEmpty());
+    EXPECT_TRUE(window->isElementEnabled(QStringLiteral("mnuShowSourceImage")));
+    EXPECT_TRUE(session->grading.scale.shown);
+
+    // Zoom in and back out: the markup window shows the enlarged picture, then the picture of 100 %.
+    const QSize normal = markup->pictureSize();
+    services.ApplyZoom(QStringLiteral("100 %"));
+    EXPECT_EQ(prompter.last().text(), QStringLiteral("Image is not Zoomed"));
+    session->grading.ddlZoomText = QStringLiteral("100 %");
+    services.ReCalculateMeasurement();
+    services.ApplyZoom(QStringLiteral("200 %"));
+    EXPECT_EQ(services.markupWindow()->pictureSize(), normal * 2);
+    EXPECT_TRUE(session->markup.MarkupZoomed);
+    EXPECT_TRUE(services.markupWindow()->isVisible());
+    EXPECT_EQ(window->findChild<QComboBox*>(QStringLiteral("ddlZoom"))->currentText(), QStringLiteral("200 %"));
+    services.ApplyZoom(QStringLiteral("100 %"));
+    EXPECT_EQ(services.markupWindow()->pictureSize(), normal);
+    EXPECT_FALSE(session->markup.MarkupZoomed);
+    EXPECT_TRUE(window->statusPanel(5)->text().isEmpty());
+}
+
+TEST_F(ServicesWindow, ResolutionBoxHoldingLettersStopsTheRun) {
+    const QString path = stampFile(QStringLiteral("res.bmp"));
+    window->EditResolution();
+    resolutionBox()->setText(QStringLiteral("abc"));
+    session->shell.CurrentImageName = QStringLiteral("res.bmp");
+    services.ProcessEachOne(path);
+    ASSERT_EQ(prompter.count(), 1);
+    EXPECT_EQ(prompter.last().title, QStringLiteral("Invalid Resolution"));
+    EXPECT_FALSE(services.IsMarkupLoaded());
+    EXPECT_EQ(session->status.ErrorFlag, 0);
+}
+
+TEST_F(ServicesWindow, ZoomMenuOnlyForThePlainLeftButton) {
+    // A right click or Shift opens nothing (the menu is modal, so nothing may be left open here).
+    services.ShowZoomMenu(Qt::RightButton, Qt::NoModifier);
+    services.ShowZoomMenu(Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(window->findChild<ZoomPopUp*>(), nullptr);
+}
+
+}  // namespace
+}  // namespace orv::grading::ui

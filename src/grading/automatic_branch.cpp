@@ -100,7 +100,8 @@ void Branch::autoBorderTolerance() {
     if (s_.settings.HeavyCancle) return;
     auto& ws = s_.workspace;
     const QImage& clean = ws.picTemp.picture();
-    ws.picM1.setPicture(platform::ResizePicture(clean, std::max(1, clean.width() / 2), std::max(1, clean.height() / 2)));
+    ws.picM1.setPicture(
+        platform::ResizePicture(clean, std::max(1, clean.width() / 2), std::max(1, clean.height() / 2)));
     host_.ProcessPendingEvents();
     s_.settings.HScroll1 = MeanBrightness(ws.picM1.picture()) > 120 ? 40 : 60;
 }

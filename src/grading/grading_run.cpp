@@ -45,7 +45,9 @@ bool ZoomOffered(QSize picture, QSize screenPixels, int twipsPerPixelX, int twip
 
 namespace {
 
-platform::Prompter* PrompterOf(Session& s) { return s.services.prompter; }
+platform::Prompter* PrompterOf(Session& s) {
+    return s.services.prompter;
+}
 
 QSize PrimaryScreenPixels(Session& s) {
     if (!s.services.screens) return {1920, 1080};
@@ -141,8 +143,8 @@ void ProtectedPart(Session& s, RunHost& host, const QString& path, TimingReport&
         const QString typed = host.ResolutionBoxText();
         if (typed.trimmed().isEmpty() || !numbers::ParseNumber(typed)) {
             if (auto* p = PrompterOf(s))
-                p->information(QStringLiteral("Invalid Resolution"),
-                               {QStringLiteral("The Resolution is invalid."), QStringLiteral("Please enter a numeric value")});
+                p->information(QStringLiteral("Invalid Resolution"), {QStringLiteral("The Resolution is invalid."),
+                                                                      QStringLiteral("Please enter a numeric value")});
             host.FocusResolutionBox();
             report.close();
             return;
@@ -213,8 +215,9 @@ void ProtectedPart(Session& s, RunHost& host, const QString& path, TimingReport&
     g.LeftInnerLineCopy = {};
 
     const QString lineData = s.paths.lineDataFolder();
-    for (const QString& f : {lineData + QStringLiteral("Lines46.dat"), s.paths.outputFile(QStringLiteral("leftEdgeXYinner.txt")),
-                             lineData + QStringLiteral("Lines47.dat"), lineData + QStringLiteral("Lines59.dat")})
+    for (const QString& f :
+         {lineData + QStringLiteral("Lines46.dat"), s.paths.outputFile(QStringLiteral("leftEdgeXYinner.txt")),
+          lineData + QStringLiteral("Lines47.dat"), lineData + QStringLiteral("Lines59.dat")})
         QFile::remove(f);
 
     ws.picOvlHolding.setPicture(ws.imgSave);
@@ -257,8 +260,8 @@ void GradingFailurePath(Session& s, RunHost& host, TimingReport* report) {
     } else if (!s.shell.Wand2Running) {
         if (s.status.ErrorText.isEmpty()) s.status.ErrorText = QStringLiteral("Err: #999");
         if (prompter)
-            prompter->critical(kNotGradedTitle,
-                               {s.status.ErrorText + QStringLiteral(" - ") + QStringLiteral("This image can not be graded")});
+            prompter->critical(kNotGradedTitle, {s.status.ErrorText + QStringLiteral(" - ") +
+                                                 QStringLiteral("This image can not be graded")});
         host.EnableMainTools();
     }
     s.grading.MagicCancelMode = false;
@@ -277,8 +280,8 @@ void ProcessEachOne(Session& s, RunHost& host, const QString& path, const RunSte
 
     if (!shell::LoadWorkImage(ws, path)) {
         if (auto* p = PrompterOf(s))
-            p->information(kInvalidImageTitle,
-                           {QStringLiteral("The file ") + shell.CurrentImageName + QStringLiteral(" is not a valid image")});
+            p->information(kInvalidImageTitle, {QStringLiteral("The file ") + shell.CurrentImageName +
+                                                QStringLiteral(" is not a valid image")});
         host.DisableImageCommands();
         return;
     }

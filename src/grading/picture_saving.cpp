@@ -15,8 +15,8 @@ QString PictureTimeStamp(const QString& imageName, const QDateTime& when) {
     const QDate d = when.date();
     const QTime t = when.time();
     return base + QLatin1Char('-') + QString::number(d.month()) + QLatin1Char('-') + QString::number(d.day()) +
-           QLatin1Char('-') + QString::number(d.year()) + QStringLiteral(" (") + t.toString(QStringLiteral("HH mm ss")) +
-           QLatin1Char(')');
+           QLatin1Char('-') + QString::number(d.year()) + QStringLiteral(" (") +
+           t.toString(QStringLiteral("HH mm ss")) + QLatin1Char(')');
 }
 
 QString AutoSaveFolder(const Session& session) {
@@ -48,7 +48,8 @@ SaveResult SaveRunPictures(Session& session, const QString& stamp) {
     if (!prefs.AutoSaveSourceImage && !prefs.AutoSaveMarkUpImage) return result;
     const QDir folder(AutoSaveFolder(session));
     if (prefs.AutoSaveSourceImage)
-        SaveOne(session.workspace.picTemp.picture(), folder.filePath(QStringLiteral("Source-") + stamp + ".bmp"), result);
+        SaveOne(session.workspace.picTemp.picture(), folder.filePath(QStringLiteral("Source-") + stamp + ".bmp"),
+                result);
     if (prefs.AutoSaveMarkUpImage)
         SaveOne(session.workspace.picImage.surface(), folder.filePath(QStringLiteral("MarkUp-") + stamp + ".bmp"),
                 result);

@@ -9,11 +9,17 @@ namespace orv::grading {
 
 TimingReport::TimingReport(Session& session) : session_(session) {}
 
-TimingReport::~TimingReport() { close(); }
+TimingReport::~TimingReport() {
+    close();
+}
 
-QString TimingReport::path(const Session& session) { return session.paths.outputFile(QStringLiteral("TimeReport.txt")); }
+QString TimingReport::path(const Session& session) {
+    return session.paths.outputFile(QStringLiteral("TimeReport.txt"));
+}
 
-bool TimingReport::active() const { return file_ && session_.settings.TimeCheck; }
+bool TimingReport::active() const {
+    return file_ && session_.settings.TimeCheck;
+}
 
 double TimingReport::now() const {
     if (session_.services.clock) return static_cast<double>(session_.services.clock->ticksMs());

@@ -22,7 +22,7 @@ bool IsVertical(int index) {
 
 // The order the routines walk: LO, LI, RO, RI, TO, TI, BO, BI.
 constexpr int kWalk[markup::kLineCount] = {markup::LO, markup::LI, markup::RO, markup::RI,
-                                          markup::TO, markup::TI, markup::BO, markup::BI};
+                                           markup::TO, markup::TI, markup::BO, markup::BI};
 
 float Times(int16_t saved, int factor) {
     // The product is a 16-bit integer.
@@ -61,7 +61,9 @@ void ScaleDown(Session& s, int divisor) {
     PlaceLineHandles(s, s.workspace.picImage.width(), s.workspace.picImage.height());
 }
 
-int FactorOf(const QString& zoom) { return zoom == QLatin1String("300 %") ? 3 : zoom == QLatin1String("200 %") ? 2 : 1; }
+int FactorOf(const QString& zoom) {
+    return zoom == QLatin1String("300 %") ? 3 : zoom == QLatin1String("200 %") ? 2 : 1;
+}
 
 // What a zoom change may alter, kept so that a failed change can put the window back as it was.
 struct ZoomSnapshot {
@@ -91,8 +93,14 @@ struct ZoomSnapshot {
         s.markup.MarkupZoomed = zoomed;
         s.markup.MarkupZoomFactor = factor;
         s.workspace.picImage.setPicture(picImage);
-        if (picZoom.isNull()) s.workspace.picZoom.clear(); else s.workspace.picZoom.setPicture(picZoom);
-        if (picZoomTemp.isNull()) s.workspace.picZoomTemp.clear(); else s.workspace.picZoomTemp.setPicture(picZoomTemp);
+        if (picZoom.isNull())
+            s.workspace.picZoom.clear();
+        else
+            s.workspace.picZoom.setPicture(picZoom);
+        if (picZoomTemp.isNull())
+            s.workspace.picZoomTemp.clear();
+        else
+            s.workspace.picZoomTemp.setPicture(picZoomTemp);
     }
 };
 
@@ -215,12 +223,24 @@ void Body(Session& s, RunHost& host, const ZoomSnapshot& before) {
 
 }  // namespace
 
-void RestoreLinesAt200(Session& s) { Restore(s, 2, true); }
-void RestoreLinesAt200Copy(Session& s) { RestoreLinesAt200(s); }
-void RestoreLinesAt300(Session& s) { Restore(s, 3, true); }
-void RestoreLinesAt300NoHandles(Session& s) { Restore(s, 3, false); }
-void ScaleLinesDownFrom200(Session& s) { ScaleDown(s, 2); }
-void ScaleLinesDownFrom300(Session& s) { ScaleDown(s, 3); }
+void RestoreLinesAt200(Session& s) {
+    Restore(s, 2, true);
+}
+void RestoreLinesAt200Copy(Session& s) {
+    RestoreLinesAt200(s);
+}
+void RestoreLinesAt300(Session& s) {
+    Restore(s, 3, true);
+}
+void RestoreLinesAt300NoHandles(Session& s) {
+    Restore(s, 3, false);
+}
+void ScaleLinesDownFrom200(Session& s) {
+    ScaleDown(s, 2);
+}
+void ScaleLinesDownFrom300(Session& s) {
+    ScaleDown(s, 3);
+}
 
 void ApplyZoom(Session& s, RunHost& host) {
     // An earlier failed zoom or recalculation must not end this one.

@@ -135,7 +135,8 @@ TEST_F(AutomaticRun, SavedMarkUpPictureHoldsTheLines) {
     const int xi = static_cast<int>((L[markup::LI].X1 + L[markup::LI].X2) / 2);
     EXPECT_TRUE(hasColour(xo, midY, qRgb(0, 255, 0)));
     EXPECT_TRUE(hasColour(xi, midY, qRgb(255, 0, 255)));
-    EXPECT_FALSE(QFile::exists(session->paths.userDataFolder() + QStringLiteral("/Source-lines-3-7-2022 (09 05 01).bmp")));
+    EXPECT_FALSE(
+        QFile::exists(session->paths.userDataFolder() + QStringLiteral("/Source-lines-3-7-2022 (09 05 01).bmp")));
 }
 
 TEST_F(AutomaticRun, TimeCheckWritesTheReportInItsOrder) {
@@ -181,6 +182,19 @@ TEST_F(AutomaticRun, TimeCheckWritesTheReportInItsOrder) {
     }
     // The fake clock stands still: every block took 0 seconds.
     EXPECT_EQ(lines.value(at - 1), QStringLiteral("Overall Average'S = 0"));
+}
+
+// No heavy-cancel scans exist yet: with "Heavy Cancle" ticked the normal design-edge scan runs in their place.
+TEST_F(AutomaticRun, HeavyCancleStillFindsTheDesignEdges) {
+    session->settings.HeavyCancle = true;
+    const SyntheticStampSpec spec = Spec(0);
+    grade(save(spec, QStringLiteral("heavy.bmp")), QStringLiteral("heavy.bmp"));
+    EXPECT_FALSE(prompter.titles().contains(QStringLiteral("Not Graded"))) << prompter.last().text().toStdString();
+    ASSERT_TRUE(session->markup.loaded);
+    for (bool fallback : session->designEdges.InnerFallbackUsed) EXPECT_FALSE(fallback);
+    const auto& L = session->markup.Lines;
+    EXPECT_NEAR(L[markup::LI].X1 - L[markup::LO].X1, spec.insetLeft, 3);
+    EXPECT_NEAR(L[markup::BO].Y1 - L[markup::BI].Y1, spec.insetBottom, 3);
 }
 
 TEST_F(AutomaticRun, FailingEdgeFindingSaysNotGradedWithNoMarkupWindow) {

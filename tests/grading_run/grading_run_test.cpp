@@ -86,8 +86,8 @@ TEST_F(GradingRun, ResolutionBoxThatIsNoNumberEndsTheRunWithTheFocusInIt) {
         runCover(writePicture(QStringLiteral("a.bmp")), QStringLiteral("a.bmp"));
         ASSERT_EQ(prompter.count(), 1) << typed.toStdString();
         EXPECT_EQ(prompter.last().title, QStringLiteral("Invalid Resolution"));
-        EXPECT_EQ(prompter.last().lines,
-                  QStringList({QStringLiteral("The Resolution is invalid."), QStringLiteral("Please enter a numeric value")}));
+        EXPECT_EQ(prompter.last().lines, QStringList({QStringLiteral("The Resolution is invalid."),
+                                                      QStringLiteral("Please enter a numeric value")}));
         EXPECT_TRUE(host.calls.contains("FocusResolutionBox"));
         EXPECT_FALSE(host.calls.contains("LoadMarkupWindow"));
         EXPECT_EQ(session->status.ErrorFlag, 0);
@@ -178,7 +178,8 @@ TEST_F(GradingRun, FinishSavesBothPicturesWithTheirTimeStamp) {
 TEST_F(GradingRun, TimeStampTable) {
     const QDateTime t(QDate(2022, 3, 7), QTime(9, 5, 1));
     EXPECT_EQ(PictureTimeStamp(QStringLiteral(" my.stamp.jpg "), t), QStringLiteral("my-3-7-2022 (09 05 01)"));
-    EXPECT_EQ(PictureTimeStamp(QStringLiteral("Clipboard Image"), t), QStringLiteral("Clipboard Image-3-7-2022 (09 05 01)"));
+    EXPECT_EQ(PictureTimeStamp(QStringLiteral("Clipboard Image"), t),
+              QStringLiteral("Clipboard Image-3-7-2022 (09 05 01)"));
     EXPECT_EQ(PictureTimeStamp(QStringLiteral("a.bmp"), QDateTime(QDate(2023, 12, 25), QTime(23, 59, 59))),
               QStringLiteral("a-12-25-2023 (23 59 59)"));
 }

@@ -1,7 +1,5 @@
 // The grading services with the real main window and markup window, offscreen: a picture opened through the File
 // menu's handler is graded and shown, the zoom changes the markup picture, a bad resolution box stops the run.
-#include "grading/ui/grading_services_impl.h"
-
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -10,6 +8,7 @@
 #include <QLineEdit>
 
 #include "grading/ui/grade_scale_widget.h"
+#include "grading/ui/grading_services_impl.h"
 #include "grading/ui/zoom_popup.h"
 #include "markup/ui/markup_window.h"
 #include "platform/clock.h"

@@ -6,8 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
-#include <algorithm>
 #include <QTextEdit>
+#include <algorithm>
 
 #include "grading/grade_scale.h"
 #include "grading/recalculate.h"
@@ -47,14 +47,11 @@ public:
         window_.apply({{QStringLiteral("mnuCancelRapidProcess"), enabled, {}, shell::Look::Keep}});
     }
     void DropBoxCaptionChanged(const QString& caption) override {
-        if (auto* frame = window_.findChild<QWidget*>(QStringLiteral("Frame9")))
-            frame->setProperty("title", caption);
+        if (auto* frame = window_.findChild<QWidget*>(QStringLiteral("Frame9"))) frame->setProperty("title", caption);
     }
 
 private:
-    void show(const QString& name, bool visible) {
-        window_.apply({{name, {}, visible, shell::Look::Keep}});
-    }
+    void show(const QString& name, bool visible) { window_.apply({{name, {}, visible, shell::Look::Keep}}); }
     GradingServicesImpl& services_;
     shell::ui::MainWindow& window_;
 };
@@ -83,10 +80,11 @@ void GradingServicesImpl::attach(shell::ui::MainWindow& window) {
     if (!h.setBusyPointer) h.setBusyPointer = [this](bool busy) { SetBusyPointer(busy); };
     if (!h.enableMainCommands) h.enableMainCommands = [this] { EnableMainCommands(); };
     if (!h.unloadMarkupWindows) h.unloadMarkupWindows = [this] { UnloadMarkupWindow(); };
-    if (!h.resultsChanged) h.resultsChanged = [this] {
-        ShowResultPanel();
-        RefreshMarkup();
-    };
+    if (!h.resultsChanged)
+        h.resultsChanged = [this] {
+            ShowResultPanel();
+            RefreshMarkup();
+        };
     wireSources();
 }
 
@@ -168,7 +166,9 @@ void GradingServicesImpl::ScaleAdjustedGrade(int16_t grade) {
     if (scale_) scale_->update();
 }
 
-bool GradingServicesImpl::IsMarkupLoaded() const { return markup_ && session_.markup.loaded; }
+bool GradingServicesImpl::IsMarkupLoaded() const {
+    return markup_ && session_.markup.loaded;
+}
 
 void GradingServicesImpl::SwitchMarkupWindowMonitor() {
     if (IsMarkupLoaded()) shell::screens::ui::SwitchMarkUpWindowMonitor(session_, markup_);
@@ -203,11 +203,15 @@ bool GradingServicesImpl::MonitorSetupBeforeRun() {
     shell::ui::MainWindow* w = window_;
     locks.lockMainWindow = [w] { w->LockMainWindow(); };
     locks.disableMenusExceptHelp = [w] { w->DisableMenusExceptHelp(); };
-    locks.disableDisplaySettings = [w] { w->apply({{QStringLiteral("mnuDisplaySettings"), false, {}, shell::Look::Keep}}); };
+    locks.disableDisplaySettings = [w] {
+        w->apply({{QStringLiteral("mnuDisplaySettings"), false, {}, shell::Look::Keep}});
+    };
     return shell::screens::ui::MonitorSetupBeforeRun(session_, locks);
 }
 
-void GradingServicesImpl::ProcessPendingEvents() { QApplication::processEvents(); }
+void GradingServicesImpl::ProcessPendingEvents() {
+    QApplication::processEvents();
+}
 
 void GradingServicesImpl::DisableImageCommands() {
     if (window_) window_->DisableImageCommands();
@@ -338,7 +342,9 @@ void GradingServicesImpl::SetShowSourceMenuEnabled(bool enabled) {
 void GradingServicesImpl::SetHideSourceMenuEnabled(bool enabled) {
     applyElement(QStringLiteral("mnuHideSourceImage"), enabled);
 }
-void GradingServicesImpl::SetAdjustImageEnabled(bool enabled) { applyElement(QStringLiteral("mnuAdjustImage"), enabled); }
+void GradingServicesImpl::SetAdjustImageEnabled(bool enabled) {
+    applyElement(QStringLiteral("mnuAdjustImage"), enabled);
+}
 
 void GradingServicesImpl::UnloadMarkupWindow() {
     if (!markup_) return;

@@ -9,7 +9,9 @@ namespace orv::grading::ui {
 
 namespace {
 
-int Px(int twips, double twipsPerPixel) { return static_cast<int>(std::lround(twips / twipsPerPixel)); }
+int Px(int twips, double twipsPerPixel) {
+    return static_cast<int>(std::lround(twips / twipsPerPixel));
+}
 
 struct LabelPlace {
     const char* name;
@@ -51,7 +53,8 @@ QImage ZoomPopUp::BackgroundPicture() {
 }
 
 ZoomPopUp::ZoomPopUp(std::function<bool(const QString&)> onChoice, double twipsPerPixel, QWidget* parent)
-    : QDialog(parent, Qt::Popup | Qt::FramelessWindowHint), onChoice_(std::move(onChoice)),
+    : QDialog(parent, Qt::Popup | Qt::FramelessWindowHint),
+      onChoice_(std::move(onChoice)),
       background_(BackgroundPicture()) {
     if (twipsPerPixel <= 0) twipsPerPixel = 15;
     setObjectName(QStringLiteral("ZoomPopUp"));

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 
 #include "design_edges/design_mint.h"
@@ -41,6 +42,18 @@ bool ZoomOffered(QSize picture, QSize screenPixels, int twipsPerPixelX, int twip
     const float widthLimit = static_cast<float>(widthTwips) / static_cast<float>(twipsPerPixelX);
     const float heightLimit = static_cast<float>(heightTwips) / static_cast<float>(twipsPerPixelY);
     return !(picture.width() > widthLimit || picture.height() > heightLimit);
+}
+
+QSize ThumbnailTwips(QSize picture, bool rapidProcess, int twipsPerPixelX, int twipsPerPixelY) {
+    if (picture.isEmpty() || twipsPerPixelX <= 0 || twipsPerPixelY <= 0) return {};
+    const double boxW = rapidProcess ? 2000 : 2955;
+    const double boxH = 1575;
+    const double fitH = (boxH / twipsPerPixelY) / picture.height();
+    const double fitW = (boxW / twipsPerPixelX) / picture.width();
+    const double s = std::min(fitH, fitW);
+    if (s >= 1) return {picture.width() * twipsPerPixelX, picture.height() * twipsPerPixelY};
+    return {static_cast<int>(picture.width() * s * twipsPerPixelX),
+            static_cast<int>(picture.height() * s * twipsPerPixelY)};
 }
 
 namespace {

@@ -125,6 +125,10 @@ void GradingFailurePath(Session& session, RunHost& host, TimingReport* report);
 // Whether a picture of this size is offered the zoom on a screen of this size (pixels, twips per pixel).
 bool ZoomOffered(QSize picture, QSize screenPixels, int twipsPerPixelX, int twipsPerPixelY);
 
+// The drop-box thumbnail's size in twips: the picture fitted into the box (2955 x 1575 twips, 2000 wide during
+// Rapid Process), never enlarged. 400 x 200 pixels at 15 twips per pixel give 2955 x 1477.
+QSize ThumbnailTwips(QSize picture, bool rapidProcess, int twipsPerPixelX, int twipsPerPixelY);
+
 // The "Invalid Image" box texts.
 inline const QString kInvalidImageTitle = QStringLiteral("Invalid Image");
 inline const QString kNotGradedTitle = QStringLiteral("Not Graded");

@@ -308,6 +308,14 @@ TEST_F(GradingRun, ReportThatCannotBeCreatedTakesTheFailurePath) {
     EXPECT_EQ(prompter.last().text(), QStringLiteral("Err: #999 - This image can not be graded"));
 }
 
+TEST(Thumbnail, FitsTheDropBoxWithoutEnlarging) {
+    EXPECT_EQ(ThumbnailTwips({400, 200}, false, 15, 15), QSize(2955, 1477));
+    EXPECT_EQ(ThumbnailTwips({394, 210}, false, 15, 15), QSize(2955, 1575));
+    EXPECT_EQ(ThumbnailTwips({100, 80}, false, 15, 15), QSize(1500, 1200));
+    // During Rapid Process the box is narrower.
+    EXPECT_EQ(ThumbnailTwips({400, 200}, true, 15, 15).width(), 2000);
+}
+
 TEST(ZoomOffer, ThresholdsOfA1920By1080Screen) {
     EXPECT_TRUE(ZoomOffered({1152, 1004}, {1920, 1080}, 15, 15));
     EXPECT_FALSE(ZoomOffered({1153, 1004}, {1920, 1080}, 15, 15));

@@ -318,18 +318,10 @@ void GradingServicesImpl::ShowThumbnail(const QImage& picture) {
     if (!image1 || !frame) return;
     const double tppX = session_.shell.ScreenTwipsPerPixelX > 0 ? session_.shell.ScreenTwipsPerPixelX : 15;
     const double tppY = session_.shell.ScreenTwipsPerPixelY > 0 ? session_.shell.ScreenTwipsPerPixelY : 15;
-    // The box in twips; narrower during Rapid Process to leave room for the arrows.
-    const double boxW = session_.shell.RapidProcessActive ? 2000 : 2955;
-    const double boxH = 1575;
-    const double fitH = (boxH / tppY) / picture.height();
-    const double fitW = (boxW / tppX) / picture.width();
-    const double s = std::min(fitH, fitW);
-    int wTwips = static_cast<int>(picture.width() * tppX);
-    int hTwips = static_cast<int>(picture.height() * tppY);
-    if (s < 1) {
-        wTwips = static_cast<int>(picture.width() * s * tppX);
-        hTwips = static_cast<int>(picture.height() * s * tppY);
-    }
+    const QSize twips = ThumbnailTwips(picture.size(), session_.shell.RapidProcessActive, static_cast<int>(tppX),
+                                       static_cast<int>(tppY));
+    const int wTwips = twips.width();
+    const int hTwips = twips.height();
     const int w = std::max(1, static_cast<int>(wTwips / tppX));
     const int h = std::max(1, static_cast<int>(hTwips / tppY));
     image1->setPixmap(QPixmap::fromImage(picture.scaled(w, h)));

@@ -13,9 +13,10 @@ namespace orv::outer_edges {
 
 double StepTiming::now() const {
     if (ticksMs) return ticksMs();
-    static QElapsedTimer timer;
-    if (!timer.isValid()) timer.start();
-    return static_cast<double>(timer.elapsed());
+    // The system's monotonic millisecond count, as the original read the tick count.
+    QElapsedTimer clock;
+    clock.start();
+    return static_cast<double>(clock.msecsSinceReference());
 }
 
 void StepTiming::timed(const QString& label, double startMs, double endMs) const {

@@ -17,8 +17,15 @@ namespace {
 
 const QRgb kFill = qRgb(0, 0, 0);
 
+// Rows and columns of surround the deskew's trim leaves around the stamp. Trimmed to the last pixel, every stamp
+// would lie against the frame after the trial turn, and a small stamp (about 300 pixels) would count as touching
+// it on two sides and never be straightened; with a little surround left, only a stamp that really runs off the
+// picture touches the frame.
+constexpr int kDeskewTrimKeep = 10;
+
 QImage TurnAndTrim(const QImage& picture, int32_t hundredths) {
-    return platform::TrimUniformSurround(platform::RotatePicture(picture, hundredths, kFill), kDeskewTrimTolerance);
+    return platform::TrimUniformSurround(platform::RotatePicture(picture, hundredths, kFill), kDeskewTrimTolerance,
+                                         kDeskewTrimKeep);
 }
 
 // The sense of the trial-turned stamp from its first stamp pixel: along the rows of a landscape picture (right of
@@ -117,7 +124,7 @@ void newRotateAndTrim(DeskewRun& run) {
         if (angle == 0) {
             // No final turn: the trial turn stays, trimmed once more.
             run.state.Correction = kTrialTurn;
-            picture.setPicture(platform::TrimUniformSurround(picture.picture(), kDeskewTrimTolerance));
+            picture.setPicture(platform::TrimUniformSurround(picture.picture(), kDeskewTrimTolerance, kDeskewTrimKeep));
             return;
         }
         run.state.Correction = CorrectionHundredths(angle, run.RotationSense);

@@ -165,7 +165,7 @@ QImage RotatePicture(const QImage& picture, int hundredths, QRgb fill, Resamplin
     return out;
 }
 
-QImage TrimUniformSurround(const QImage& picture, int tolerance) {
+QImage TrimUniformSurround(const QImage& picture, int tolerance, int keep) {
     const QImage src = AsRgb32(picture);
     const int w = src.width(), h = src.height();
     const QRgb ref = Row(src, 0)[0];
@@ -189,6 +189,12 @@ QImage TrimUniformSurround(const QImage& picture, int tolerance) {
     while (left < w && columnUniform(left, top, bottom)) ++left;
     int right = w - 1;
     while (right > left && columnUniform(right, top, bottom)) --right;
+    if (keep > 0) {
+        left = std::max(0, left - keep);
+        top = std::max(0, top - keep);
+        right = std::min(w - 1, right + keep);
+        bottom = std::min(h - 1, bottom + keep);
+    }
     return src.copy(left, top, right - left + 1, bottom - top + 1);
 }
 

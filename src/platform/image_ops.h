@@ -33,8 +33,9 @@ QImage RotatePicture(const QImage& picture, int hundredths, QRgb fill, Resamplin
 
 // Kit operation 437: removes whole rows and columns from each edge while every pixel of the row or column is within
 // `tolerance` of the top-left pixel's colour. It never cuts into content; a picture that is uniform throughout is
-// returned whole.
-QImage TrimUniformSurround(const QImage& picture, int tolerance);
+// returned whole. With `keep` > 0 that many rows and columns of the surround are left on each side (as far as the
+// picture has them), so that content which does not reach an edge stays clear of it.
+QImage TrimUniformSurround(const QImage& picture, int tolerance, int keep = 0);
 
 // A set of pixels of a picture of a given size (the kit's region), made by MagicWandRegion and painted by
 // FillRegion. Dropping the object frees the region.

@@ -104,14 +104,16 @@ TEST_F(Deskew, StraightensSyntheticStamps) {
         double width, height;
         bool perforated, darkMargin, cancellation;
     };
-    // Both sides of a stamp must exceed about 630 pixels for a turn of -1 degree after the trial turn to leave it
-    // clear of the frame once the surround is trimmed away.
+    // Small stamps too: the trim leaves a little surround, so a stamp of 300 pixels is not taken for one that runs
+    // off the picture after the trial turn.
     const Case cases[] =
         {
             {0.0, 660, 720, true, false, false},  {1.5, 660, 720, true, false, false},
             {-3.0, 660, 720, true, false, false}, {8.0, 660, 720, true, false, false},
             {-3.0, 760, 660, true, false, false},  // landscape: the sense scan runs along the rows
             {-0.5, 640, 700, false, true, true},   // imperforate, dark margin, cancelled
+            {-2.5, 300, 360, true, false, false}, {1.5, 300, 360, true, false, false},
+            {-3.0, 260, 220, false, false, false},  // small landscape, imperforate
         };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.tilt << " " << c.width << "x" << c.height);

@@ -204,7 +204,8 @@ void ProtectedPart(Session& s, RunHost& host, const QString& path, TimingReport&
             else
                 host.SetResolutionBoxRed(true);
         } else if (sources.ImageTypeText == QLatin1String("JPG")) {
-            if (reading.dpi.X == reading.dpi.Y)
+            // A JPEG without a usable JFIF density (none, units 0, out of range) has no resolution: red box.
+            if (reading.usable && reading.dpi.X == reading.dpi.Y)
                 host.SetResolutionBoxText(QString::number(reading.dpi.X));
             else
                 host.SetResolutionBoxRed(true);

@@ -1,5 +1,8 @@
 // The grading services with the real main window and markup window, offscreen: a picture opened through the File
 // menu's handler is graded and shown, the zoom changes the markup picture, a bad resolution box stops the run.
+#include <QApplication>
+#include <QBuffer>
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -119,6 +122,54 @@ TEST_F(ServicesWindow, ZoomMenuOnlyForThePlainLeftButton) {
     services.ShowZoomMenu(Qt::RightButton, Qt::NoModifier);
     services.ShowZoomMenu(Qt::LeftButton, Qt::ShiftModifier);
     EXPECT_EQ(window->findChild<ZoomPopUp*>(), nullptr);
+}
+
+}  // namespace
+}  // namespace orv::grading::ui
+
+namespace orv::grading::ui {
+namespace {
+
+TEST_F(ServicesWindow, ClosingTheMarkupWindowWithdrawsItsCommands) {
+    files.script({stampFile(QStringLiteral("close.bmp"))});
+    window->handlers().OpenImageFile();
+    ASSERT_TRUE(services.IsMarkupLoaded());
+    ASSERT_TRUE(window->isElementEnabled(QStringLiteral("mnuShowSourceImage")));
+    services.markupWindow()->close();  // the user closes it
+    QApplication::processEvents();
+    EXPECT_FALSE(services.IsMarkupLoaded());
+    EXPECT_FALSE(window->isElementEnabled(QStringLiteral("mnuShowSourceImage")));
+    EXPECT_FALSE(window->isElementEnabled(QStringLiteral("mnuHideSourceImage")));
+    EXPECT_FALSE(window->isElementEnabled(QStringLiteral("imgZoom")));
+    EXPECT_FALSE(window->isElementEnabled(QStringLiteral("mnuCancelRapidProcess")));
+    // Adjust Image is wired: with no markup window it says so.
+    ASSERT_TRUE(window->handlers().AdjustImage);
+    window->handlers().AdjustImage();
+    EXPECT_EQ(prompter.last().text(), QStringLiteral("Nothing to Adjust"));
+}
+
+TEST_F(ServicesWindow, JpegWithoutDensityTurnsTheResolutionBoxRed) {
+    // A JFIF JPEG whose density units are 0 (an aspect ratio, not a resolution): no resolution, red box.
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(testing::MakeSyntheticStamp({}).image.save(&buffer, "JPG", 95));
+    }
+    ASSERT_EQ(bytes.mid(6, 5), QByteArray("JFIF\0", 5));
+    bytes[13] = 0;  // units: SOI (2) + APP0 marker and length (4) + "JFIF\0" (5) + version (2)
+    const QString path = QDir(session.folder()).filePath(QStringLiteral("nodpi.jpg"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    files.script({path});
+    window->handlers().OpenImageFile();
+    // What the box shows: its background, sampled right of any text.
+    QLineEdit* box = resolutionBox();
+    box->setText(QString());
+    const QImage shown = box->grab().toImage();
+    EXPECT_EQ(QColor(shown.pixel(shown.width() / 2, shown.height() / 2)), QColor(255, 0, 0));
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "shell/covers.h"
 #include "shell/image_sources.h"
 #include "shell/rapid_process.h"
+#include "shell/screens/ui/adjust_image_window.h"
 #include "shell/screens/ui/screen_windows.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/toolbar_picture.h"
@@ -106,6 +107,27 @@ void GradingServicesImpl::wireSources() {
     if (!h.LoadCoverImage) h.LoadCoverImage = [ctx] { shell::LoadCoverImage(*ctx); };
     if (!h.SaveSourceImageFromMenu) h.SaveSourceImageFromMenu = [ctx] { shell::SaveSourceImageFromMenu(*ctx); };
     if (!h.SaveMarkUpImageFromMenu) h.SaveMarkUpImageFromMenu = [ctx] { shell::SaveMarkUpImageFromMenu(*ctx); };
+    if (!h.AdjustImage)
+        h.AdjustImage = [this] {
+            shell::screens::ui::AdjustImageCommand(session_, IsMarkupLoaded() ? markup_.data() : nullptr, window_);
+        };
+}
+
+// What the main window shows once the markup window is gone, however it went (a new run, the failure path,
+// shutdown, or the user closing it).
+void GradingServicesImpl::MarkupWindowUnloaded() {
+    if (!window_) return;
+    using shell::Look;
+    const bool rapid = session_.shell.RapidProcessActive;
+    window_->apply({{QStringLiteral("mnuSwitchMarkupWindow"), false, {}, Look::Keep}});
+    window_->DisableImageCommands();
+    window_->apply({{QStringLiteral("cbZoom"), {}, false, Look::Keep},
+                    {QStringLiteral("imgZoom"), false, {}, Look::G},
+                    {QStringLiteral("mnuShowSourceImage"), false, {}, Look::Keep},
+                    {QStringLiteral("mnuHideSourceImage"), false, {}, Look::Keep},
+                    {QStringLiteral("imgRP"), rapid, rapid, rapid ? Look::N : Look::G},
+                    {QStringLiteral("imgRPPrevious"), rapid, rapid, rapid ? Look::N : Look::G},
+                    {QStringLiteral("mnuCancelRapidProcess"), rapid, {}, Look::Keep}});
 }
 
 // ---- GradingServices ----------------------------------------------------------------------------------------------
@@ -352,6 +374,7 @@ void GradingServicesImpl::UnloadSourceWindow() {
 void GradingServicesImpl::LoadMarkupWindow() {
     if (markup_ && session_.markup.loaded) return;
     markup_ = new markup::ui::OvlMarkUp(session_, this);
+    QObject::connect(markup_, &markup::ui::OvlMarkUp::unloaded, markup_, [this] { MarkupWindowUnloaded(); });
     markup_->setObjectName(QStringLiteral("OvlMarkUp"));
     markup_->setWindowTitle(QStringLiteral("Ovl MarkUp"));
 }

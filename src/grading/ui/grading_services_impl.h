@@ -108,6 +108,7 @@ public:
 
 private:
     void wireSources();
+    void MarkupWindowUnloaded();
     void applyElement(const QString& name, std::optional<bool> enabled, std::optional<bool> visible = {},
                       shell::Look look = shell::Look::Keep);
 

@@ -13,7 +13,8 @@ void WorkPicture::setPicture(const QImage& image) {
         clear();
         return;
     }
-    stored_ = image.format() == QImage::Format_RGB32 ? image.copy() : image.convertToFormat(QImage::Format_RGB32);
+    // Shared, not copied: QImage detaches on the first write, so the caller's picture cannot change this one.
+    stored_ = image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
     if (stored_.isNull()) Fail("out of picture memory");
     surface_ = stored_;
 }

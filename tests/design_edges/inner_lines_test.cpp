@@ -90,9 +90,21 @@ SyntheticStampSpec Spec(bool perforated, bool dark, double tilt = 0) {
     return spec;
 }
 
+// A design leaning against the paper edges: the inner lines must lean with the design, not with the paper. On a
+// picture about 1000 pixels tall a lean of 0.25 degrees moves a line end by 4 pixels.
+SyntheticStampSpec LeaningDesign(double designTilt) {
+    SyntheticStampSpec spec = Spec(true, false);
+    spec.width = 820;
+    spec.height = 960;
+    spec.designTiltDegrees = designTilt;
+    return spec;
+}
+
 INSTANTIATE_TEST_SUITE_P(Stamps, InnerLinesOnGeneratedStamps,
                          ::testing::Values(Case{"perforated", Spec(true, false)}, Case{"imperforate", Spec(false, false)},
-                                           Case{"dark", Spec(true, true)}, Case{"leaning", Spec(true, false, 0.25)}),
+                                           Case{"dark", Spec(true, true)}, Case{"leaning", Spec(true, false, 0.25)},
+                                           Case{"designLeansRight", LeaningDesign(0.25)},
+                                           Case{"designLeansLeft", LeaningDesign(-0.25)}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(InnerLines, SettingsComeBackAfterAFailure) {

@@ -92,6 +92,11 @@ SyntheticStamp MakeSyntheticStamp(const SyntheticStampSpec& spec) {
     const double designRight = spec.width / 2 - spec.insetRight;
     const double designTop = -spec.height / 2 + spec.insetTop;
     const double designBottom = spec.height / 2 - spec.insetBottom;
+    // The design's own frame: centred on the design rectangle, turned by designTiltDegrees against the paper.
+    const double designCx = (designLeft + designRight) / 2, designCy = (designTop + designBottom) / 2;
+    const double designHalfW = (designRight - designLeft) / 2, designHalfH = (designBottom - designTop) / 2;
+    const double dRad = spec.designTiltDegrees * std::numbers::pi / 180.0;
+    const double dcs = std::cos(dRad), dsn = std::sin(dRad);
 
     SyntheticStamp out;
     out.image = QImage(w, h, QImage::Format_RGB32);
@@ -110,8 +115,10 @@ SyntheticStamp MakeSyntheticStamp(const SyntheticStampSpec& spec) {
             if (paperCover > 0) {
                 Rgb inner{paper.r + 3 * Noise(spec.seed + 7, x, y, 0), paper.g + 3 * Noise(spec.seed + 7, x, y, 1),
                           paper.b + 3 * Noise(spec.seed + 7, x, y, 2)};
-                const double designCover =
-                    Coverage(std::min({u - designLeft, designRight - u, v - designTop, designBottom - v}));
+                const double du = dcs * (u - designCx) + dsn * (v - designCy);
+                const double dv = -dsn * (u - designCx) + dcs * (v - designCy);
+                const double designCover = Coverage(
+                    std::min({du + designHalfW, designHalfW - du, dv + designHalfH, designHalfH - dv}));
                 if (designCover > 0) {
                     const double t = std::sin(u * 0.21) * std::cos(v * 0.17);
                     const double s = std::sin((u + v) * 0.05);
@@ -146,10 +153,14 @@ SyntheticStamp MakeSyntheticStamp(const SyntheticStampSpec& spec) {
     t.outerRight = QLineF(toPicture(R, T), toPicture(R, B));
     t.outerTop = QLineF(toPicture(L, T), toPicture(R, T));
     t.outerBottom = QLineF(toPicture(L, B), toPicture(R, B));
-    t.innerLeft = QLineF(toPicture(designLeft, designTop), toPicture(designLeft, designBottom));
-    t.innerRight = QLineF(toPicture(designRight, designTop), toPicture(designRight, designBottom));
-    t.innerTop = QLineF(toPicture(designLeft, designTop), toPicture(designRight, designTop));
-    t.innerBottom = QLineF(toPicture(designLeft, designBottom), toPicture(designRight, designBottom));
+    auto designCorner = [&](double su, double sv) {  // su, sv: -1 or +1
+        const double lu = su * designHalfW, lv = sv * designHalfH;
+        return toPicture(designCx + dcs * lu - dsn * lv, designCy + dsn * lu + dcs * lv);
+    };
+    t.innerLeft = QLineF(designCorner(-1, -1), designCorner(-1, 1));
+    t.innerRight = QLineF(designCorner(1, -1), designCorner(1, 1));
+    t.innerTop = QLineF(designCorner(-1, -1), designCorner(1, -1));
+    t.innerBottom = QLineF(designCorner(-1, 1), designCorner(1, 1));
     t.outerCorners[0] = toPicture(L, T);
     t.outerCorners[1] = toPicture(R, T);
     t.outerCorners[2] = toPicture(L, B);

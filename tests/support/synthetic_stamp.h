@@ -39,6 +39,8 @@ struct SyntheticStampSpec {
     double insetTop = 40;
     double insetBottom = 52;
 
+    // The design turned against the paper about its own centre, degrees clockwise (a misprinted design).
+    double designTiltDegrees = 0;
     bool darkMargin = false;    // a darker paper (below 215 in every channel) for the dark-margin path
     bool cancellation = false;  // three dark wavy bars across the stamp
 

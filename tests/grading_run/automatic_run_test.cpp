@@ -106,6 +106,17 @@ TEST_P(GeneratedStamps, GradedEndToEnd) {
     EXPECT_NEAR(L[RO].X1 - L[LO].X1, spec.width, 3);
     EXPECT_NEAR(L[BO].Y1 - L[TO].Y1, spec.height, 3);
 
+    // The design size in millimetres at 300 dpi, within 0.3 mm of the truth.
+    const double designWidthMm = (spec.width - spec.insetLeft - spec.insetRight) / 300.0 * 25.4;
+    const double designHeightMm = (spec.height - spec.insetTop - spec.insetBottom) / 300.0 * 25.4;
+    EXPECT_NEAR(session->grading.panel.lblHorizMM.toDouble(), designWidthMm, 0.3);
+    EXPECT_NEAR(session->grading.panel.lblVertMM.toDouble(), designHeightMm, 0.3);
+    // The grade the true margins give: the worse of the two centering ratios (narrower over wider margin).
+    const double trueGrade =
+        100 * std::min(std::min(spec.insetLeft, spec.insetRight) / std::max(spec.insetLeft, spec.insetRight),
+                       std::min(spec.insetTop, spec.insetBottom) / std::max(spec.insetTop, spec.insetBottom));
+    EXPECT_NEAR(session->grading.ComputedGradeWhole, trueGrade, 4);
+
     EXPECT_FALSE(session->grading.panel.lblVorantPlus.isEmpty());
     EXPECT_TRUE(host.calls.contains(QStringLiteral("ScaleAdjustedGrade %1").arg(session->grading.ComputedGradeWhole)));
     EXPECT_FALSE(host.processing);

@@ -84,14 +84,17 @@ void FramePicture(const WorkPicture& source, int width, PackedColour colour, Wor
     if (!source.hasPicture()) Fail("no picture to frame");
     if (width < 0) Fail("negative frame width");
     const QImage& src = source.picture();
-    canvas.makeBlank(src.width() + 2 * width, src.height() + 2 * width, colour);
-    QImage& surface = canvas.surfaceForDrawing();
+    // Drawn in a picture of its own and handed over whole: drawing on a blank canvas's surface would first copy
+    // the blank picture it shares with the stored one.
+    QImage framed(src.width() + 2 * width, src.height() + 2 * width, QImage::Format_RGB32);
+    if (framed.isNull()) Fail("out of picture memory");
+    framed.fill(ToQRgb(colour));
     for (int y = 0; y < src.height(); ++y) {
         const auto* from = reinterpret_cast<const QRgb*>(src.constScanLine(y));
-        auto* to = reinterpret_cast<QRgb*>(surface.scanLine(y + width)) + width;
+        auto* to = reinterpret_cast<QRgb*>(framed.scanLine(y + width)) + width;
         std::copy(from, from + src.width(), to);
     }
-    canvas.fold();
+    canvas.setPicture(framed);
 }
 
 }  // namespace orv

@@ -182,6 +182,8 @@ void BM_AutomaticBranch(benchmark::State& state) {
     state.counters["MP"] = megapixels;
     state.counters["dpi"] = stamp.dpi;
     state.counters["ms_per_MP"] = seconds * 1000.0 / iterations / megapixels;
+    // Resident memory: the size's own peak (own_peak 1) or the process's so far (own_peak 0), and that peak less
+    // what was resident before the first grading of this size (the drawn stamp included).
     state.counters["peak_MiB"] = PeakMemoryMiB();
     state.counters["peak_over_start_MiB"] = PeakMemoryMiB() - before;
     state.counters["own_peak"] = ownPeak ? 1 : 0;
@@ -190,13 +192,9 @@ void BM_AutomaticBranch(benchmark::State& state) {
 
 // Sizes in tenths of a megapixel, smallest first (so that even a monotone peak reads per size). Fixed iteration
 // counts keep the whole run well under a minute.
-BENCHMARK(BM_AutomaticBranch)
-    ->Arg(5)
-    ->Iterations(8)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AutomaticBranch)->Arg(20)->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AutomaticBranch)->Arg(80)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutomaticBranch)->Arg(5)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutomaticBranch)->Arg(20)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutomaticBranch)->Arg(80)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AutomaticBranch)->Arg(240)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "outer_edges/corner_search.h"
 
+#include <algorithm>
+
 #include "foundation/numbers.h"
 #include "foundation/run_status.h"
 #include "platform/image_ops.h"
@@ -136,12 +138,17 @@ QImage TurnSilhouetteBack(const QImage& picture, int hundredths, QSize savedSize
     const int keepH = savedSize.height() - 2 * kGreenFrame;
     if (keepW < 1 || keepH < 1 || keepW > turned.width() || keepH > turned.height())
         Fail("silhouette too small to turn back");
-    WorkPicture trimmed;
-    trimmed.setPicture(turned.copy((turned.width() - keepW) / 2, (turned.height() - keepH) / 2, keepW, keepH));
-    // The green frame of the workspace's AddBorderGreen, made here in memory.
-    WorkPicture framed;
-    FramePicture(trimmed, kGreenFrame, kGreen, framed);
-    return framed.picture();
+    // The green frame of the workspace's AddBorderGreen, made here in memory around the kept part, which is read
+    // in place rather than cut out first.
+    QImage framed(savedSize, QImage::Format_RGB32);
+    if (framed.isNull()) Fail("out of picture memory");
+    framed.fill(ToQRgb(kGreen));
+    const int left = (turned.width() - keepW) / 2, top = (turned.height() - keepH) / 2;
+    for (int y = 0; y < keepH; ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(turned.constScanLine(top + y)) + left;
+        std::copy(from, from + keepW, reinterpret_cast<QRgb*>(framed.scanLine(kGreenFrame + y)) + kGreenFrame);
+    }
+    return framed;
 }
 
 void GetTLandBRcornersAgain(Session& session) {

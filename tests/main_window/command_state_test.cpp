@@ -23,7 +23,8 @@ TEST(CommandState, ManualMarkupRunLeavesReloadAsItWas) {
     EXPECT_EQ(Find(changes, "imgPaste")->look, Look::N);
 
     ctx.ManualMarkup = false;
-    const ElementSetting* reload = Find(EnableMainCommands(shell, ctx), "imgReload");
+    const CommandChanges normal = EnableMainCommands(shell, ctx);
+    const ElementSetting* reload = Find(normal, "imgReload");
     ASSERT_NE(reload, nullptr);
     EXPECT_EQ(*reload->enabled, true);
     EXPECT_EQ(reload->look, Look::N);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include "foundation/colour_tests.h"
 #include "platform/image_file.h"
 
 namespace orv::shell {
@@ -57,25 +58,12 @@ void AddBorderGreen(ImageWorkspace& ws, RunStatus& status, double width, bool sk
 }
 
 bool IsNotNearBlack(ImageWorkspace& ws, PackedColour& colour, int16_t backgroundTolerance) {
-    if (colour < 0) {
-        colour = 0;
-        return false;
-    }
-    ws.ScanPixel = {};
-    return RedOf(colour) > backgroundTolerance || GreenOf(colour) > backgroundTolerance ||
-           BlueOf(colour) > backgroundTolerance;
+    if (colour >= 0) ws.ScanPixel = {};
+    return orv::IsNotNearBlack(colour, backgroundTolerance);
 }
 
 bool IsColourOutsideTolerance(PackedColour& colour, float red, float green, float blue, int16_t backgroundTolerance) {
-    if (colour < 0) {
-        colour = 0;
-        return false;
-    }
-    const float tolerance = backgroundTolerance;
-    auto inside = [tolerance](int channel, float reference) {
-        return reference - tolerance < float(channel) && float(channel) < reference + tolerance;
-    };
-    return !(inside(RedOf(colour), red) && inside(GreenOf(colour), green) && inside(BlueOf(colour), blue));
+    return orv::IsColourOutsideTolerance(colour, red, green, blue, backgroundTolerance);
 }
 
 }  // namespace orv::shell

@@ -22,6 +22,9 @@ install_missing() {
 # One compiler cache per user, with paths taken relative to the checkout so that another clone reuses it.
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
 export CCACHE_BASEDIR="$ROOT"
+# Hash the preprocessed source, never a remembered list of headers: an object can then never be reused for a
+# header that has changed since.
+export CCACHE_NODIRECT=1
 
 # configure_and_build DIR BUILD_TYPE [extra cmake args...] -- [targets...]
 configure_and_build() {

@@ -87,6 +87,8 @@ TEST_F(ServicesWindow, OpenedStampIsGradedAndShown) {
     EXPECT_TRUE(window->statusPanel(5)->text().isEmpty());
     EXPECT_TRUE(window->isElementEnabled(QStringLiteral("mnuShowSourceImage")));
     EXPECT_TRUE(session->grading.scale.shown);
+    // The grade scale is on screen, not only drawn.
+    EXPECT_TRUE(window->findChild<QWidget*>(QStringLiteral("picScaleContainer2"))->isVisible());
 
     // Zoom in and back out: the markup window shows the enlarged picture, then the picture of 100 %.
     const QSize normal = markup->pictureSize();

@@ -171,9 +171,10 @@ void GradingServicesImpl::ShowZoomMenu(Qt::MouseButton button, Qt::KeyboardModif
 void GradingServicesImpl::cmdCreateScale2() {
     if (!window_) return;
     DrawGradeScale(session_.grading.scale);
+    QWidget* container = window_->gradeScaleContainer();
+    if (!container) return;
+    container->show();  // the scale container starts hidden; drawing the scale makes it visible
     if (!scale_) {
-        QWidget* container = window_->gradeScaleContainer();
-        if (!container) return;
         scale_ = new GradeScaleWidget(session_.grading.scale, container);
         scale_->setObjectName(QStringLiteral("picGScale2"));
         scale_->setGeometry(container->rect());

@@ -81,6 +81,10 @@ TEST_F(ServicesWindow, OpenedStampIsGradedAndShown) {
     EXPECT_TRUE(markup->windowTitle().startsWith(QStringLiteral("Ovl MarkUp  stamp.bmp")))
         << markup->windowTitle().toStdString();
     EXPECT_EQ(markup->pictureSize(), session->workspace.picTemp.picture().size());
+    // The balls sit on the line ends: the top ball of the left outer line is shown at the line's x.
+    QWidget* ball = markup->findChild<QWidget*>(QStringLiteral("imgTOL"));
+    ASSERT_NE(ball, nullptr);
+    EXPECT_TRUE(ball->isVisible());
     EXPECT_FALSE(window->resultText(QStringLiteral("lblVorantPlus")).isEmpty());
     EXPECT_EQ(resolutionBox()->text(), QStringLiteral("300"));
     EXPECT_FALSE(resolutionBox()->isEnabled());

@@ -404,6 +404,8 @@ void GradingServicesImpl::FocusMarkupWindow() {
     if (!markup_) return;
     markup_->activateWindow();
     markup_->setFocus();
+    // The focus arriving at the window places the sixteen balls on the line ends.
+    markup_->ReposLines_GotFocus();
 }
 
 void GradingServicesImpl::SetThLinesManual() {

@@ -104,7 +104,7 @@ void RunSteps(Session& session) {
     const QString debug23 = session.paths.lineDataFolder() + QStringLiteral("Lines23.dat");
 
     const int sw = picImage.width();
-    const int outerHeight = picImage.height() + 2 * kPictureBoxFrame;
+    const int outerHeight = outer_edges::OuterHeight(picImage);
     const int64_t area = outer_edges::OuterArea(picImage);
 
     for (const char side : {'L', 'R', 'T', 'B'}) {

@@ -6,9 +6,6 @@ struct Session;
 
 namespace orv::design_edges {
 
-// Outer size of picImage's box: the picture plus the box's 2-pixel frame on every side.
-constexpr int kPictureBoxFrame = 2;
-
 // The design-edge step for normal stamps. For each side (L, R, T, B) walks scan lines 15 pixels apart inward from
 // the drawn outer line until a pixel run leaves the side's margin colour without being black or a marker colour;
 // the first such position of each line is a candidate (TempD). The side's robust value goes into DesignEdgeTable.

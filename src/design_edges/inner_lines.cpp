@@ -4,7 +4,6 @@
 #include <QStringList>
 #include <cmath>
 
-#include "design_edges/design_mint.h"
 #include "design_edges/pixel_runs.h"
 #include "foundation/numbers.h"
 #include "markup/line_table.h"
@@ -65,7 +64,7 @@ QStringList ScanSide(Session& session, const SideSpec& spec, const outer_edges::
     const auto& list = session.outerEdges.outer.EdgePointList;
     WorkPicture& pic = session.workspace.picImage;
     const int sw = pic.width(), sh = pic.height();
-    const int outerHeight = sh + 2 * kPictureBoxFrame;
+    const int outerHeight = outer_edges::OuterHeight(pic);
     const auto& s = session.settings;
     const char side = spec.letter;
     const bool rows = side == 'L' || side == 'R';

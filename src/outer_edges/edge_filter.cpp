@@ -11,7 +11,6 @@ namespace orv::outer_edges {
 
 namespace {
 // The picture box's frame, in pixels on each side: the original's sizes include it.
-constexpr int kPictureBoxFrame = 2;
 }  // namespace
 
 QString RawEdgeFileName(int side) {
@@ -50,8 +49,7 @@ void WriteEdgePointFile(const QString& path, const std::vector<RawPoint>& points
 }
 
 int64_t OuterArea(const WorkPicture& picture) {
-    return static_cast<int64_t>(picture.width() + 2 * kPictureBoxFrame) *
-           static_cast<int64_t>(picture.height() + 2 * kPictureBoxFrame);
+    return static_cast<int64_t>(OuterWidth(picture)) * static_cast<int64_t>(OuterHeight(picture));
 }
 
 int FilterBandWidth(int64_t outerArea) {

@@ -23,7 +23,10 @@ QString RawEdgeFileName(int side);
 std::vector<RawPoint> ReadEdgePointFile(const QString& path);
 void WriteEdgePointFile(const QString& path, const std::vector<RawPoint>& points);
 
-// picImage's box size with its 2-pixel frame on every side, as the original measured the control (pixels).
+// picImage's box with its 2-pixel frame on every side, as the original measured the control (pixels).
+constexpr int kPictureBoxFrame = 2;
+inline int OuterWidth(const WorkPicture& picture) { return picture.width() + 2 * kPictureBoxFrame; }
+inline int OuterHeight(const WorkPicture& picture) { return picture.height() + 2 * kPictureBoxFrame; }
 int64_t OuterArea(const WorkPicture& picture);
 
 // Band width of the filter for an outer area: below 500000 -> 35, below 2875000 -> 40, below 4500000 -> 120,

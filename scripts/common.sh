@@ -26,6 +26,9 @@ export CCACHE_BASEDIR="$ROOT"
 # header that has changed since.
 export CCACHE_NODIRECT=1
 
+# Parallel jobs for the build and the tests; ORV_JOBS overrides the number of cores.
+ORV_JOBS="${ORV_JOBS:-$(nproc)}"
+
 # configure_and_build DIR BUILD_TYPE [extra cmake args...] -- [targets...]
 configure_and_build() {
     local dir="$1" type="$2"; shift 2
@@ -36,8 +39,8 @@ configure_and_build() {
     cmake -S "$ROOT" -B "$ROOT/$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" \
           -DCMAKE_CXX_COMPILER_LAUNCHER=ccache ${cmake_args[@]+"${cmake_args[@]}"} >/dev/null
     if [ ${#targets[@]} -gt 0 ]; then
-        cmake --build "$ROOT/$dir" --parallel "$(nproc)" --target "${targets[@]}"
+        cmake --build "$ROOT/$dir" --parallel "$ORV_JOBS" --target "${targets[@]}"
     else
-        cmake --build "$ROOT/$dir" --parallel "$(nproc)"
+        cmake --build "$ROOT/$dir" --parallel "$ORV_JOBS"
     fi
 }

@@ -1,0 +1,280 @@
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QTextStream>
+#include <functional>
+#include <map>
+
+#include "grading_run/fake_run_host.h"
+#include "grading/grading_run.h"
+#include "markup/markup_state.h"
+#include "platform/fake_prompter.h"
+#include "support/session_fixture.h"
+#include "support/synthetic_stamp.h"
+
+// Stored results of the automatic grading branch: for every picture the eight lines, the grade and the result
+// panel, and digests of the straightened picture and of the marked-up picture. Work made for speed must leave
+// every one of them as it is; a change of behaviour that is meant to change them rewrites them on purpose:
+//
+//     ORV_GOLDEN_UPDATE=1 build/tests/test_golden
+//
+// (with ORV_GOLDEN_LARGE=1 the large scans run too)
+// rewrites tests/golden/expected/<case>.txt from what the program does now (review the difference before
+// committing it, and say in the commit why the results moved).
+//
+// The pictures: generated stamps of several sizes, tilts and kinds, sizes chosen so the outer area falls into each
+// band of the edge sampling, the edge filter, the design-edge scan and the inner lines; and the six real
+// photographs beside the checkout (skipped when absent, never copied into the repository).
+
+namespace orv::grading {
+namespace {
+
+using orv::testing::MakeSyntheticStamp;
+using orv::testing::SaveSyntheticStamp;
+using orv::testing::SyntheticStampSpec;
+
+QString SourceDir() {
+    return QStringLiteral(ORV_SOURCE_DIR);
+}
+
+QString ExpectedFolder() {
+    return SourceDir() + QStringLiteral("/tests/golden/expected");
+}
+
+QString RealPhotoFolder() {
+    return QDir(SourceDir() + QStringLiteral("/../shared/testdata/stamps")).absolutePath();
+}
+
+// The small stamp of the end-to-end tests (about 0.3 megapixels), every length times `scale`.
+SyntheticStampSpec Small(double scale, double tilt, bool perforated = true) {
+    SyntheticStampSpec spec;
+    spec.width = 420 * scale;
+    spec.height = 500 * scale;
+    spec.insetLeft = 36 * scale;
+    spec.insetRight = 54 * scale;
+    spec.insetTop = 45 * scale;
+    spec.insetBottom = 60 * scale;
+    spec.holePitch = 16 * scale;
+    spec.holeRadius = 5 * scale;
+    spec.surround = static_cast<int>(48 * scale);
+    spec.tiltDegrees = tilt;
+    spec.perforated = perforated;
+    spec.dpi = static_cast<int>(300 * scale);
+    return spec;
+}
+
+// The benchmark's stamp: a 39 x 52 mm gauge-12 stamp tilted 1.5 degrees, scanned to about `megapixels`.
+SyntheticStampSpec Scan(double megapixels) {
+    const double scale = std::sqrt(megapixels / 24.0);
+    SyntheticStampSpec spec;
+    spec.dpi = static_cast<int>(std::lround(2400 * scale));
+    spec.width = 3700 * scale;
+    spec.height = 4900 * scale;
+    spec.tiltDegrees = 1.5;
+    spec.holePitch = 200 * scale;
+    spec.holeRadius = 56 * scale;
+    spec.insetLeft = 288 * scale;
+    spec.insetRight = 432 * scale;
+    spec.insetTop = 360 * scale;
+    spec.insetBottom = 480 * scale;
+    spec.canvasWidth = static_cast<int>(std::lround(4300 * scale));
+    spec.canvasHeight = static_cast<int>(std::lround(5580 * scale));
+    return spec;
+}
+
+struct GoldenCase {
+    std::string name;
+    std::function<SyntheticStampSpec()> spec;  // a generated stamp, or
+    QString photo;                             // a real photograph's file name
+    bool large = false;                        // run only with ORV_GOLDEN_LARGE set
+};
+
+void PrintTo(const GoldenCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::vector<GoldenCase> Cases() {
+    std::vector<GoldenCase> cases = {
+        {"straight", [] { return Small(1, 0); }, {}},
+        {"tilted_plus_1_5", [] { return Small(1, 1.5); }, {}},
+        {"tilted_minus_2_5", [] { return Small(1, -2.5); }, {}},
+        {"tilted_plus_0_3", [] { return Small(1, 0.3); }, {}},
+        {"imperforate", [] { return Small(1, 0, false); }, {}},
+        {"imperforate_tilted", [] { return Small(1, -1.2, false); }, {}},
+        {"dark_margin",
+         [] {
+             SyntheticStampSpec s = Small(1, 0);
+             s.darkMargin = true;
+             return s;
+         },
+         {}},
+        {"cancelled",
+         [] {
+             SyntheticStampSpec s = Small(1, 0.8);
+             s.cancellation = true;
+             return s;
+         },
+         {}},
+        {"leaning_design",
+         [] {
+             SyntheticStampSpec s = Small(1, 0);
+             s.designTiltDegrees = 1.0;
+             return s;
+         },
+         {}},
+        {"landscape",
+         [] {
+             SyntheticStampSpec s = Small(1, -1.0);
+             std::swap(s.width, s.height);
+             return s;
+         },
+         {}},
+        // Outer areas across the size bands (about 1.3, 2.9, 3.9, 5.1 and 8 megapixels of picture).
+        {"scale_2", [] { return Small(2, 1.5); }, {}},
+        {"scale_3", [] { return Small(3, -0.7); }, {}},
+        {"scale_3_5", [] { return Small(3.5, 1.5); }, {}},
+        {"scale_4", [] { return Small(4, 2.0); }, {}},
+        {"scale_5", [] { return Small(5, -1.5); }, {}},
+        {"scan_0_5mp", [] { return Scan(0.5); }, {}},
+        {"scan_2mp", [] { return Scan(2); }, {}},
+        {"scan_8mp", [] { return Scan(8); }, {}},
+        // Large scans: 24 megapixels and the small stamp at 8, 10 and 12 times its size (up to 6300 x 7300 pixels).
+        {"scan_24mp", [] { return Scan(24); }, {}, true},
+        {"scale_8", [] { return Small(8, 1.5); }, {}, true},
+        {"scale_10", [] { return Small(10, -0.8); }, {}, true},
+        {"scale_12", [] { return Small(12, 0.5); }, {}, true},
+    };
+    for (const char* photo : {"199210401.jpg", "199221001.jpg", "sc03-mint-15r.jpg", "sc05-mint-25r.jpg",
+                              "sc07-mint-75r.jpg", "sc14-mint-5r.jpg"}) {
+        std::string name = std::string("photo_") + QFileInfo(QString::fromLatin1(photo)).baseName().toStdString();
+        std::replace(name.begin(), name.end(), '-', '_');
+        cases.push_back({name, {}, QString::fromLatin1(photo)});
+    }
+    return cases;
+}
+
+// Digest of a picture's colours (the fourth byte left out) and size.
+QString Digest(const QImage& picture) {
+    if (picture.isNull()) return QStringLiteral("none");
+    const QImage img = picture.convertToFormat(QImage::Format_RGB32);
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    std::vector<uint32_t> row(static_cast<size_t>(img.width()));
+    for (int y = 0; y < img.height(); ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x) row[size_t(x)] = from[x] & 0xFFFFFFu;
+        hash.addData(QByteArrayView(reinterpret_cast<const char*>(row.data()), qsizetype(row.size() * 4)));
+    }
+    return QStringLiteral("%1x%2 ").arg(img.width()).arg(img.height()) + QString::fromLatin1(hash.result().toHex());
+}
+
+// The grade table as shipped.
+GradeTable ShippedGrades() {
+    return {{QStringLiteral("Gem"), 95, 100}, {QStringLiteral("XF"), 85, 95},   {QStringLiteral("VF"), 75, 85},
+            {QStringLiteral("F"), 65, 75},    {QStringLiteral("VG-F"), 55, 65}, {QStringLiteral("VG"), 45, 55},
+            {QStringLiteral("G-VG"), 35, 45}, {QStringLiteral("Good"), 25, 35}, {QStringLiteral("Fair"), 15, 25},
+            {QStringLiteral("Poor"), 0, 15}};
+}
+
+// One record per picture: "key value" lines in a fixed order.
+using Record = std::vector<std::pair<QString, QString>>;
+
+Record Grade(const GoldenCase& c) {
+    orv::testing::TempSession session;
+    platform::FakePrompter prompter;
+    testing::FakeRunHost host{*session};
+    Session& s = *session;
+    s.services.prompter = &prompter;
+    s.grading.gradeTable = ShippedGrades();
+    // The recalculation reads the resolution box, which the run fills from the file's header.
+    s.grading.hooks.resolutionText = [&host] { return host.resolutionText; };
+
+    QString path;
+    if (c.spec) {
+        path = QDir(session.folder()).filePath(QStringLiteral("stamp.bmp"));
+        if (!SaveSyntheticStamp(MakeSyntheticStamp(c.spec()), path)) return {{"error", "cannot save the stamp"}};
+    } else {
+        path = RealPhotoFolder() + QLatin1Char('/') + c.photo;
+    }
+    s.shell.CurrentImagePath = path;
+    s.shell.CurrentImageName = QFileInfo(path).fileName();
+    ProcessEachOne(s, host, path);
+
+    Record r;
+    const QStringList boxes = prompter.titles();
+    r.push_back({"outcome", s.markup.loaded ? QStringLiteral("graded")
+                                            : QStringLiteral("not graded: ") + boxes.join(QStringLiteral(" / ")) +
+                                                  (prompter.count() ? QStringLiteral(": ") + prompter.last().text()
+                                                                    : QString())});
+    for (int i = 0; i < markup::kLineCount; ++i) {
+        const LineEnds& e = s.markup.LineTable[i];
+        r.push_back({QString::fromLatin1(markup::LineCodeOf(i)),
+                     QStringLiteral("%1 %2 %3 %4").arg(e.X1).arg(e.Y1).arg(e.X2).arg(e.Y2)});
+    }
+    const ResultPanel& p = s.grading.panel;
+    r.push_back({"grade", QString::number(s.grading.ComputedGradeWhole) + QLatin1Char(' ') + s.grading.ComputedGradeName});
+    r.push_back({"lblVorantPlus", p.lblVorantPlus});
+    r.push_back({"margins %", QStringList{p.lblLeftSidePercent, p.lblRightSidePercent, p.lblTopSidePercent,
+                                          p.lblBottomSidePercent}
+                                  .join(QLatin1Char(' '))});
+    r.push_back({"centering", p.lblCenteringH + QLatin1Char(' ') + p.lblCenteringV});
+    r.push_back({"balance", p.lblBalance + QLatin1Char(' ') + p.lblVH});
+    r.push_back({"size mm", p.lblHorizMM + QLatin1Char(' ') + p.lblVertMM});
+    r.push_back({"avg mm, % of stamp, edge ratio",
+                 p.lblAvgMM + QLatin1Char(' ') + p.lblSpercendt + QLatin1Char(' ') + p.lblEdgeRVal});
+    r.push_back({"straightened", Digest(s.workspace.picOvlHolding.picture())});
+    r.push_back({"marked up", Digest(s.workspace.picImage.picture())});
+    return r;
+}
+
+QString Text(const Record& r) {
+    QString text;
+    for (const auto& [key, value] : r) text += key + QStringLiteral(": ") + value + QLatin1Char('\n');
+    return text;
+}
+
+Record Parse(const QString& text) {
+    Record r;
+    for (const QString& line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const qsizetype colon = line.indexOf(QStringLiteral(": "));
+        if (colon < 0) continue;
+        r.push_back({line.left(colon), line.mid(colon + 2)});
+    }
+    return r;
+}
+
+class GoldenResults : public ::testing::TestWithParam<GoldenCase> {};
+
+TEST_P(GoldenResults, SameAsStored) {
+    const GoldenCase& c = GetParam();
+    if (c.large && !qEnvironmentVariableIsSet("ORV_GOLDEN_LARGE")) GTEST_SKIP() << "large scan: set ORV_GOLDEN_LARGE";
+    if (!c.spec && !QFileInfo::exists(RealPhotoFolder() + QLatin1Char('/') + c.photo))
+        GTEST_SKIP() << "real photograph not found in " << RealPhotoFolder().toStdString();
+
+    const Record now = Grade(c);
+    const QString file = ExpectedFolder() + QLatin1Char('/') + QString::fromStdString(c.name) + QStringLiteral(".txt");
+    if (qEnvironmentVariableIsSet("ORV_GOLDEN_UPDATE")) {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate)) << file.toStdString();
+        out.write(Text(now).toUtf8());
+        GTEST_SKIP() << "stored results rewritten: " << file.toStdString();
+    }
+    QFile in(file);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << "no stored results in " << file.toStdString();
+    const Record stored = Parse(QString::fromUtf8(in.readAll()));
+    std::map<QString, QString> nowByKey(now.begin(), now.end());
+    for (const auto& [key, value] : stored) {
+        ASSERT_TRUE(nowByKey.count(key)) << "no longer produced: " << key.toStdString();
+        EXPECT_EQ(nowByKey[key].toStdString(), value.toStdString()) << c.name << ", " << key.toStdString();
+    }
+    EXPECT_EQ(stored.size(), now.size()) << "the stored record has other keys; rewrite it on purpose";
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, GoldenResults, ::testing::ValuesIn(Cases()),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace orv::grading

@@ -6,13 +6,14 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QGuiApplication>
 #include <QDialog>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QUrlQuery>
@@ -24,9 +25,11 @@
 #include "platform/screens.h"
 #include "platform/settings_store.h"
 #include "platform/url_opener.h"
+#include "shell/decimal_symbol.h"
 #include "shell/screens/preferences_dialog.h"
 #include "shell/shipped_data.h"
 #include "shell/startup.h"
+#include "shell/ui/program.h"
 #include "shell/ui/startup_host.h"
 #include "shell/ui/toolbar_picture.h"
 #include "support/session_fixture.h"
@@ -53,37 +56,25 @@ void WriteFile(const QString& path, const QByteArray& data) {
     f.write(data);
 }
 
-// One program run on a program folder: services with fakes, the main window, start-up.
+// The program as main builds it, on a temporary program folder, with fakes for what would show or ask something.
 class ProgramRun {
 public:
-    explicit ProgramRun(Session& session) : session_(session) {
-        session.services.prompter = &prompter;
-        session.services.urlOpener = &urls;
-        session.services.clock = &clock;
-        session.services.screens = &screens;
-        session.services.settings = &settings;
-        session.services.codec = &codec;
-        session.services.fileChooser = &files;
-        InstallShippedData(session.paths);
-        window = std::make_unique<MainWindow>(session, grading);
-        host = std::make_unique<MainWindowStartupHost>(*window);
-        WireMainWindow(*window, *host);
-    }
-    ~ProgramRun() {
-        window.reset();
-        session_.services = {};
-    }
+    explicit ProgramRun(const QString& folder)
+        : program(ProgramPaths::At(folder, testing::BuiltDataFolder()), Fakes()),
+          session(program.session()),
+          window(&program.window()) {}
 
     StartupOutcome start() {
-        const StartupOutcome outcome = StartUp(session_, *host);
-        window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        const StartupOutcome outcome = program.StartUp();
+        if (outcome != StartupOutcome::ProgramEnded) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+        }
         return outcome;
     }
     void activate() {
         window->activateWindow();
-        QApplication::setActiveWindow(window.get());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QApplication::setActiveWindow(window);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
     }
 
     ToolbarPicture* pic(const char* name) const { return window->picture(QString::fromLatin1(name)); }
@@ -96,6 +87,66 @@ public:
         return nullptr;
     }
 
+    platform::FakePrompter prompter;
+    platform::FakeUrlOpener urls;
+    platform::FakeClock clock;
+    platform::FakeScreenProvider screens{{platform::FakeScreenProvider::Monitor(0, 0, 1920, 1080, true)}};
+    platform::FakeFileChooser files;
+    Program program;
+    Session& session;
+    MainWindow* window;
+
+private:
+    platform::Services Fakes() {
+        platform::Services fakes;
+        fakes.prompter = &prompter;
+        fakes.urlOpener = &urls;
+        fakes.clock = &clock;
+        fakes.screens = &screens;
+        fakes.fileChooser = &files;
+        return fakes;
+    }
+};
+
+// The main window alone with recording grading services: which command each menu entry, shortcut and picture
+// reaches.
+class RoutingRun {
+public:
+    explicit RoutingRun(Session& session) : session_(session) {
+        session.services.prompter = &prompter;
+        session.services.urlOpener = &urls;
+        session.services.clock = &clock;
+        session.services.screens = &screens;
+        session.services.settings = &settings;
+        session.services.codec = &codec;
+        InstallShippedData(session.paths);
+        window = std::make_unique<MainWindow>(session, grading);
+        host = std::make_unique<MainWindowStartupHost>(*window);
+        WireMainWindow(*window, *host);
+    }
+    ~RoutingRun() {
+        window.reset();
+        session_.services = {};
+    }
+
+    void start() {
+        StartUp(session_, *host);
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+    void activate() {
+        window->activateWindow();
+        QApplication::setActiveWindow(window.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+    ToolbarPicture* pic(const char* name) const { return window->picture(QString::fromLatin1(name)); }
+    QAction* act(const char* name) const { return window->action(QString::fromLatin1(name)); }
+    QDialog* find(const char* name) const {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == QLatin1String(name)) return qobject_cast<QDialog*>(top);
+        return nullptr;
+    }
+
     Session& session_;
     platform::FakePrompter prompter;
     platform::FakeUrlOpener urls;
@@ -103,15 +154,15 @@ public:
     platform::FakeScreenProvider screens{{platform::FakeScreenProvider::Monitor(0, 0, 1920, 1080, true)}};
     platform::MemorySettingsStore settings;
     platform::DataCodec codec;
-    platform::FakeFileChooser files;
     RecordingGrading grading;
     std::unique_ptr<MainWindow> window;
     std::unique_ptr<MainWindowStartupHost> host;
 };
 
 TEST(MainWindow, StartsWithNoPictureCommandsGreyAndTheResultPanelEmpty) {
-    testing::TempSession s;
-    ProgramRun run(*s);
+    QTemporaryDir folder;
+    ProgramRun run(folder.path());
+    Session* s = &run.session;
     // What the user copied in another program survives the start.
     QGuiApplication::clipboard()->setText(QStringLiteral("copied elsewhere"));
     EXPECT_EQ(run.start(), StartupOutcome::Ready);
@@ -136,16 +187,69 @@ TEST(MainWindow, StartsWithNoPictureCommandsGreyAndTheResultPanelEmpty) {
     EXPECT_EQ(w.resultText("lblBalance"), "Balance V/H");
     EXPECT_EQ(w.findChild<QWidget*>("Frame4")->property("title").toString(), "Stamp Metrics");
     EXPECT_FALSE(w.statusPanel(3)->isVisible());
-    EXPECT_TRUE(run.grading.calls.contains("cmdCreateScale2"));
+    EXPECT_TRUE(w.gradeScaleContainer()->isVisible());
     EXPECT_EQ(run.clock.waitedMs(), 1500);
     EXPECT_EQ(s->grading.gradeTable.size() > 0, true);
     EXPECT_TRUE(w.Timer2()->isActive());
     EXPECT_TRUE(run.prompter.empty());
 }
 
+// A first start on an empty program folder shows the main window and nothing else: the decimal symbol starts as the
+// user's locale decimal point, so the check finds a value and no coded error appears.
+TEST(Program, FirstStartShowsOnlyTheMainWindow) {
+    QTemporaryDir folder;
+    ProgramRun run(folder.path());
+    EXPECT_EQ(run.start(), StartupOutcome::Ready);
+    EXPECT_TRUE(run.prompter.empty()) << run.prompter.titles().join(", ").toStdString();
+    EXPECT_EQ(run.window->windowTitle(), "Orvalis v3.0");
+    QStringList shown;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible()) shown << top->objectName();
+    EXPECT_EQ(shown, QStringList{"Main"});
+    // The value is stored in the program's own settings file from then on.
+    auto* store = run.session.services.settings;
+    EXPECT_EQ(store->read(kInternationalKey, kDecimalValueName), LocaleDecimalSymbol());
+    EXPECT_TRUE(QFile::exists(run.session.paths.file("OrvalisSettings.json")));
+    EXPECT_TRUE(QFile::exists(run.session.paths.file("OvlLines.dat")));
+}
+
+// With the stored symbol at "," the ten-line question comes before the main window.
+TEST(Program, CommaDecimalSymbolAsksBeforeTheMainWindow) {
+    struct Case {
+        PromptAnswer answer;
+        StartupOutcome outcome;
+        QStringList titles;
+    };
+    const Case cases[] = {
+        {PromptAnswer::No, StartupOutcome::ProgramEnded, {"Regional Decimal Symbol", "Exiting Orvalis 3"}},
+        {PromptAnswer::Cancel, StartupOutcome::ProgramEnded, {"Regional Decimal Symbol", "Exiting Orvalis 3"}},
+        {PromptAnswer::Yes, StartupOutcome::Ready, {"Regional Decimal Symbol"}},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir folder;
+        ProgramRun run(folder.path());
+        auto* store = run.session.services.settings;
+        ASSERT_TRUE(store->write(kInternationalKey, kDecimalValueName, ","));
+        run.prompter.script(c.answer);
+        EXPECT_EQ(run.start(), c.outcome);
+        EXPECT_EQ(run.prompter.titles(), c.titles);
+        EXPECT_EQ(run.prompter.boxes().front().lines, DecimalSymbolQuestionLines());
+        EXPECT_EQ(run.window->isVisible(), c.outcome == StartupOutcome::Ready);
+        if (c.outcome != StartupOutcome::Ready) {
+            EXPECT_EQ(store->read(kInternationalKey, kDecimalValueName), ",");
+            continue;
+        }
+        // A period while the program runs; the user's comma again after it has ended.
+        EXPECT_EQ(store->read(kInternationalKey, kDecimalValueName), ".");
+        run.act("mnuExit")->trigger();
+        EXPECT_EQ(store->read(kInternationalKey, kDecimalValueName), ",");
+    }
+}
+
 TEST(MainWindow, HiddenSettingsControlsHoldTheirStartingValues) {
-    testing::TempSession s;
-    ProgramRun run(*s);
+    QTemporaryDir folder;
+    ProgramRun run(folder.path());
+    Session* s = &run.session;
     MainWindow& w = *run.window;
     struct Slider {
         const char* name;
@@ -180,18 +284,18 @@ TEST(MainWindow, HiddenSettingsControlsHoldTheirStartingValues) {
 }
 
 TEST(MainWindow, PreferencesCreateTheDefaultFileAskAboutDiskSpaceAndSave) {
-    testing::TempSession s;
+    QTemporaryDir folder;
+    const ProgramPaths paths = ProgramPaths::At(folder.path(), testing::BuiltDataFolder());
     {
-        ProgramRun run(*s);
+        ProgramRun run(folder.path());
         run.start();
-        QFile::remove(s->paths.file("OrvalisPreferencesDefault.txt"));
+        QFile::remove(paths.file("OrvalisPreferencesDefault.txt"));
         run.act("mnuPreferences")->trigger();
         auto* dialog = run.find<QDialog>("QelPreferences");
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->windowTitle(), "Orvalis Preferences");
-        EXPECT_EQ(ReadFile(s->paths.file("OrvalisPreferencesDefault.txt")),
-                  QByteArray("0\r\n0\r\n0\r\n\r\n0\r\n0\r\n"));
-        EXPECT_FALSE(QFile::exists(s->paths.file("OrvalisPreferences.txt")));
+        EXPECT_EQ(ReadFile(paths.file("OrvalisPreferencesDefault.txt")), QByteArray("0\r\n0\r\n0\r\n\r\n0\r\n0\r\n"));
+        EXPECT_FALSE(QFile::exists(paths.file("OrvalisPreferences.txt")));
         EXPECT_FALSE(dialog->findChild<QCheckBox*>("cbPutMainAndMarkUpOnDiffMon")->isEnabled());
 
         auto* source = dialog->findChild<QCheckBox*>("cbSaveThumbNail");
@@ -214,24 +318,25 @@ TEST(MainWindow, PreferencesCreateTheDefaultFileAskAboutDiskSpaceAndSave) {
         dialog->findChild<QLineEdit*>("txtDefaultDir")->setText("/home/me/stamps/");
         QTest::mouseClick(dialog->findChild<QPushButton*>("cmdSave"), Qt::LeftButton);
         EXPECT_FALSE(dialog->isVisible());
-        EXPECT_TRUE(s->shell.prefs.AutoSaveMarkUpImage);
-        EXPECT_FALSE(s->shell.prefs.AutoSaveSourceImage);
-        EXPECT_EQ(s->shell.prefs.DefaultImageFolder, "/home/me/stamps/");
+        EXPECT_TRUE(run.session.shell.prefs.AutoSaveMarkUpImage);
+        EXPECT_FALSE(run.session.shell.prefs.AutoSaveSourceImage);
+        EXPECT_EQ(run.session.shell.prefs.DefaultImageFolder, "/home/me/stamps/");
     }
-    EXPECT_EQ(ReadFile(s->paths.file("OrvalisPreferences.txt")),
+    EXPECT_EQ(ReadFile(paths.file("OrvalisPreferences.txt")),
               QByteArray("0\r\n1\r\n0\r\n/home/me/stamps/\r\n0\r\n0\r\n"));
 
     // The next start reads the user's file.
-    Session next(ProgramPaths::At(s.folder(), testing::BuiltDataFolder()));
-    ProgramRun again(next);
+    ProgramRun again(folder.path());
+    Session& next = again.session;
     again.start();
     EXPECT_TRUE(next.shell.prefs.AutoSaveMarkUpImage);
     EXPECT_EQ(next.shell.prefs.DefaultImageFolder, "/home/me/stamps/");
 }
 
 TEST(MainWindow, PreferencesLoadingAsksNothingAndMirrorsTheMonitorBox) {
-    testing::TempSession s;
-    ProgramRun run(*s);
+    QTemporaryDir folder;
+    ProgramRun run(folder.path());
+    Session* s = &run.session;
     run.start();
     WriteFile(s->paths.file("OrvalisPreferences.txt"), "1\r\n1\r\n1\r\nC\r\n0\r\n1\r\n");
     run.window->OpenPreferences();
@@ -246,8 +351,9 @@ TEST(MainWindow, PreferencesLoadingAsksNothingAndMirrorsTheMonitorBox) {
 }
 
 TEST(MainWindow, ResetPreferencesRemovesThePositionAndPutsTheWindowBack) {
-    testing::TempSession s;
-    ProgramRun run(*s);
+    QTemporaryDir folder;
+    ProgramRun run(folder.path());
+    Session* s = &run.session;
     run.start();
     WriteFile(s->paths.file("OrvalisPreferences.txt"), "1\r\n1\r\n1\r\nC\r\n1\r\n1\r\n");
     WriteFile(s->paths.file("QelWPos.txt"), "3000\r\n3000\r\n");
@@ -265,32 +371,34 @@ TEST(MainWindow, ResetPreferencesRemovesThePositionAndPutsTheWindowBack) {
 }
 
 TEST(MainWindow, ExitStoresThePositionThatTheNextStartUses) {
-    testing::TempSession s;
+    QTemporaryDir folder;
+    const ProgramPaths paths = ProgramPaths::At(folder.path(), testing::BuiltDataFolder());
     {
-        ProgramRun run(*s);
+        ProgramRun run(folder.path());
         run.start();
         run.window->move(100, 50);
         run.act("mnuExit")->trigger();
         EXPECT_FALSE(run.window->isVisible());
         EXPECT_FALSE(run.window->Timer2()->isActive());
     }
-    EXPECT_EQ(ReadFile(s->paths.file("QelWPos.txt")), QByteArray("1500\r\n750\r\n"));
+    EXPECT_EQ(ReadFile(paths.file("QelWPos.txt")), QByteArray("1500\r\n750\r\n"));
 
-    Session next(ProgramPaths::At(s.folder(), testing::BuiltDataFolder()));
-    ProgramRun again(next);
+    ProgramRun again(folder.path());
+    Session& next = again.session;
     again.start();
     EXPECT_EQ(again.window->pos(), QPoint(100, 50));
 
     // With a restart pending after a monitor change, nothing is stored.
-    QFile::remove(s->paths.file("QelWPos.txt"));
+    QFile::remove(paths.file("QelWPos.txt"));
     next.shell.RestartRequired = true;
     again.window->close();
-    EXPECT_FALSE(QFile::exists(s->paths.file("QelWPos.txt")));
+    EXPECT_FALSE(QFile::exists(paths.file("QelWPos.txt")));
 }
 
 TEST(MainWindow, LockedWindowStaysLockedWithOnlyExitAndHelp) {
-    testing::TempSession s;
-    ProgramRun run(*s);
+    QTemporaryDir folder;
+    ProgramRun run(folder.path());
+    Session* s = &run.session;
     run.start();
     MainWindow& w = *run.window;
     w.LockMainWindow();
@@ -326,8 +434,8 @@ TEST(MainWindow, LockedWindowStaysLockedWithOnlyExitAndHelp) {
 }
 
 TEST(MainWindow, EmailUsHandsAnEncodedMailLink) {
-    testing::TempSession s;
-    ProgramRun run(*s);
+    QTemporaryDir folder;
+    ProgramRun run(folder.path());
     run.start();
     run.act("mnuEmailUs")->trigger();
     ASSERT_EQ(run.urls.urls().size(), 1);
@@ -341,7 +449,7 @@ TEST(MainWindow, EmailUsHandsAnEncodedMailLink) {
 
 TEST(MainWindow, CtrlThenRPutsTheWindowBackWhileReCalculateIsOff) {
     testing::TempSession s;
-    ProgramRun run(*s);
+    RoutingRun run(*s);
     run.start();
     run.activate();
     MainWindow& w = *run.window;
@@ -364,7 +472,7 @@ TEST(MainWindow, CtrlThenRPutsTheWindowBackWhileReCalculateIsOff) {
 
 TEST(MainWindow, EveryMenuShortcutTriggersItsCommand) {
     testing::TempSession s;
-    ProgramRun run(*s);
+    RoutingRun run(*s);
     run.start();
     MainWindow& w = *run.window;
     QStringList ran;
@@ -402,14 +510,14 @@ TEST(MainWindow, EveryMenuShortcutTriggersItsCommand) {
     EXPECT_TRUE(s->shell.ResolutionEdited);
     run.activate();
     QTest::keyClick(w.windowHandle(), Qt::Key_P, Qt::ControlModifier);
-    auto* dialog = run.find<QDialog>("QelPreferences");
+    auto* dialog = run.find("QelPreferences");
     ASSERT_NE(dialog, nullptr);
     dialog->close();
 }
 
 TEST(MainWindow, ToolbarHintsAndPressedLooks) {
     testing::TempSession s;
-    ProgramRun run(*s);
+    RoutingRun run(*s);
     run.start();
     MainWindow& w = *run.window;
     QLabel* panel3 = w.statusPanel(3);
@@ -467,8 +575,8 @@ TEST(MainWindow, ToolbarHintsAndPressedLooks) {
 }
 
 TEST(MainWindow, ProcessingTextAndPictureName) {
-    testing::TempSession s;
-    ProgramRun run(*s);
+    QTemporaryDir folder;
+    ProgramRun run(folder.path());
     run.start();
     MainWindow& w = *run.window;
     w.ShowProcessing(true);
@@ -481,8 +589,9 @@ TEST(MainWindow, ProcessingTextAndPictureName) {
 }
 
 TEST(MainWindow, ShowsTheMeasurementAndTheSettingsTheStepsLeft) {
-    testing::TempSession s;
-    ProgramRun run(*s);
+    QTemporaryDir folder;
+    ProgramRun run(folder.path());
+    Session* s = &run.session;
     run.start();
     MainWindow& w = *run.window;
     grading::ResultPanel panel;
@@ -506,8 +615,8 @@ TEST(MainWindow, ShowsTheMeasurementAndTheSettingsTheStepsLeft) {
 }
 
 TEST(AboutBox, LinksAreGreenWhilePressedAndOpenTheirTargets) {
-    testing::TempSession s;
-    ProgramRun run(*s);
+    QTemporaryDir folder;
+    ProgramRun run(folder.path());
     run.start();
     run.act("mnuAboutOrvalis")->trigger();
     auto* box = run.find<QDialog>("OrvalisAbout");

@@ -1,0 +1,131 @@
+#include "shell/ui/program.h"
+
+// The grading services keep guarded pointers to these windows: their types must be complete here.
+#include "grading/ui/grade_scale_widget.h"
+#include "grading/ui/grading_services_impl.h"
+#include "grading/ui/zoom_popup.h"
+#include "markup/ui/markup_window.h"
+#include "platform/clock.h"
+#include "platform/data_codec.h"
+#include "platform/screens.h"
+#include "platform/settings_store.h"
+#include "platform/url_opener.h"
+#include "shell/decimal_symbol.h"
+#include "shell/shipped_data.h"
+#include "shell/single_instance.h"
+#include "shell/ui/main_window.h"
+#include "shell/ui/startup_host.h"
+#include "shell/ui/widget_colour_chooser.h"
+#include "shell/ui/widget_file_chooser.h"
+#include "shell/ui/widget_prompter.h"
+
+namespace orv::shell::ui {
+
+// The real implementation of every platform service. Each is cheap to make and does nothing until used, so all are
+// made; those a test replaces are simply never used.
+struct Program::RealServices {
+    explicit RealServices(const ProgramPaths& paths) : settings(paths.file(QStringLiteral("OrvalisSettings.json"))) {}
+
+    WidgetPrompter prompter;
+    WidgetFileChooser fileChooser;
+    WidgetColourChooser colourChooser;
+    platform::DesktopUrlOpener urlOpener;
+    platform::SystemClock clock;
+    platform::FileSettingsStore settings;
+    platform::DataCodec codec;
+    platform::QtScreenProvider screens;
+};
+
+Program::Program(ProgramPaths paths, const platform::Services& replace) : session_(std::move(paths)) {
+    // 1. The program folder: created on the first start, with the shipped data files it lacks.
+    session_.paths.ensureFolders();
+    InstallShippedData(session_.paths);
+
+    // 2. The platform services and the starting values of the settings store.
+    buildPlatformServices(replace);
+    giveStartingValues();
+
+    // 3. The services of the subsystems and the windows: the grading run, the zoom and the grade scale with the main
+    // window. The adjustments, the certificate and the tool box join here as they arrive.
+    buildWindows();
+
+    // 4. What start-up and shutdown need beyond the main window: the decimal symbol and the single running instance.
+    buildStartupParts();
+}
+
+Program::~Program() {
+    // The markup and source-picture windows report their unload to the main window: they go first.
+    host_.reset();
+    instance_.reset();
+    grading_.reset();
+    window_.reset();
+    session_.services = {};
+}
+
+void Program::buildPlatformServices(const platform::Services& replace) {
+    real_ = std::make_unique<RealServices>(session_.paths);
+    platform::Services& s = session_.services;
+    s.prompter = replace.prompter ? replace.prompter : &real_->prompter;
+    s.fileChooser = replace.fileChooser ? replace.fileChooser : &real_->fileChooser;
+    s.colourChooser = replace.colourChooser ? replace.colourChooser : &real_->colourChooser;
+    s.urlOpener = replace.urlOpener ? replace.urlOpener : &real_->urlOpener;
+    s.clock = replace.clock ? replace.clock : &real_->clock;
+    s.settings = replace.settings ? replace.settings : &real_->settings;
+    s.codec = replace.codec ? replace.codec : &real_->codec;
+    s.screens = replace.screens ? replace.screens : &real_->screens;
+    // No printer service yet: the certificate brings it.
+    s.printers = replace.printers;
+}
+
+void Program::giveStartingValues() {
+    // The decimal symbol starts as the user's locale decimal point; the start-up check reads it before anything
+    // has written it, and a missing value would be a coded error at every start.
+    session_.services.settings->setInitialValue(kInternationalKey, kDecimalValueName, LocaleDecimalSymbol());
+}
+
+void Program::buildWindows() {
+    grading_ = std::make_unique<grading::ui::GradingServicesImpl>(session_);
+    window_ = std::make_unique<MainWindow>(session_, *grading_);
+    grading_->attach(*window_);
+    // Boxes shown by the program's own prompter stand over the main window.
+    if (session_.services.prompter == &real_->prompter) real_->prompter.setParent(window_.get());
+}
+
+void Program::buildStartupParts() {
+    instance_ = std::make_unique<SingleInstance>(session_);
+    MainWindow* window = window_.get();
+    instance_->setRaiseHandler([window] {
+        window->showNormal();
+        window->raise();
+        window->activateWindow();
+    });
+
+    StartupParts parts;
+    parts.checkDecimalSymbol = [this] {
+        switch (CheckDecimalSymbol(session_, userDecimalSymbol_)) {
+            case DecimalCheckResult::EndProgram:
+                return DecimalSymbolCheck::EndProgram;
+            case DecimalCheckResult::Locked:
+                return DecimalSymbolCheck::Locked;
+            case DecimalCheckResult::Passed:
+                break;
+        }
+        return DecimalSymbolCheck::Continue;
+    };
+    parts.restoreDecimalSymbol = [this] { RestoreDecimalSymbol(session_, userDecimalSymbol_); };
+    SingleInstance* instance = instance_.get();
+    parts.anotherInstanceRunning = [instance] { return instance->AnotherInstanceRunning(); };
+    parts.writeInstanceMarker = [instance](const QString& caption) { instance->WriteInstanceMarker(caption); };
+    parts.deleteInstanceMarker = [instance] { instance->DeleteInstanceMarker(); };
+
+    host_ = std::make_unique<MainWindowStartupHost>(*window_, std::move(parts));
+    WireMainWindow(*window_, *host_);
+}
+
+StartupOutcome Program::StartUp() {
+    const StartupOutcome outcome = shell::StartUp(session_, *host_);
+    if (outcome != StartupOutcome::ProgramEnded) window_->show();
+    return outcome;
+}
+
+}  // namespace orv::shell::ui

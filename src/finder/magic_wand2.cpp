@@ -1,0 +1,65 @@
+#include "finder/magic_wand2.h"
+
+#include <QElapsedTimer>
+#include <memory>
+
+#include "finder/finder_context.h"
+#include "grading/grading_run.h"
+#include "grading/recalculate.h"
+#include "platform/prompter.h"
+#include "shell/session.h"
+
+namespace orv::finder {
+
+std::function<void()> Throttled(std::function<void()> pendingEvents, int intervalMs) {
+    if (!pendingEvents) return {};
+    auto clock = std::make_shared<QElapsedTimer>();
+    return [clock, intervalMs, run = std::move(pendingEvents)] {
+        if (clock->isValid() && clock->elapsed() < intervalMs) return;
+        run();
+        clock->start();
+    };
+}
+
+void RunMagicWand2(Session& session, grading::RunHost& host, const std::function<void(bool)>& toolBoxBusy,
+                   const FinderSteps& steps) {
+    const auto busy = [&](bool on) {
+        host.SetBusyPointer(on);
+        if (toolBoxBusy) toolBoxBusy(on);
+    };
+    busy(true);
+    session.shell.Wand2Running = true;
+    host.DisableAllCommands();
+    host.ShowProcessing(true);
+
+    FinderContext ctx = FinderContextOf(session, Throttled([&host] { host.ProcessPendingEvents(); }));
+    RunFindDesign(ctx, session.workspace.picFDSave.picture(), session.markup, steps);
+
+    if (session.status.ErrorFlag == 0) {
+        if (host.IsMarkupLoaded()) host.RefreshMarkup();
+        // Its own outcome is the recalculation's business: a failure there shows nothing here.
+        grading::ReCalculate(session);
+        busy(false);
+        host.ShowProcessing(false);
+        host.EnableMainCommands();
+        host.FocusMainWindow();
+        session.shell.Wand2Running = false;
+    } else {
+        busy(false);
+        session.status.ErrorFlag = 0;
+        host.ShowProcessing(false);
+        host.EnableMainCommands();
+        host.FocusMainWindow();
+        if (host.IsMarkupLoaded()) host.UnloadMarkupWindow();
+        session.shell.Wand2Running = false;
+        session.status.ErrorText.clear();
+        host.FocusMainWindow();
+        if (platform::Prompter* prompter = session.services.prompter)
+            prompter->critical(QStringLiteral("Reloading Original Image..."),
+                               {QStringLiteral("Magic Button 2 can not process this Image!")});
+        host.ReloadImage();
+    }
+    if (host.IsMarkupLoaded()) host.HideHandles();
+}
+
+}  // namespace orv::finder

@@ -3,8 +3,12 @@
 #include <QImage>
 #include <QLineF>
 #include <QPointF>
+#include <QPolygonF>
+#include <QRectF>
 #include <QString>
 #include <cstdint>
+#include <limits>
+#include <vector>
 
 // Synthetic stamp pictures with exact ground truth, for every finder test.
 //
@@ -14,10 +18,43 @@
 // No channel of the paper, the design or the bars is ever 0 or 255, so the stamp never contains a pure marker
 // colour (red, green, blue, white, cyan, magenta, yellow) that the finders draw and look for.
 //
+// The features of real scans can be switched on one by one (all are off by default, and a picture without them is
+// the same, pixel for pixel, whatever features were added later): bright objects in the surround (dust specks, a
+// line of watermark text, a strip of the neighbouring stamp), an uneven surround (a brightness gradient, a grey
+// backing), irregular perforations, paper texture and toned edges, a thin frame line and pale ink, a postmark, and
+// teeth cut by the picture's edge. Each keeps the truth exact: the outer lines stay on the hole bottoms and the
+// inner lines on the design's outer edge (the outer edge of its frame line).
+//
 // Coordinates of the truth are continuous picture coordinates: pixel (x, y), counted from 0 at the left and top
 // edge, covers [x, x+1) x [y, y+1), so its centre lies at (x + 0.5, y + 0.5). The first stamp pixel that a scan
 // from the left meets near an edge at continuous x = e is column round(e) (the first whose centre lies past e).
 namespace orv::testing {
+
+// A postmark: a near-black ring (the date stamp) and wavy lines beside it, inked on the paper only (margin and
+// design alike). Positions are stamp coordinates: pixels from the stamp's centre, u to the right and v down, before
+// the stamp is turned.
+struct PostmarkSpec {
+    bool enabled = false;
+    // Centre of the ring. The default (both NaN) puts it on the design's top-right corner, so that the ring crosses
+    // the top and right margins and the design.
+    double centreU = std::numeric_limits<double>::quiet_NaN();
+    double centreV = std::numeric_limits<double>::quiet_NaN();
+    double radius = 0;  // of the ring's middle; 0 = 22 % of the stamp's smaller side
+    double ringWidth = 4;
+    // Wavy lines: horizontal, running leftwards from the ring's left edge over `lineLength` pixels (0 = to the left
+    // edge of the paper and beyond), `lineSpacing` apart and centred `lineOffset` below the ring's centre (as
+    // fractions of the radius). A sine wave of `waveAmplitude` pixels and a period of `wavePeriod` pixels.
+    int wavyLines = 3;
+    double lineLength = 0;
+    double lineSpacing = 0.5;
+    double lineOffset = 0.6;
+    double lineWidth = 3;
+    double waveAmplitude = 3;
+    double wavePeriod = 40;
+    // Ink: near black. Any channel at most about 12 is passed over by the design-edge scan's black test on a light
+    // paper; a dark grey is not.
+    int red = 10, green = 10, blue = 14;
+};
 
 struct SyntheticStampSpec {
     // Size of the stamp between its outer lines (hole bottoms, or the cut edges of an imperforate stamp), pixels.
@@ -32,6 +69,12 @@ struct SyntheticStampSpec {
     bool perforated = true;
     double holePitch = 16;
     double holeRadius = 5;
+    // Irregular perforations: every hole moves along its side by up to this many pixels (the pitch varies) and every
+    // tooth's tip is torn back by up to this much (never below 1 pixel above the hole bottoms), so the hole bottoms
+    // still lie on the outer line.
+    double perfJitter = 0;
+    // One tooth, the one left of the top side's middle hole, torn short: its tip lies 1 pixel beyond the outer line.
+    bool shortTooth = false;
 
     // Design rectangle, inset from the outer lines (deliberately unequal).
     double insetLeft = 34;
@@ -44,17 +87,63 @@ struct SyntheticStampSpec {
     bool darkMargin = false;    // a darker paper (below 215 in every channel) for the dark-margin path
     bool cancellation = false;  // three dark wavy bars across the stamp
 
+    // Paper texture: noise of +- this much per channel and pixel.
+    double paperTexture = 3;
+    // Toned edges: within `toningWidth` pixels of the outer lines (teeth included) the paper is browned, blue by
+    // `edgeToning`, green by 40 % and red by 10 % of it; over the next `toningWidth` pixels inward the toning fades
+    // to nothing. The margin colour measured just inside the outer line is then the toned one, and the clean paper
+    // further in differs from it by `edgeToning` in blue.
+    double edgeToning = 0;
+    double toningWidth = 8;
+
+    // A thin dark frame line of this many pixels along the design's outer edge, inside the design rectangle, with
+    // `frameGap` pixels of bare paper between it and the design's body (0 = no frame line).
+    int frameLine = 0;
+    int frameGap = 3;
+    // The design's body printed in a pale ink close to the paper colour (within 26 in every channel).
+    bool paleDesign = false;
+
+    PostmarkSpec postmark;
+
     // Surround: at least this many pixels of it on every side of the turned stamp (teeth included).
     int surround = 48;
+    // Bright dust specks (radius 1 to 2.5 pixels, brightness 190 to 245) scattered over the surround, at least 4
+    // pixels from the paper and 2 from the picture's edge.
+    int dustSpecks = 0;
+    // A line of bright blocky watermark text in the surround below the stamp, centred across the picture (needs a
+    // surround of at least 22 pixels).
+    bool watermarkText = false;
+    // The neighbouring stamp of the sheet beside the right side, `neighbourGap` pixels between the two stamps'
+    // tooth tips, as much of it as the picture shows (0 = none).
+    bool neighbourStrip = false;
+    double neighbourGap = 12;
+    // Uneven surround: a brightness rising from 20 at the left edge to 90 at the right edge of the picture, or a grey
+    // backing card (about 120).
+    bool surroundGradient = false;
+    bool greyBacking = false;
+
     // A canvas of one's own size (0 = fitted) and a shift of the stamp's centre from the canvas centre, pixels;
     // with these a stamp can be made to touch or leave the frame.
     int canvasWidth = 0;
     int canvasHeight = 0;
     double shiftX = 0;
     double shiftY = 0;
+    // Teeth cut by the picture's edge: when 0 or more, the picture's left edge lies this many pixels left of the
+    // left outer line's leftmost point (the canvas keeps its width; the stamp moves left).
+    double leftEdgeCut = -1;
 
     int dpi = 600;
     uint32_t seed = 1;  // of the surround and paper noise; the same seed gives the same picture
+};
+
+// Where a postmark lies, in picture coordinates.
+struct PostmarkTruth {
+    QPointF centre;
+    double radius = 0;
+    double ringWidth = 0;
+    std::vector<QPolygonF> lines;  // the wavy lines' middles, sampled every 2 pixels, clipped to nothing
+    double lineWidth = 0;
+    int32_t inkColour = 0;
 };
 
 // The ground truth of one picture, in its continuous picture coordinates (see above).
@@ -72,7 +161,15 @@ struct SyntheticStampTruth {
     // Colours used (packed red + 256*green + 65536*blue).
     int32_t paperColour = 0;
     int32_t designColour = 0;
-    int32_t surroundColour = 0;
+    int32_t surroundColour = 0;  // at the picture's left edge for a gradient
+    // The bright objects in the surround: each dust speck's and the watermark text's bounding box.
+    std::vector<QRectF> dustSpecks;
+    QRectF watermark;
+    // The neighbouring stamp's outer line facing this stamp (its left side), when it is shown.
+    QLineF neighbourOuterLeft;
+    // The tooth torn short: its tip's middle (the short tooth's tip lies 1 pixel beyond the outer line).
+    QPointF shortToothTip;
+    PostmarkTruth postmark;
 };
 
 struct SyntheticStamp {

@@ -6,6 +6,7 @@
 
 #include "design_edges/pixel_runs.h"
 #include "foundation/numbers.h"
+#include "foundation/work_files.h"
 #include "markup/line_table.h"
 #include "outer_edges/edge_filter.h"
 #include "outer_edges/side_line_fit.h"
@@ -174,11 +175,7 @@ void BuildSide(Session& session, const SideSpec& spec, int64_t area, bool& fallb
     if (!D || !u) Fail("design-edge or side-span table without side " + std::string(1, side));
 
     const QStringList points = ScanSide(session, spec, *colour, *D, *u);
-    {
-        QFile f(pointFile);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) Fail("cannot write " + pointFile.toStdString());
-        for (const QString& l : points) f.write((l + QStringLiteral("\r\n")).toLatin1());
-    }
+    WriteWorkLines(pointFile, points);
 
     const QString fit = outer_edges::GetSideLineEndpoints(sideText, session.paths, session.outerEdges.deskew,
                                                           session.status, outer_edges::ErrorBoxesOf(session));

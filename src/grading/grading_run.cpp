@@ -273,13 +273,15 @@ void GradingFailurePath(Session& s, RunHost& host, TimingReport* report) {
         host.ReloadImage();
     } else if (!s.shell.Wand2Running) {
         if (s.status.ErrorText.isEmpty()) s.status.ErrorText = QStringLiteral("Err: #999");
-        if (prompter)
-            prompter->critical(kNotGradedTitle, {s.status.ErrorText + QStringLiteral(" - ") +
-                                                 QStringLiteral("This image can not be graded")});
+        QStringList lines{s.status.ErrorText + QStringLiteral(" - ") + QStringLiteral("This image can not be graded")};
+        // What the user can do something about: a file the run could not write, a picture without a stamp.
+        if (!s.status.FailureDetail.isEmpty()) lines << s.status.FailureDetail;
+        if (prompter) prompter->critical(kNotGradedTitle, lines);
         host.EnableMainTools();
     }
     s.grading.MagicCancelMode = false;
     s.status.ErrorText.clear();
+    s.status.FailureDetail.clear();
     s.status.ErrorFlag = 0;
     host.SetBusyPointer(false);
     host.ShowProcessing(false);
@@ -303,6 +305,7 @@ void ProcessEachOne(Session& s, RunHost& host, const QString& path, const RunSte
     host.UnloadCertificatePreview();
 
     s.status.ErrorFlag = 0;
+    s.status.FailureDetail.clear();
     TimingReport report(s);
     if (s.status.SkipErrorTrap) {
         ProtectedPart(s, host, path, report, steps);
@@ -310,8 +313,8 @@ void ProcessEachOne(Session& s, RunHost& host, const QString& path, const RunSte
     }
     try {
         ProtectedPart(s, host, path, report, steps);
-    } catch (const std::exception&) {
-        s.status.setFailed();
+    } catch (const std::exception& failure) {
+        s.status.noteFailure(failure);
         GradingFailurePath(s, host, &report);
     }
 }

@@ -5,6 +5,7 @@
 
 #include "foundation/numbers.h"
 #include "foundation/run_status.h"
+#include "foundation/work_files.h"
 #include "shell/session.h"
 
 namespace orv::outer_edges {
@@ -41,11 +42,9 @@ std::vector<RawPoint> ReadEdgePointFile(const QString& path) {
 }
 
 void WriteEdgePointFile(const QString& path, const std::vector<RawPoint>& points) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) Fail("cannot create point file " + path.toStdString());
     QByteArray text;
     for (const RawPoint& p : points) text += QByteArray::number(p.X) + ',' + QByteArray::number(p.Y) + "\r\n";
-    if (file.write(text) != text.size()) Fail("cannot write point file " + path.toStdString());
+    WriteWorkFile(path, text);
 }
 
 int64_t OuterArea(const WorkPicture& picture) {

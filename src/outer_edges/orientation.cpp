@@ -1,9 +1,9 @@
 #include "outer_edges/orientation.h"
 
-#include <QFile>
 
 #include "foundation/numbers.h"
 #include "foundation/run_status.h"
+#include "foundation/work_files.h"
 #include "shell/session.h"
 
 namespace orv::outer_edges {
@@ -76,12 +76,10 @@ void BuildBlueArayAll(Session& session) {
         // The original's file loop counts with a 16-bit index.
         if (s.EdgePointList.size() > 32768) Fail("edge point list too long for its trace file");
 
-        QFile file(session.paths.lineDataFolder() + QStringLiteral("Lines06.dat"));
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) Fail("cannot create Lines06.dat");
         QByteArray text;
         for (const EdgePoint& e : s.EdgePointList)
             text += QByteArray(1, e.Side) + ", " + QByteArray::number(e.X) + ", " + QByteArray::number(e.Y) + "\r\n";
-        if (file.write(text) != text.size()) Fail("cannot write Lines06.dat");
+        WriteWorkFile(session.paths.lineDataFolder() + QStringLiteral("Lines06.dat"), text);
     });
 }
 

@@ -4,6 +4,7 @@
 
 #include "foundation/numbers.h"
 #include "foundation/run_status.h"
+#include "foundation/work_files.h"
 
 namespace orv::outer_edges {
 
@@ -47,17 +48,7 @@ QString SampleLineText(int first, int second) {
     return padded(first) + QLatin1Char(',') + padded(second);
 }
 
-void WriteTextLines(const QString& path, const QStringList& lines) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) Fail("cannot create " + path.toStdString());
-    QByteArray bytes;
-    for (const QString& line : lines) {
-        bytes += line.toLatin1();
-        bytes += "\r\n";
-    }
-    if (file.write(bytes) != bytes.size()) Fail("cannot write " + path.toStdString());
-    file.close();
-}
+void WriteTextLines(const QString& path, const QStringList& lines) { WriteWorkLines(path, lines); }
 
 void WritePointFile(const QString& path, const std::vector<RawPoint>& points) {
     QStringList lines;

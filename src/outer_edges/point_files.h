@@ -52,7 +52,7 @@ QString PointLineText(int x, int y);
 QString SampleLineText(int first, int second);
 
 // Writes the lines anew (creating or emptying the file), each ended by CRLF. A file that cannot be written is a
-// StepFailure.
+// FileWriteFailure.
 void WriteTextLines(const QString& path, const QStringList& lines);
 void WritePointFile(const QString& path, const std::vector<RawPoint>& points);
 

@@ -1,7 +1,8 @@
 #include "platform/bmp_file.h"
 
-#include <QSaveFile>
 #include <cmath>
+
+#include "platform/safe_file.h"
 
 namespace orv::platform {
 
@@ -61,12 +62,9 @@ bool WriteBmp24(const QImage& picture, const QString& path, int32_t pixelsPerMet
         if (error) *error = QStringLiteral("no picture to save");
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error) *error = file.errorString();
-        return false;
-    }
-    return true;
+    const FileWriteResult written = WriteFileSafely(path, bytes);
+    if (!written && error) *error = written.reason;
+    return written.ok;
 }
 
 int32_t PixelsPerMetre(int dotsPerInch) {

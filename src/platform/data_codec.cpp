@@ -1,7 +1,6 @@
 #include "platform/data_codec.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <array>
 
 namespace orv::platform {
@@ -83,16 +82,6 @@ std::optional<QByteArray> ReadWhole(const QString& path) {
     return f.readAll();
 }
 
-bool WriteWhole(const QByteArray& data, const QString& path) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    if (f.write(data) != data.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
-}
-
 }  // namespace
 
 uint32_t Crc32(const QByteArray& data) {
@@ -130,8 +119,8 @@ std::optional<QByteArray> DataCodec::decodeFile(const QString& storedPath) {
     return Decode(*stored);
 }
 
-bool DataCodec::encodeToFile(const QByteArray& plain, const QString& storedPath) {
-    return WriteWhole(Encode(plain), storedPath);
+FileWriteResult DataCodec::encodeToFile(const QByteArray& plain, const QString& storedPath) {
+    return WriteFileSafely(storedPath, Encode(plain));
 }
 
 int DataCodec::QelGamma(const QString& mode, const QString& source, const QString& target) {
@@ -139,7 +128,7 @@ int DataCodec::QelGamma(const QString& mode, const QString& source, const QStrin
         if (!QFile::exists(source)) return kUnreadable;
         const auto plain = decodeFile(source);
         if (!plain) return ReadWhole(source) ? kInvalid : kUnreadable;
-        return WriteWhole(*plain, target) ? kOk : kNotWritten;
+        return WriteFileSafely(target, *plain) ? kOk : kNotWritten;
     }
     if (mode == QLatin1String("V")) {
         const auto plain = ReadWhole(source);
@@ -155,9 +144,10 @@ std::optional<QByteArray> FakeDataCodec::decodeFile(const QString& storedPath) {
     return DataCodec::decodeFile(storedPath);
 }
 
-bool FakeDataCodec::encodeToFile(const QByteArray& plain, const QString& storedPath) {
+FileWriteResult FakeDataCodec::encodeToFile(const QByteArray& plain, const QString& storedPath) {
     ++encodeCalls;
-    if (failEncode) return false;
+    // A failure of the codec itself, not of the disk: no reason to give.
+    if (failEncode) return {false, {}};
     return DataCodec::encodeToFile(plain, storedPath);
 }
 

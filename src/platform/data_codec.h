@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/safe_file.h"
+
 namespace orv::platform {
 
 // The program's codec for stored data files.
@@ -29,8 +31,8 @@ public:
 
     // Decodes a stored file into memory; nothing when it is missing, unreadable or not a valid stored file.
     virtual std::optional<QByteArray> decodeFile(const QString& storedPath);
-    // Encodes plain text into a stored file, atomically. False when it could not be written.
-    virtual bool encodeToFile(const QByteArray& plain, const QString& storedPath);
+    // Encodes plain text into a stored file, atomically: on failure the old file stays, and the result says why.
+    virtual FileWriteResult encodeToFile(const QByteArray& plain, const QString& storedPath);
 
     // The stored form of plain text and back; nothing when `stored` is not a valid stored form.
     static QByteArray Encode(const QByteArray& plain);
@@ -50,7 +52,7 @@ uint32_t Crc32(const QByteArray& data);
 class FakeDataCodec : public DataCodec {
 public:
     std::optional<QByteArray> decodeFile(const QString& storedPath) override;
-    bool encodeToFile(const QByteArray& plain, const QString& storedPath) override;
+    FileWriteResult encodeToFile(const QByteArray& plain, const QString& storedPath) override;
 
     bool failDecode = false;
     bool failEncode = false;

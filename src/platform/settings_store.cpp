@@ -3,7 +3,8 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
+
+#include "platform/safe_file.h"
 
 namespace orv::platform {
 
@@ -78,10 +79,7 @@ bool FileSettingsStore::write(const QString& key, const QString& name, const QSt
     if (n.isNull()) n = name;
     values.insert(n, value);
     root.insert(k, values);
-    QSaveFile f(path_);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    f.write(QJsonDocument(root).toJson(QJsonDocument::Indented));
-    return f.commit();
+    return static_cast<bool>(WriteFileSafely(path_, QJsonDocument(root).toJson(QJsonDocument::Indented)));
 }
 
 std::optional<QString> MemorySettingsStore::read(const QString& key, const QString& name) {

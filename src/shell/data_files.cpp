@@ -1,5 +1,8 @@
 #include "shell/data_files.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include "platform/data_codec.h"
 #include "platform/prompter.h"
 #include "shell/session.h"
@@ -37,10 +40,32 @@ std::optional<QByteArray> DecodeDataFile(Session& session, const QString& stored
     return plain;
 }
 
+QStringList FileNotSavedLines(const QString& path, const QString& reason, const QString& code) {
+    const QFileInfo file(path);
+    QString first = FileWriteFailure(file.fileName(), reason).sentence();
+    if (!code.isEmpty()) first = code + QStringLiteral(", ") + first;
+    return {first, QStringLiteral("The file was left as it was."),
+            QStringLiteral("Folder: ") + QDir::toNativeSeparators(file.absolutePath()),
+            QStringLiteral("Free some disk space or make the folder writable, then try again.")};
+}
+
+void ShowFileNotSaved(Session& session, const QString& path, const QString& reason) {
+    if (session.services.prompter)
+        session.services.prompter->critical(kFileNotSavedTitle, FileNotSavedLines(path, reason));
+}
+
 bool EncodeDataFile(Session& session, const QByteArray& plain, const QString& storedName) {
-    const bool ok = session.services.codec && session.services.codec->encodeToFile(plain, session.paths.file(storedName));
-    if (!ok) ReportFailure(session, EncodeFailureLines(session));
-    return ok;
+    if (!session.services.codec) {
+        ReportFailure(session, EncodeFailureLines(session));
+        return false;
+    }
+    const QString path = session.paths.file(storedName);
+    const platform::FileWriteResult written = session.services.codec->encodeToFile(plain, path);
+    if (!written)
+        ReportFailure(session, written.reason.isEmpty()
+                                   ? EncodeFailureLines(session)
+                                   : FileNotSavedLines(path, written.reason, QStringLiteral("DA Error #Ovl1008")));
+    return written.ok;
 }
 
 bool EncodeDataLines(Session& session, const QStringList& lines, const QString& storedName) {

@@ -21,7 +21,8 @@ namespace orv::shell {
 std::optional<QByteArray> DecodeDataFile(Session& session, const QString& storedName);
 
 // Encodes `plain` into the stored file `storedName` of the program folder (atomically: a failure leaves the old
-// file). On failure shows the box with "DA Error #Ovl1008, ..." and sets ErrorFlag to 1; returns false. A success
+// file). On failure shows the box with "DA Error #Ovl1008, ..." and sets ErrorFlag to 1; returns false. When the
+// file could not be written the box says which file and why instead of calling it an internal error. A success
 // leaves ErrorFlag as it was.
 bool EncodeDataFile(Session& session, const QByteArray& plain, const QString& storedName);
 
@@ -35,6 +36,13 @@ QStringList SplitDataLines(const QByteArray& plain);
 QStringList DecodeFailureLines(Session& session);
 QStringList EncodeFailureLines(Session& session);
 
+// A file at `path` that could not be written (the old one is kept): which file, why, in which folder, and what to
+// do. `code` starts the first line when the failure has one ("DA Error #Ovl1008").
+QStringList FileNotSavedLines(const QString& path, const QString& reason, const QString& code = QString());
+// The box for a stored file that could not be written: critical, titled "File Not Saved".
+void ShowFileNotSaved(Session& session, const QString& path, const QString& reason);
+
 inline const QString kUnrecoverableErrorTitle = QStringLiteral("Unrecoverable Error!");
+inline const QString kFileNotSavedTitle = QStringLiteral("File Not Saved");
 
 }  // namespace orv::shell

@@ -27,9 +27,11 @@ QStringList CodedErrorLines(Session& session, const QString& code) {
             ReadSupportContact(session.services.settings).supportLine()};
 }
 
-void ShowCodedError(Session& session, const QString& code) {
+void ShowCodedError(Session& session, const QString& code, const QString& detail) {
     if (!session.services.prompter) return;
-    session.services.prompter->critical(QStringLiteral("Orvalis OS Error ") + code, CodedErrorLines(session, code));
+    QStringList lines = CodedErrorLines(session, code);
+    if (!detail.isEmpty()) lines << detail;
+    session.services.prompter->critical(QStringLiteral("Orvalis OS Error ") + code, lines);
 }
 
 QString ReadRegString(Session& session, const QString& key, const QString& valueName) {

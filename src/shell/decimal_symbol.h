@@ -27,8 +27,9 @@ bool SaveRegString(Session& session, const QString& key, const QString& valueNam
 bool WriteRegString(platform::SettingsStore* store, const QString& key, const QString& valueName,
                     const QString& data);
 
-// The critical box "Orvalis OS Error <code>" with its three lines and an OK button.
-void ShowCodedError(Session& session, const QString& code);
+// The critical box "Orvalis OS Error <code>" with its three lines and an OK button; a `detail` (what went wrong, in
+// words the user can act on) follows as a fourth line.
+void ShowCodedError(Session& session, const QString& code, const QString& detail = QString());
 QStringList CodedErrorLines(Session& session, const QString& code);
 
 // The ten lines of the question asked when the decimal symbol is a comma, and the box that ends the program.

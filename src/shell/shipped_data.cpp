@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "foundation/program_paths.h"
+#include "platform/safe_file.h"
 
 namespace orv::shell {
 
@@ -18,20 +19,9 @@ QStringList InstallShippedData(const ProgramPaths& paths) {
     for (const QString& name : ShippedDataFiles()) {
         const QString target = paths.file(name);
         if (QFile::exists(target)) continue;
-        const QString source = paths.resource(name);
-        // Copy under a temporary name first, so an interrupted copy never leaves a half file under the real name.
-        const QString partial = target + QStringLiteral(".part");
-        QFile::remove(partial);
-        if (!QFile::copy(source, partial)) {
-            failed << name;
-            continue;
-        }
-        QFile(partial).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                                      QFileDevice::ReadOther);
-        if (!QFile::rename(partial, target)) {
-            QFile::remove(partial);
-            failed << name;
-        }
+        QFile source(paths.resource(name));
+        // The copy replaces the target whole or not at all, so an interrupted copy never leaves half a file.
+        if (!source.open(QIODevice::ReadOnly) || !platform::WriteFileSafely(target, source.readAll())) failed << name;
     }
     return failed;
 }

@@ -89,10 +89,13 @@ void SingleInstance::WriteInstanceMarker(const QString& caption) {
                               .arg(QCoreApplication::applicationPid())
                               .arg(QDateTime::currentMSecsSinceEpoch());
     const QByteArray text = InstanceMarkerText(caption, token);
-    const bool written = session_.services.codec &&
-                         session_.services.codec->encodeToFile(text, session_.paths.file(kInstanceMarkerName));
+    platform::FileWriteResult written{false, {}};
+    if (session_.services.codec)
+        written = session_.services.codec->encodeToFile(text, session_.paths.file(kInstanceMarkerName));
     if (!written) {
-        ShowCodedError(session_, QStringLiteral("OvlA1480"));
+        ShowCodedError(session_, QStringLiteral("OvlA1480"),
+                       written.reason.isEmpty() ? QString()
+                                                : FileWriteFailure(kInstanceMarkerName, written.reason).sentence());
     } else {
         wroteMarker_ = true;
         writtenText_ = text;

@@ -2,7 +2,9 @@
 
 #include <QFile>
 
+#include "platform/safe_file.h"
 #include "platform/screens.h"
+#include "shell/data_files.h"
 #include "shell/screens/preferences_dialog.h"
 #include "shell/session.h"
 
@@ -26,6 +28,15 @@ void SetEditionFlags(ShellState& shell, const QString& editionText) {
 TwipsPosition ReadMainWindowPosition(Session& session) {
     const QString path = session.paths.file(screens::kWindowPositionFileName);
     return screens::ReadWindowPositionFile(path).value_or(kDefaultMainWindowPosition);
+}
+
+QStringList RemoveLeftoverTemporaries(const ProgramPaths& paths) {
+    const QStringList suffixes = {QStringLiteral(".txt"), QStringLiteral(".dat"), QStringLiteral(".json"),
+                                  QStringLiteral(".bmp")};
+    QStringList removed;
+    for (const QString& folder : {paths.programFolder, paths.userDataFolder(), paths.outputFolder()})
+        removed << platform::RemoveInterruptedWrites(folder, suffixes);
+    return removed;
 }
 
 namespace {
@@ -100,6 +111,8 @@ StartupOutcome StartUp(Session& session, StartupHost& host) {
             }
             host.SetCaption(kRunningCaption);
             host.WriteInstanceMarker(kRunningCaption);
+            // Only now is this the one instance, so a temporary file found here is no other's write in progress.
+            RemoveLeftoverTemporaries(session.paths);
             break;
     }
 
@@ -137,7 +150,10 @@ void ShutDown(Session& session, StartupHost& host) {
     host.DeleteInstanceMarker();
     session.shell.MainWindowPosition = host.MainWindowPlace();
     // After a change of the monitor set-up the old position means nothing: the user restarts to place anew.
-    if (!session.shell.RestartRequired) screens::SaveWindowPosition(session);
+    if (!session.shell.RestartRequired) {
+        const platform::FileWriteResult written = screens::SaveWindowPosition(session);
+        if (!written) ShowFileNotSaved(session, session.paths.file(screens::kWindowPositionFileName), written.reason);
+    }
     host.UnloadOtherWindows();
     host.StopFollower();
 }

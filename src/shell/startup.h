@@ -9,6 +9,7 @@
 
 namespace orv {
 struct Session;
+struct ProgramPaths;
 }
 
 namespace orv::shell {
@@ -86,6 +87,10 @@ void SetEditionFlags(ShellState& shell, const QString& editionText);
 
 // The main window's position from "QelWPos.txt", or 480, 360 twips when the file is missing or damaged.
 TwipsPosition ReadMainWindowPosition(Session& session);
+
+// The temporary files that writes cut short by a crash or a kill left in the program folder, "UserData" and
+// "outputfiles": removed; returns their names. Start-up calls it once it knows it is the only instance.
+QStringList RemoveLeftoverTemporaries(const ProgramPaths& paths);
 
 // The program's start-up: the main window's Load.
 StartupOutcome StartUp(Session& session, StartupHost& host);

@@ -192,6 +192,24 @@ TEST_F(StartUpTest, GradeFileThatCannotBeDecodedLocksTheWindowAndGoesOn) {
     EXPECT_TRUE(host.calls.contains("StartFollower"));
 }
 
+TEST_F(StartUpTest, LeftoversOfKilledSavesGoOnceThisIsTheOnlyInstance) {
+    QDir().mkpath(s->paths.userDataFolder());
+    const QStringList leftovers = {s->paths.file("OrvalisPreferences.txt.k3Jd9Q"), s->paths.file("RaVez.dat.Zx81aB"),
+                                   s->paths.userDataFolder() + "/MarkUp-stamp-3-7-2022 (09 05 01).bmp.a1B2c3"};
+    for (const QString& f : leftovers) WriteFile(f, "half");
+    WriteFile(s->paths.file("OrvalisPreferences.txt"), "kept");
+
+    // Another instance runs: its writes may be under way, so nothing is touched.
+    host.otherInstance = true;
+    StartUp(*s, host);
+    for (const QString& f : leftovers) EXPECT_TRUE(QFile::exists(f)) << f.toStdString();
+
+    RecordingHost only(*s);
+    StartUp(*s, only);
+    for (const QString& f : leftovers) EXPECT_FALSE(QFile::exists(f)) << f.toStdString();
+    EXPECT_EQ(ReadFile(s->paths.file("OrvalisPreferences.txt")), "kept");
+}
+
 TEST_F(StartUpTest, DeletesTheHistoryFile) {
     QDir().mkpath(s->paths.userDataFolder());
     WriteFile(s->paths.userDataFolder() + "/History.txt", "x");

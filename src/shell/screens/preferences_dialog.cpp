@@ -1,7 +1,6 @@
 #include "shell/screens/preferences_dialog.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include "shell/session.h"
 
@@ -21,13 +20,10 @@ std::optional<QStringList> ReadLines(const QString& path) {
     return lines;
 }
 
-bool WriteLines(const QString& path, const QStringList& lines) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return false;
+platform::FileWriteResult WriteLines(const QString& path, const QStringList& lines) {
     QByteArray data;
     for (const QString& l : lines) data += l.toUtf8() + "\r\n";
-    f.write(data);
-    return f.commit();
+    return platform::WriteFileSafely(path, data);
 }
 
 }  // namespace
@@ -65,7 +61,7 @@ QStringList PreferencesLines(const PreferencesForm& form) {
             form.txtDefaultDir,         flag(form.cbUseWholeScreen), flag(form.cbPutMainAndMarkUpOnDiffMon)};
 }
 
-bool WritePreferencesFile(const QString& path, const PreferencesForm& form) {
+platform::FileWriteResult WritePreferencesFile(const QString& path, const PreferencesForm& form) {
     return WriteLines(path, PreferencesLines(form));
 }
 
@@ -102,8 +98,8 @@ void ApplyPreferences(ShellState& shell, const PreferencesForm& form) {
     shell.prefs.DefaultImageFolder = form.txtDefaultDir;
 }
 
-bool SavePreferences(Session& session, const PreferencesForm& form) {
-    const bool written = WritePreferencesFile(session.paths.file(kPreferencesFileName), form);
+platform::FileWriteResult SavePreferences(Session& session, const PreferencesForm& form) {
+    const platform::FileWriteResult written = WritePreferencesFile(session.paths.file(kPreferencesFileName), form);
     PreferencesGlobals& p = session.shell.prefs;
     p.AutoSaveSourceImage = form.cbSaveThumbNail;
     p.AutoSaveMarkUpImage = form.cbSaveMeasured;
@@ -157,11 +153,11 @@ std::optional<TwipsPosition> ReadWindowPositionFile(const QString& path) {
     return TwipsPosition{left, top};
 }
 
-bool WriteWindowPositionFile(const QString& path, const TwipsPosition& position) {
+platform::FileWriteResult WriteWindowPositionFile(const QString& path, const TwipsPosition& position) {
     return WriteLines(path, {QString::number(position.Left), QString::number(position.Top)});
 }
 
-bool SaveWindowPosition(Session& session) {
+platform::FileWriteResult SaveWindowPosition(Session& session) {
     return WriteWindowPositionFile(session.paths.file(kWindowPositionFileName), session.shell.MainWindowPosition);
 }
 

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <optional>
 
+#include "platform/safe_file.h"
+
 #include "shell/shell_state.h"
 
 namespace orv {
@@ -39,7 +41,8 @@ PreferencesFileContent ReadPreferencesFile(const QString& path);
 
 // The six lines of the file for a form: "1" or "0", line 4 the folder unchanged.
 QStringList PreferencesLines(const PreferencesForm& form);
-bool WritePreferencesFile(const QString& path, const PreferencesForm& form);
+// Replaces the file whole; on failure the old file stays and the result says why.
+platform::FileWriteResult WritePreferencesFile(const QString& path, const PreferencesForm& form);
 
 // The dialog's Load: fills the form from the user's file, else the default file; with neither, creates the default
 // file from the form as it is. A damaged user file falls back to the default file, a damaged default file to the
@@ -47,8 +50,9 @@ bool WritePreferencesFile(const QString& path, const PreferencesForm& form);
 void ReadPreferences(Session& session, PreferencesForm& form);
 // Copies the form into the Preferences globals.
 void ApplyPreferences(ShellState& shell, const PreferencesForm& form);
-// Writes the user's file from the form and sets the globals.
-bool SavePreferences(Session& session, const PreferencesForm& form);
+// Writes the user's file from the form and sets the globals (also when the file could not be written: the choices
+// then hold for this run).
+platform::FileWriteResult SavePreferences(Session& session, const PreferencesForm& form);
 
 // Start-up: the Preferences globals from the user's file, else the default file, else all off.
 void LoadStartupPreferences(Session& session);
@@ -56,9 +60,9 @@ void LoadStartupPreferences(Session& session);
 // "QelWPos.txt": the main window's left and top in twips. A missing file, or one that is not two whole numbers,
 // gives nothing (the caller uses 480, 360).
 std::optional<TwipsPosition> ReadWindowPositionFile(const QString& path);
-bool WriteWindowPositionFile(const QString& path, const TwipsPosition& position);
+platform::FileWriteResult WriteWindowPositionFile(const QString& path, const TwipsPosition& position);
 // Writes MainWindowPosition to the program folder's "QelWPos.txt".
-bool SaveWindowPosition(Session& session);
+platform::FileWriteResult SaveWindowPosition(Session& session);
 
 // The disk-space question asked when an automatic save box is ticked.
 QStringList DiskSpaceQuestionLines();

@@ -10,6 +10,7 @@
 #include "platform/file_chooser.h"
 #include "platform/prompter.h"
 #include "platform/screens.h"
+#include "shell/data_files.h"
 #include "shell/session.h"
 #include "shell/ui/toolbar_picture.h"
 
@@ -132,7 +133,12 @@ void PreferencesDialog::askDiskSpace(QCheckBox* box, bool ticked) {
 }
 
 void PreferencesDialog::save() {
-    SavePreferences(session_, form());
+    const platform::FileWriteResult written = SavePreferences(session_, form());
+    if (!written) {
+        // The old file is kept; the dialog stays open with the user's choices, so that Save can be tried again.
+        ShowFileNotSaved(session_, session_.paths.file(kPreferencesFileName), written.reason);
+        return;
+    }
     PreferencesForm f = form();
     ReadPreferences(session_, f);
     setForm(f);

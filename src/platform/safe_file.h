@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// The one writer of the program's files. A failed write is always seen: the bytes go to the file unbuffered, the
+// file is flushed and checked before it replaces the old one, and on any failure the old file stays as it was.
+// (QSaveFile::commit alone reports success after a flush that failed on a full disk, and leaves an empty file.)
+namespace orv::platform {
+
+enum class WriteMode {
+    // Stored files (preferences, positions, settings, data files, saved pictures): the new contents replace the old
+    // file whole, through a temporary file synced to disk and renamed over it, or not at all.
+    Replace,
+    // Working files that every grading run writes anew (point and sample files): written in place, checked, never
+    // synced. A failure can leave the file short, which does not matter since the run that wrote it fails.
+    InPlace,
+};
+
+struct FileWriteResult {
+    bool ok = true;
+    // Why the write failed, in words a user can act on ("the disk is full", "the folder is read-only", ...); empty
+    // when the failure was not the disk's (a codec that failed on its own).
+    QString reason;
+    explicit operator bool() const { return ok; }
+};
+
+FileWriteResult WriteFileSafely(const QString& path, const QByteArray& bytes, WriteMode mode = WriteMode::Replace);
+
+// The words for a failed write of `bytes` bytes to `path`: the folder's state decides where it can (missing,
+// read-only, no space left); otherwise the system's own text.
+QString WriteFailureReason(const QString& path, qint64 bytes, const QString& systemError);
+
+// Removes, in `folder` (not below it), the temporary files that a replacement interrupted by a crash or a kill
+// leaves behind: "<name>.XXXXXX" (six letters or digits) beside a stored file ending in one of `suffixes`, and
+// "<name>.part" copies. Returns the names removed.
+QStringList RemoveInterruptedWrites(const QString& folder, const QStringList& suffixes);
+
+}  // namespace orv::platform

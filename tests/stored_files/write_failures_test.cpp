@@ -1,0 +1,340 @@
+// Every file the program stores survives a write that fails (a full disk, a read-only folder): the old file keeps
+// its bytes and the user is told which file could not be written and why. The failures are real: the kernel
+// refuses the writes (FailingWrites) or the folder is a tiny or read-only file system of the test's own.
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+
+#include "grading/grading_run.h"
+#include "grading/ui/grade_scale_widget.h"
+#include "grading/ui/grading_services_impl.h"
+#include "grading/ui/zoom_popup.h"
+#include "markup/ui/markup_window.h"
+#include "platform/clock.h"
+#include "platform/data_codec.h"
+#include "platform/fake_prompter.h"
+#include "platform/safe_file.h"
+#include "platform/screens.h"
+#include "platform/settings_store.h"
+#include "shell/data_files.h"
+#include "shell/screens/monitor_setup_store.h"
+#include "shell/screens/preferences_dialog.h"
+#include "shell/screens/ui/display_settings_dialog.h"
+#include "shell/screens/ui/preferences_dialog.h"
+#include "shell/shipped_data.h"
+#include "shell/single_instance.h"
+#include "shell/ui/main_window.h"
+#include "shell/ui/program.h"
+#include "support/failing_writes.h"
+#include "support/session_fixture.h"
+#include "support/synthetic_stamp.h"
+
+namespace orv {
+namespace {
+
+using platform::FakePrompter;
+using platform::FileWriteResult;
+using platform::WriteFileSafely;
+using platform::WriteMode;
+
+QByteArray ReadFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// The line a box gives for a file that could not be written.
+QRegularExpression NotWrittenLine(const QString& name) {
+    return QRegularExpression(QStringLiteral("^(DA Error #Ovl1008, )?\"") + QRegularExpression::escape(name) +
+                              QStringLiteral("\" could not be written: .+\\.$"));
+}
+
+bool BoxNames(const platform::PromptBox& box, const QString& name) {
+    for (const QString& line : box.lines)
+        if (NotWrittenLine(name).match(line).hasMatch()) return true;
+    return false;
+}
+
+TEST(SafeWriter, ReplacesWholeOrKeepsTheOldFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("kept.txt");
+    ASSERT_TRUE(WriteFileSafely(path, "old\r\n"));
+    EXPECT_EQ(ReadFile(path), "old\r\n");
+    ASSERT_TRUE(WriteFileSafely(path, "new\r\n"));
+    EXPECT_EQ(ReadFile(path), "new\r\n");
+    {
+        testing::FailingWrites failing;
+        // Small enough to sit in a write buffer: the failure only shows when the bytes reach the disk.
+        const FileWriteResult r = WriteFileSafely(path, "newer\r\n");
+        EXPECT_FALSE(r.ok);
+        EXPECT_FALSE(r.reason.isEmpty());
+        EXPECT_FALSE(WriteFileSafely(path, QByteArray(200000, 'x')));
+    }
+    EXPECT_EQ(ReadFile(path), "new\r\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"kept.txt"}) << "no temporary file is left";
+}
+
+TEST(SafeWriter, WorkingFilesAreCheckedToo) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Lines46.dat");
+    EXPECT_TRUE(WriteFileSafely(path, "1,2\r\n", WriteMode::InPlace));
+    EXPECT_EQ(ReadFile(path), "1,2\r\n");
+    testing::FailingWrites failing;
+    EXPECT_FALSE(WriteFileSafely(path, "3,4\r\n", WriteMode::InPlace));
+}
+
+TEST(SafeWriter, SaysWhyInWordsTheUserCanActOn) {
+    QTemporaryDir dir;
+    EXPECT_EQ(platform::WriteFailureReason(dir.filePath("no/such/folder/a.txt"), 10, "No such file or directory"),
+              "the folder does not exist");
+    EXPECT_FALSE(WriteFileSafely(dir.filePath("no/such/folder/a.txt"), "x"));
+    EXPECT_EQ(WriteFileSafely(dir.filePath("no/such/folder/a.txt"), "x").reason, "the folder does not exist");
+    // A cause the folder does not show: the system's own words.
+    EXPECT_EQ(platform::WriteFailureReason(dir.filePath("a.txt"), 10, "File too large"), "File too large");
+}
+
+TEST(SafeWriter, LeftoversOfInterruptedReplacementsAreRemoved) {
+    QTemporaryDir dir;
+    const QStringList names = {
+        "OrvalisPreferences.txt.Ab12Cd", "RaVez.dat.x9Y8z7", "grades.dat.part",  "OrvalisSettings.json.QwErTy",
+        "OrvalisPreferences.txt",        "notes.txt.AB",     "photo.jpg.Ab12Cd", "QelWPos.txt.Ab12Cd7"};
+    for (const QString& n : names) WriteFile(dir.filePath(n), "x");
+    const QStringList removed = platform::RemoveInterruptedWrites(dir.path(), {".txt", ".dat", ".json"});
+    EXPECT_EQ(QSet<QString>(removed.begin(), removed.end()),
+              (QSet<QString>{"OrvalisPreferences.txt.Ab12Cd", "RaVez.dat.x9Y8z7", "grades.dat.part",
+                             "OrvalisSettings.json.QwErTy"}));
+    QStringList left = QDir(dir.path()).entryList(QDir::Files);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{"OrvalisPreferences.txt", "QelWPos.txt.Ab12Cd7", "notes.txt.AB", "photo.jpg.Ab12Cd"}));
+}
+
+// The program as `main` builds it on a temporary folder: the real codec, settings file, windows and grading, with a
+// scripted prompter and a one-monitor desk.
+class StoredFiles : public ::testing::Test {
+protected:
+    StoredFiles() : program(ProgramPaths::At(folder.path(), testing::BuiltDataFolder()), Fakes()) {
+        screens.setMonitors({platform::FakeScreenProvider::Monitor(0, 0, 1920, 1080, true)});
+    }
+    QString file(const QString& name) { return program.session().paths.file(name); }
+    Session& session() { return program.session(); }
+    template <typename T>
+    static T* topLevel(const char* name) {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == QLatin1String(name) && top->isVisible()) return qobject_cast<T*>(top);
+        return nullptr;
+    }
+
+    QTemporaryDir folder;
+    FakePrompter prompter;
+    platform::FakeClock clock;
+    platform::FakeScreenProvider screens;
+    shell::ui::Program program;
+
+private:
+    platform::Services Fakes() {
+        platform::Services fakes;
+        fakes.prompter = &prompter;
+        fakes.clock = &clock;
+        fakes.screens = &screens;
+        return fakes;
+    }
+};
+
+TEST_F(StoredFiles, SavePreferencesKeepsTheOldFileSaysWhyAndStaysOpen) {
+    const QByteArray old = "1\r\n0\r\n0\r\n/pictures/\r\n0\r\n0\r\n";
+    WriteFile(file("OrvalisPreferences.txt"), old);
+    ASSERT_EQ(program.StartUp(), shell::StartupOutcome::Ready);
+    program.window().action("mnuPreferences")->trigger();
+    auto* dialog = topLevel<QDialog>("QelPreferences");
+    ASSERT_NE(dialog, nullptr);
+    auto* saveMarkUp = dialog->findChild<QCheckBox*>("cbSaveMeasured");
+    ASSERT_NE(saveMarkUp, nullptr);
+    saveMarkUp->click();  // the disk-space question is answered Yes
+    {
+        testing::FailingWrites failing;
+        QTest::mouseClick(dialog->findChild<QPushButton*>("cmdSave"), Qt::LeftButton);
+    }
+    EXPECT_EQ(ReadFile(file("OrvalisPreferences.txt")), old);
+    ASSERT_EQ(prompter.last().title, shell::kFileNotSavedTitle);
+    EXPECT_TRUE(BoxNames(prompter.last(), "OrvalisPreferences.txt")) << prompter.last().text().toStdString();
+    EXPECT_TRUE(dialog->isVisible()) << "the choices are still there to save again";
+    EXPECT_TRUE(saveMarkUp->isChecked());
+
+    // With room again the same button saves them.
+    QTest::mouseClick(dialog->findChild<QPushButton*>("cmdSave"), Qt::LeftButton);
+    EXPECT_EQ(ReadFile(file("OrvalisPreferences.txt")), "1\r\n1\r\n0\r\n/pictures/\r\n0\r\n0\r\n");
+    EXPECT_EQ(topLevel<QDialog>("QelPreferences"), nullptr);
+}
+
+TEST_F(StoredFiles, ExitKeepsTheOldWindowPositionAndSaysWhy) {
+    WriteFile(file("QelWPos.txt"), "600\r\n1320\r\n");
+    ASSERT_EQ(program.StartUp(), shell::StartupOutcome::Ready);
+    program.window().moveToTwips(3000, 1500);
+    {
+        testing::FailingWrites failing;
+        program.window().close();
+    }
+    EXPECT_EQ(ReadFile(file("QelWPos.txt")), "600\r\n1320\r\n");
+    ASSERT_EQ(prompter.last().title, shell::kFileNotSavedTitle);
+    EXPECT_TRUE(BoxNames(prompter.last(), "QelWPos.txt")) << prompter.last().text().toStdString();
+}
+
+TEST_F(StoredFiles, MonitorSettingsKeepTheOldSetUpAndSayWhichFile) {
+    screens.setMonitors({platform::FakeScreenProvider::Monitor(0, 0, 1920, 1080, true),
+                         platform::FakeScreenProvider::Monitor(1920, 0, 1280, 1024, false)});
+    shell::screens::CodecMonitorSetupStore store(session());
+    ASSERT_TRUE(store.write({"2-1", "2"}));
+    const QByteArray old = ReadFile(file("RaVez.dat"));
+    int locked = 0;
+    shell::screens::ui::MainWindowLocks locks;
+    locks.lockMainWindow = [&locked] { ++locked; };
+    shell::screens::ui::DisplaySettingsDialog dialog(session(), store, locks);
+    dialog.show();
+    {
+        testing::FailingWrites failing;
+        QTest::mouseClick(dialog.findChild<QPushButton*>("cmdOk"), Qt::LeftButton);
+    }
+    EXPECT_EQ(ReadFile(file("RaVez.dat")), old);
+    ASSERT_TRUE(prompter.titles().contains(shell::kUnrecoverableErrorTitle))
+        << prompter.titles().join('|').toStdString();
+    bool named = false;
+    for (const auto& box : prompter.boxes()) named = named || BoxNames(box, "RaVez.dat");
+    EXPECT_TRUE(named);
+    EXPECT_EQ(locked, 1);
+}
+
+TEST_F(StoredFiles, SettingsInstanceMarkerAndShippedCopiesKeepTheirOldBytes) {
+    platform::SettingsStore& settings = *session().services.settings;
+    ASSERT_TRUE(settings.write("Control Panel\\International\\", "sDecimal", "."));
+    const QByteArray oldSettings = ReadFile(file("OrvalisSettings.json"));
+    ASSERT_TRUE(session().services.codec->encodeToFile(shell::InstanceMarkerText("Orvalis v3.0", "earlier"),
+                                                       file("OvlLines.dat")));
+    const QByteArray oldMarker = ReadFile(file("OvlLines.dat"));
+    QFile::remove(file("grades.dat"));
+    {
+        testing::FailingWrites failing;
+        EXPECT_FALSE(settings.write("Control Panel\\International\\", "sDecimal", ","));
+        program.instance().WriteInstanceMarker("Orvalis v3.0");
+        EXPECT_TRUE(shell::InstallShippedData(session().paths).contains("grades.dat"));
+    }
+    EXPECT_EQ(ReadFile(file("OrvalisSettings.json")), oldSettings);
+    EXPECT_EQ(ReadFile(file("OvlLines.dat")), oldMarker);
+    EXPECT_FALSE(QFile::exists(file("grades.dat"))) << "no empty copy is left under the real name";
+    ASSERT_EQ(prompter.last().title, "Orvalis OS Error OvlA1480");
+    EXPECT_TRUE(BoxNames(prompter.last(), "OvlLines.dat")) << prompter.last().text().toStdString();
+    EXPECT_EQ(QDir(session().paths.programFolder).entryList({"*.??????"}, QDir::Files), QStringList());
+}
+
+TEST_F(StoredFiles, AGradingRunThatCannotWriteItsFilesSaysWhichAndWhy) {
+    testing::SyntheticStampSpec spec;
+    spec.dpi = 300;
+    const QString path = folder.filePath("stamp.bmp");
+    ASSERT_TRUE(testing::SaveSyntheticStamp(testing::MakeSyntheticStamp(spec), path));
+    ASSERT_EQ(program.StartUp(), shell::StartupOutcome::Ready);
+    session().shell.CurrentImageName = "stamp.bmp";
+    {
+        testing::FailingWrites failing;
+        program.grading().ProcessEachOne(path);
+    }
+    ASSERT_EQ(prompter.last().title, grading::kNotGradedTitle);
+    const QStringList lines = prompter.last().lines;
+    ASSERT_EQ(lines.size(), 2) << prompter.last().text().toStdString();
+    EXPECT_EQ(lines[0], "Err: #999 - This image can not be graded");
+    EXPECT_TRUE(QRegularExpression("^\"[^\"]+\" could not be written: .+\\.$").match(lines[1]).hasMatch())
+        << lines[1].toStdString();
+    EXPECT_EQ(session().status.ErrorFlag, 0);
+    EXPECT_TRUE(session().status.FailureDetail.isEmpty());
+
+    // The next run, with room again, grades the same picture.
+    prompter.clear();
+    program.grading().ProcessEachOne(path);
+    EXPECT_FALSE(prompter.titles().contains(grading::kNotGradedTitle)) << prompter.last().text().toStdString();
+    EXPECT_TRUE(session().grading.GradingCompleted);
+}
+
+// The same on a real file system that is full, then read-only: a 64 KiB memory file system mounted by this test in
+// a mount namespace of its own. Where the system allows no such namespace, the test is skipped.
+constexpr char kSmallDiskVariable[] = "ORV_SMALL_DISK";
+
+TEST(SmallDisk, FullThenReadOnlyFolderKeepsTheFilesAndSaysWhy) {
+    if (!qEnvironmentVariableIsSet(kSmallDiskVariable)) {
+        QTemporaryDir mountPoint;
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(kSmallDiskVariable, mountPoint.path());
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start("unshare", {"--user", "--map-root-user", "--mount", "sh", "-c",
+                                "mount -t tmpfs -o size=64k tmpfs \"$0\" || exit 77; exec \"$@\"", mountPoint.path(),
+                                QCoreApplication::applicationFilePath(), "--gtest_filter=SmallDisk.*"});
+        if (!child.waitForStarted()) GTEST_SKIP() << "unshare is not available";
+        ASSERT_TRUE(child.waitForFinished(120000));
+        const QString output = QString::fromLocal8Bit(child.readAll());
+        if (child.exitCode() == 77 || output.contains("unshare failed") || output.contains("unshare:"))
+            GTEST_SKIP() << "no private mount namespace here: " << output.toStdString();
+        EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+        EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+        return;
+    }
+
+    const QString folder = qEnvironmentVariable(kSmallDiskVariable);
+    Session session(ProgramPaths::At(folder + "/Orvalis3", testing::BuiltDataFolder()));
+    ASSERT_TRUE(session.paths.ensureFolders());
+    FakePrompter prompter;
+    platform::DataCodec codec;
+    session.services.prompter = &prompter;
+    session.services.codec = &codec;
+    const QString prefs = session.paths.file("OrvalisPreferences.txt");
+    const QByteArray old = "0\r\n0\r\n1\r\n\r\n0\r\n0\r\n";
+    WriteFile(prefs, old);
+    ASSERT_TRUE(shell::EncodeDataLines(session, {"1-2^1~filler"}, "RaVez.dat"));
+    const QByteArray oldSetup = ReadFile(session.paths.file("RaVez.dat"));
+
+    // Fill the disk to the last byte.
+    {
+        QFile filler(folder + "/filler");
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(4096, 'f');
+        while (filler.write(block) == block.size()) {
+        }
+        const QByteArray byte(1, 'f');
+        while (filler.write(byte) == 1) {
+        }
+    }
+    shell::screens::PreferencesForm form;
+    form.cbSaveThumbNail = true;
+    form.txtDefaultDir = "/a/folder/with/a/long/name/that/needs/more/than/one/block/";
+    const FileWriteResult saved = shell::screens::SavePreferences(session, form);
+    EXPECT_FALSE(saved.ok);
+    EXPECT_EQ(saved.reason, "the disk is full");
+    EXPECT_EQ(ReadFile(prefs), old);
+    EXPECT_FALSE(shell::EncodeDataLines(session, {"2-1^2~filler"}, "RaVez.dat"));
+    EXPECT_EQ(ReadFile(session.paths.file("RaVez.dat")), oldSetup);
+    ASSERT_FALSE(prompter.empty());
+    EXPECT_EQ(prompter.last().lines.value(0),
+              "DA Error #Ovl1008, \"RaVez.dat\" could not be written: the disk is full.");
+
+    // Read-only: the same folder remounted.
+    QFile::remove(folder + "/filler");
+    ASSERT_EQ(::mount("tmpfs", folder.toLocal8Bit().constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k"), 0);
+    const FileWriteResult readOnly = shell::screens::SavePreferences(session, form);
+    EXPECT_EQ(readOnly.reason, "the folder is read-only");
+    EXPECT_EQ(ReadFile(prefs), old);
+}
+
+}  // namespace
+}  // namespace orv

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <sys/resource.h>
+
+#include <csignal>
+
+namespace orv::testing {
+
+// For as long as it lives, every write into a regular file fails in the kernel as on a full disk (the process may
+// not let a file grow past 0 bytes, and the signal that would end it is ignored). Files can still be created,
+// opened, renamed and removed, so the program's own code meets the failure exactly where a full disk puts it.
+class FailingWrites {
+public:
+    FailingWrites();
+    ~FailingWrites();
+    FailingWrites(const FailingWrites&) = delete;
+    FailingWrites& operator=(const FailingWrites&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*savedHandler_)(int) = nullptr;
+};
+
+}  // namespace orv::testing

@@ -1,6 +1,7 @@
 #include "outer_edges/deskew.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
 
 #include "foundation/numbers.h"
 #include "outer_edges/angle_choice.h"
@@ -117,6 +118,9 @@ void newRotateAndTrim(DeskewRun& run) {
         lap("    OnlyTheRight = ");
         LoadXYArays(run.paths, run.state, run.boxes);
         lap("    LoadXYArays = ");
+        const auto& hasLine = run.state.FittedSideLines.SideHasLine;
+        if (std::none_of(hasLine.begin(), hasLine.end(), [](bool has) { return has; }))
+            Fail("no side of the stamp gave a line to straighten it by");
 
         const double angle = ChooseRotationAngle(numbers::ToInt16(picture.width()), numbers::ToInt16(picture.height()),
                                                  run.state.FittedSideLines, run.state.AngleTolerance, run.boxes);

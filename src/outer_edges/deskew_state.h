@@ -29,6 +29,9 @@ struct FittedSideLinesRecord {
     double LeftTilt = 0;
     // dy, dx, length, cosine, angle in radians of the last tilt computation.
     std::array<double, 5> TiltScratch{};
+    // Whether each side (top, bottom, right, left) gave a line: the deskew's samples of a side with fewer than two
+    // fitted points give none, and that side takes no part in the angle choice.
+    std::array<bool, 4> SideHasLine{true, true, true, true};
     friend bool operator==(const FittedSideLinesRecord&, const FittedSideLinesRecord&) = default;
 };
 

@@ -39,13 +39,15 @@ void LoadXYArays(const ProgramPaths& paths, DeskewState& state, const ErrorBoxes
     for (const QString& name : files)
         if (QFile::exists(paths.file(name))) QFile::remove(paths.file(name));
 
-    for (int side = 0; side < 4; ++side)
-        if (lists[side].X.size() < 3)
-            Fail(std::string("too few edge samples on the ") + kFitNames[side] + " side to fit a line");
-
+    // A side with fewer than two fitted points (index 0 takes no part) has no line: a speck of dust near a corner can
+    // cut a side's sampling range down to nothing. Its fit and tilt stay as they were and it is left out of the
+    // angle choice; the other sides still straighten the stamp.
+    FittedSideLinesRecord& fits = state.FittedSideLines;
     for (int side = 0; side < 4; ++side) {
-        FitSideLine(lists[side].X, lists[side].Y, QString::fromLatin1(kFitNames[side]), state.FittedSideLines, boxes);
-        SideTiltAngle(state.FittedSideLines, static_cast<FitSide>(side));
+        fits.SideHasLine[side] = lists[side].X.size() >= 3;
+        if (!fits.SideHasLine[side]) continue;
+        FitSideLine(lists[side].X, lists[side].Y, QString::fromLatin1(kFitNames[side]), fits, boxes);
+        SideTiltAngle(fits, static_cast<FitSide>(side));
     }
 }
 

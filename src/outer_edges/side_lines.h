@@ -13,8 +13,8 @@ namespace orv::outer_edges {
 // "tempLeft.dat" in the program folder), deletes them, fits each side and stores the four tilts. The first line of
 // a file (and every line before the first one whose first number is not 0) takes index 0 and is not fitted.
 // All four files are read before anything changes: a missing file or a malformed line is a StepFailure that leaves
-// the files, the point lists and FittedSideLines as they were. A side with fewer than two fitted points is a
-// StepFailure too (after the files are gone): its line would be no line at all.
+// the files, the point lists and FittedSideLines as they were. A side with fewer than two fitted points gives no
+// line: SideHasLine says so, and its fit and tilt keep what they held.
 void LoadXYArays(const ProgramPaths& paths, DeskewState& state, const ErrorBoxes& boxes);
 
 // The inner line of side "L", "R", "T" or "B" fitted through its point file ("Lines48.dat", "Lines61.dat",

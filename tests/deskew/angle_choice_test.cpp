@@ -45,6 +45,40 @@ TEST(ChooseRotationAngle, AgreementCascade) {
     EXPECT_TRUE(prompter.empty());
 }
 
+// A side without a line (its samples gave fewer than two points) agrees with no side and is never the smallest: the
+// sides that have lines decide.
+TEST(ChooseRotationAngle, ASideWithoutALineTakesNoPart) {
+    struct Case {
+        const char* what;
+        double T, B, R, L;
+        std::array<bool, 4> has;  // top, bottom, right, left
+        double portrait, landscape;
+    };
+    const Case cases[] = {
+        {"the missing top's 0 would be the smallest", 0, 5, 7, 9, {false, true, true, true}, 5, 5},
+        {"the missing top would agree with the left", 2.0, 3, 6, 2.2, {false, true, true, true}, 2.2, 2.2},
+        {"three sides agree without the right", 0.48, 0.47, 0, 0.46, {true, true, false, true}, 0.46, 0.48},
+        {"three sides agree without the bottom", 0.5, 0, 0.46, 0.48, {true, false, true, true}, 0.48, 0.5},
+        {"one side left", 9, 9, 9, 1.7, {false, false, false, true}, 1.7, 1.7},
+    };
+    platform::FakePrompter prompter;
+    const ErrorBoxes boxes{&prompter, {"contact"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto lines = Tilts(c.T, c.B, c.R, c.L);
+        lines.SideHasLine = c.has;
+        EXPECT_EQ(ChooseRotationAngle(100, 200, lines, 0.5, boxes), c.portrait);
+        EXPECT_EQ(ChooseRotationAngle(200, 100, lines, 0.5, boxes), c.landscape);
+    }
+    EXPECT_TRUE(prompter.empty());
+
+    // No side with a line: nothing to choose from.
+    auto none = Tilts(1, 2, 3, 4);
+    none.SideHasLine = {false, false, false, false};
+    EXPECT_EQ(ChooseRotationAngle(200, 100, none, 0.5, boxes), 0);
+    EXPECT_EQ(prompter.count(), 1);
+}
+
 TEST(ChooseRotationAngle, NoRuleShowsTheCodedBoxAndGivesZero) {
     platform::FakePrompter prompter;
     const ErrorBoxes boxes{&prompter, {"Maker", "Email: m@x"}};

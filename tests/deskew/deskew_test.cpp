@@ -193,6 +193,9 @@ TEST_F(Deskew, DegeneratePicturesEndCleanly) {
     corner.canvasHeight = 330;
     corner.shiftX = 20;  // the stamp runs off the right and bottom edges
     corner.shiftY = 20;
+    QImage speck = MakeUniformPicture(100, 100, 0, 0, 0);
+    for (int y = 46; y < 54; ++y)
+        for (int x = 46; x < 54; ++x) speck.setPixel(x, y, qRgb(236, 229, 208));
     const Case cases[] = {
         {"1x1", MakeUniformPicture(1, 1, 200, 190, 180), 0, true},
         {"24 wide", MakeUniformPicture(24, 300, 200, 190, 180), 0, true},
@@ -202,6 +205,8 @@ TEST_F(Deskew, DegeneratePicturesEndCleanly) {
         {"touching two edges", MakeSyntheticStamp(corner).image, 0, false},
         {"small paper", MakeUniformPicture(120, 120, 236, 229, 208), 0, false},
         {"25 by 25 paper", MakeUniformPicture(25, 25, 236, 229, 208), 0, false},
+        // Too small for any side to give a line: nothing is left to straighten it by.
+        {"8 by 8 paper alone", speck, 1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -130,19 +130,26 @@ TEST_F(SideLines, LoadXYAraysFailureLeavesFilesAndFitsAsTheyWere) {
     EXPECT_EQ(state().FittedSideLines, before);
 }
 
-TEST_F(SideLines, LoadXYAraysRefusesASideWithFewerThanTwoFittedPoints) {
-    // Two lines give one fitted point (the first takes index 0): a line cannot be had from it, and a side that
-    // would collapse onto column 0 must not let the deskew count as done.
-    WriteSamples(sample(point_file::kSampleTop), 20, 0, 20);
-    WriteSamples(sample(point_file::kSampleBottom), 20, 0, 300);
-    WriteSamples(sample(point_file::kSampleRight), 2, 0, 250);
-    WriteSamples(sample(point_file::kSampleLeft), 20, 0, 20);
-    EXPECT_THROW(LoadXYArays(session->paths, state(), ErrorBoxesOf(*session)), StepFailure);
-    WriteSamples(sample(point_file::kSampleTop), 20, 0, 20);
-    WriteSamples(sample(point_file::kSampleBottom), 20, 0, 300);
-    WriteTextLines(sample(point_file::kSampleRight), {});
-    WriteSamples(sample(point_file::kSampleLeft), 20, 0, 20);
-    EXPECT_THROW(LoadXYArays(session->paths, state(), ErrorBoxesOf(*session)), StepFailure);
+TEST_F(SideLines, ASideWithFewerThanTwoFittedPointsGivesNoLine) {
+    // Two lines give one fitted point (the first takes index 0), an empty file none: no line can be had from them.
+    // That side keeps its fit and tilt and says it has no line; the others are fitted as usual.
+    for (int lines : {2, 1, 0}) {
+        SCOPED_TRACE(lines);
+        WriteSamples(sample(point_file::kSampleTop), 20, 0, 20);
+        WriteSamples(sample(point_file::kSampleBottom), 20, 0, 300);
+        WriteSamples(sample(point_file::kSampleRight), lines, 0, 250);
+        WriteSamples(sample(point_file::kSampleLeft), 20, 0.05, 20);
+        state().FittedSideLines = {};
+        state().FittedSideLines.RightTilt = 0.75;
+        LoadXYArays(session->paths, state(), ErrorBoxesOf(*session));
+        const FittedSideLinesRecord& f = state().FittedSideLines;
+        EXPECT_EQ(f.SideHasLine, (std::array<bool, 4>{true, true, false, true}));
+        EXPECT_EQ(f.right, SideFit{});
+        EXPECT_EQ(f.RightTilt, 0.75);
+        EXPECT_EQ(f.top.Along2, 30);
+        EXPECT_GT(f.LeftTilt, 1);
+        EXPECT_FALSE(QFile::exists(sample(point_file::kSampleRight)));
+    }
 }
 
 TEST_F(SideLines, LeadingZeroLinesKeepOverwritingIndexZero) {

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTextStream>
+#include <cmath>
 
 #include "fake_run_host.h"
 #include "grading/grading_run.h"
@@ -60,6 +61,54 @@ protected:
         ProcessEachOne(*session, host, path);
     }
 
+    // The run of the picture at `path` ended graded, with lines, margins, size and grade as `spec` drew them.
+    void ExpectGradedAsDrawn(const SyntheticStampSpec& spec) {
+        EXPECT_FALSE(prompter.titles().contains(QStringLiteral("Not Graded"))) << prompter.last().text().toStdString();
+        ASSERT_TRUE(session->markup.loaded);
+        EXPECT_TRUE(session->grading.GradingCompleted);
+        EXPECT_TRUE(host.markupShown);
+        EXPECT_EQ(host.caption, QStringLiteral("Ovl MarkUp  stamp.bmp"));
+        for (bool fallback : session->designEdges.InnerFallbackUsed) EXPECT_FALSE(fallback);
+
+        const auto& L = session->markup.Lines;
+        using markup::BI;
+        using markup::BO;
+        using markup::LI;
+        using markup::LO;
+        using markup::RI;
+        using markup::RO;
+        using markup::TI;
+        using markup::TO;
+        // Margin widths at both ends of each side.
+        EXPECT_NEAR(L[LI].X1 - L[LO].X1, spec.insetLeft, 3);
+        EXPECT_NEAR(L[LI].X2 - L[LO].X2, spec.insetLeft, 3);
+        EXPECT_NEAR(L[RO].X1 - L[RI].X1, spec.insetRight, 3);
+        EXPECT_NEAR(L[RO].X2 - L[RI].X2, spec.insetRight, 3);
+        EXPECT_NEAR(L[TI].Y1 - L[TO].Y1, spec.insetTop, 3);
+        EXPECT_NEAR(L[TI].Y2 - L[TO].Y2, spec.insetTop, 3);
+        EXPECT_NEAR(L[BO].Y1 - L[BI].Y1, spec.insetBottom, 3);
+        EXPECT_NEAR(L[BO].Y2 - L[BI].Y2, spec.insetBottom, 3);
+        // The stamp between its outer lines keeps its size.
+        EXPECT_NEAR(L[RO].X1 - L[LO].X1, spec.width, 3);
+        EXPECT_NEAR(L[BO].Y1 - L[TO].Y1, spec.height, 3);
+
+        // The design size in millimetres at 300 dpi, within 0.3 mm of the truth.
+        const double designWidthMm = (spec.width - spec.insetLeft - spec.insetRight) / 300.0 * 25.4;
+        const double designHeightMm = (spec.height - spec.insetTop - spec.insetBottom) / 300.0 * 25.4;
+        EXPECT_NEAR(session->grading.panel.lblHorizMM.toDouble(), designWidthMm, 0.3);
+        EXPECT_NEAR(session->grading.panel.lblVertMM.toDouble(), designHeightMm, 0.3);
+        // The grade the true margins give: the worse of the two centering ratios (narrower over wider margin).
+        const double trueGrade =
+            100 * std::min(std::min(spec.insetLeft, spec.insetRight) / std::max(spec.insetLeft, spec.insetRight),
+                           std::min(spec.insetTop, spec.insetBottom) / std::max(spec.insetTop, spec.insetBottom));
+        EXPECT_NEAR(session->grading.ComputedGradeWhole, trueGrade, 4);
+
+        EXPECT_FALSE(session->grading.panel.lblVorantPlus.isEmpty());
+        EXPECT_TRUE(
+            host.calls.contains(QStringLiteral("ScaleAdjustedGrade %1").arg(session->grading.ComputedGradeWhole)));
+        EXPECT_FALSE(host.processing);
+    }
+
     orv::testing::TempSession session;
     FakePrompter prompter;
     platform::FakeClock clock;
@@ -77,49 +126,7 @@ class GeneratedStamps : public AutomaticRun, public ::testing::WithParamInterfac
 TEST_P(GeneratedStamps, GradedEndToEnd) {
     const SyntheticStampSpec spec = GetParam().spec;
     grade(save(spec, QStringLiteral("stamp.bmp")), QStringLiteral("stamp.bmp"));
-    EXPECT_FALSE(prompter.titles().contains(QStringLiteral("Not Graded"))) << prompter.last().text().toStdString();
-    ASSERT_TRUE(session->markup.loaded);
-    EXPECT_TRUE(session->grading.GradingCompleted);
-    EXPECT_TRUE(host.markupShown);
-    EXPECT_EQ(host.caption, QStringLiteral("Ovl MarkUp  stamp.bmp"));
-    for (bool fallback : session->designEdges.InnerFallbackUsed) EXPECT_FALSE(fallback);
-
-    const auto& L = session->markup.Lines;
-    using markup::BI;
-    using markup::BO;
-    using markup::LI;
-    using markup::LO;
-    using markup::RI;
-    using markup::RO;
-    using markup::TI;
-    using markup::TO;
-    // Margin widths at both ends of each side.
-    EXPECT_NEAR(L[LI].X1 - L[LO].X1, spec.insetLeft, 3);
-    EXPECT_NEAR(L[LI].X2 - L[LO].X2, spec.insetLeft, 3);
-    EXPECT_NEAR(L[RO].X1 - L[RI].X1, spec.insetRight, 3);
-    EXPECT_NEAR(L[RO].X2 - L[RI].X2, spec.insetRight, 3);
-    EXPECT_NEAR(L[TI].Y1 - L[TO].Y1, spec.insetTop, 3);
-    EXPECT_NEAR(L[TI].Y2 - L[TO].Y2, spec.insetTop, 3);
-    EXPECT_NEAR(L[BO].Y1 - L[BI].Y1, spec.insetBottom, 3);
-    EXPECT_NEAR(L[BO].Y2 - L[BI].Y2, spec.insetBottom, 3);
-    // The stamp between its outer lines keeps its size.
-    EXPECT_NEAR(L[RO].X1 - L[LO].X1, spec.width, 3);
-    EXPECT_NEAR(L[BO].Y1 - L[TO].Y1, spec.height, 3);
-
-    // The design size in millimetres at 300 dpi, within 0.3 mm of the truth.
-    const double designWidthMm = (spec.width - spec.insetLeft - spec.insetRight) / 300.0 * 25.4;
-    const double designHeightMm = (spec.height - spec.insetTop - spec.insetBottom) / 300.0 * 25.4;
-    EXPECT_NEAR(session->grading.panel.lblHorizMM.toDouble(), designWidthMm, 0.3);
-    EXPECT_NEAR(session->grading.panel.lblVertMM.toDouble(), designHeightMm, 0.3);
-    // The grade the true margins give: the worse of the two centering ratios (narrower over wider margin).
-    const double trueGrade =
-        100 * std::min(std::min(spec.insetLeft, spec.insetRight) / std::max(spec.insetLeft, spec.insetRight),
-                       std::min(spec.insetTop, spec.insetBottom) / std::max(spec.insetTop, spec.insetBottom));
-    EXPECT_NEAR(session->grading.ComputedGradeWhole, trueGrade, 4);
-
-    EXPECT_FALSE(session->grading.panel.lblVorantPlus.isEmpty());
-    EXPECT_TRUE(host.calls.contains(QStringLiteral("ScaleAdjustedGrade %1").arg(session->grading.ComputedGradeWhole)));
-    EXPECT_FALSE(host.processing);
+    ExpectGradedAsDrawn(spec);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stamps, GeneratedStamps,
@@ -127,6 +134,33 @@ INSTANTIATE_TEST_SUITE_P(Stamps, GeneratedStamps,
                                            Case{"tiltedMinus2_5", Spec(-2.5)}, Case{"imperforate", Spec(0, false)},
                                            Case{"darkMargin", Spec(0, true, true)}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A speck of dust in the surround near a corner can leave one side of the deskew with no line; the other sides
+// straighten the stamp, which is then graded as drawn, whichever corner the speck is near.
+TEST_F(AutomaticRun, SpeckNearACornerStillGrades) {
+    const char* const corners[4] = {"top left", "top right", "bottom left", "bottom right"};
+    for (double tilt : {-2.5, 1.5}) {
+        for (int corner = 0; corner < 4; ++corner) {
+            SCOPED_TRACE(::testing::Message() << "tilt " << tilt << ", speck near the " << corners[corner]);
+            const SyntheticStampSpec spec = Spec(tilt);
+            orv::testing::SyntheticStamp stamp = MakeSyntheticStamp(spec);
+            // 2 x 2 pixels of paper colour, 10 pixels beyond the teeth, on the diagonal through the corner.
+            const QPointF c = stamp.truth.outerCorners[corner];
+            QPointF out = c - stamp.truth.centre;
+            out /= std::hypot(out.x(), out.y());
+            const QPoint at = (c + out * (stamp.truth.teeth + 10)).toPoint();
+            const int32_t p = stamp.truth.paperColour;
+            const QRgb paper = qRgb(p & 0xFF, (p >> 8) & 0xFF, (p >> 16) & 0xFF);
+            for (int dy = 0; dy < 2; ++dy)
+                for (int dx = 0; dx < 2; ++dx) stamp.image.setPixel(at + QPoint(dx, dy), paper);
+            const QString path = QDir(session.folder()).filePath(QStringLiteral("stamp.bmp"));
+            ASSERT_TRUE(SaveSyntheticStamp(stamp, path));
+            prompter.clear();
+            grade(path, QStringLiteral("stamp.bmp"));
+            ExpectGradedAsDrawn(spec);
+        }
+    }
+}
 
 TEST_F(AutomaticRun, SavedMarkUpPictureHoldsTheLines) {
     clock.setNow(QDateTime(QDate(2022, 3, 7), QTime(9, 5, 1)));

@@ -13,6 +13,11 @@ bool LoadGradeTable(Session& session) {
     const auto plain = shell::DecodeDataFile(session, QStringLiteral("grades.dat"));
     if (!plain) return false;
     GradeFileParse parsed = ParseGradeFile(QString::fromUtf8(*plain));
+    // A grade file that decodes but holds a damaged line is shipped data too: the delivered copy replaces it.
+    if (!parsed.ok) {
+        if (const auto restored = shell::RestoreShippedDataFile(session, QStringLiteral("grades.dat")))
+            parsed = ParseGradeFile(QString::fromUtf8(*restored));
+    }
     if (!parsed.ok) {
         if (session.services.prompter)
             session.services.prompter->critical(shell::kUnrecoverableErrorTitle, shell::DecodeFailureLines(session));

@@ -6,6 +6,7 @@
 #include "platform/data_codec.h"
 #include "platform/prompter.h"
 #include "shell/session.h"
+#include "shell/shipped_data.h"
 #include "shell/support_contact.h"
 
 namespace orv::shell {
@@ -33,9 +34,24 @@ QStringList EncodeFailureLines(Session& session) {
     return FailureLines(session, QStringLiteral("DA Error #Ovl1008, Internal Error. Please contact:"));
 }
 
+QStringList ShippedCopyRestoredLines(const QString& storedName) {
+    return {QStringLiteral("The data file \"") + storedName + QStringLiteral("\" was missing or damaged."),
+            QStringLiteral("It has been replaced by the copy delivered with Orvalis.")};
+}
+
+std::optional<QByteArray> RestoreShippedDataFile(Session& session, const QString& storedName) {
+    if (!session.services.codec || !RestoreShippedCopy(session.paths, storedName)) return std::nullopt;
+    std::optional<QByteArray> plain = session.services.codec->decodeFile(session.paths.file(storedName));
+    if (plain && session.services.prompter)
+        session.services.prompter->information(kDataFileReplacedTitle, ShippedCopyRestoredLines(storedName));
+    return plain;
+}
+
 std::optional<QByteArray> DecodeDataFile(Session& session, const QString& storedName) {
     std::optional<QByteArray> plain;
     if (session.services.codec) plain = session.services.codec->decodeFile(session.paths.file(storedName));
+    // A shipped file left damaged would fail every later start; the copy delivered with the program is at hand.
+    if (!plain && IsShippedDataFile(storedName)) plain = RestoreShippedDataFile(session, storedName);
     if (!plain) ReportFailure(session, DecodeFailureLines(session));
     return plain;
 }
@@ -72,15 +88,6 @@ bool EncodeDataLines(Session& session, const QStringList& lines, const QString& 
     QByteArray plain;
     for (const QString& line : lines) plain += line.toUtf8() + "\r\n";
     return EncodeDataFile(session, plain, storedName);
-}
-
-QStringList SplitDataLines(const QByteArray& plain) {
-    QString text = QString::fromUtf8(plain);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    if (text.isEmpty()) return {};
-    if (text.endsWith(QLatin1Char('\n'))) text.chop(1);
-    return text.split(QLatin1Char('\n'));
 }
 
 }  // namespace orv::shell

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <optional>
 
+#include "shell/data_lines.h"
+
 namespace orv {
 struct Session;
 }
@@ -14,11 +16,18 @@ struct Session;
 // left in a file.
 namespace orv::shell {
 
-// Decodes the stored file `storedName` of the program folder and returns its plain text. On failure (missing,
-// damaged or foreign file, no codec) shows the critical box "Unrecoverable Error!" with "CFU Error #Ovl1007, ..."
-// and the support lines, sets ErrorFlag to 1 and returns nothing. A success leaves ErrorFlag as it was, so an
-// earlier failure of the run is never erased.
+// Decodes the stored file `storedName` of the program folder and returns its plain text. A shipped data file
+// ("grades.dat", "GradeAdjustments.dat") that is missing or damaged is first replaced by the shipped copy, and the
+// user is told so ("Data File Replaced"). On failure (missing, damaged or foreign file, no codec) shows the critical
+// box "Unrecoverable Error!" with "CFU Error #Ovl1007, ..." and the support lines, sets ErrorFlag to 1 and returns
+// nothing. A success leaves ErrorFlag as it was, so an earlier failure of the run is never erased.
 std::optional<QByteArray> DecodeDataFile(Session& session, const QString& storedName);
+
+// A shipped data file that decodes but whose text its reader refuses: replaced by the shipped copy, the user told,
+// and the copy's text returned; nothing (and no box) when there is no good copy to restore.
+std::optional<QByteArray> RestoreShippedDataFile(Session& session, const QString& storedName);
+QStringList ShippedCopyRestoredLines(const QString& storedName);
+inline const QString kDataFileReplacedTitle = QStringLiteral("Data File Replaced");
 
 // Encodes `plain` into the stored file `storedName` of the program folder (atomically: a failure leaves the old
 // file). On failure shows the box with "DA Error #Ovl1008, ..." and sets ErrorFlag to 1; returns false. When the
@@ -28,9 +37,6 @@ bool EncodeDataFile(Session& session, const QByteArray& plain, const QString& st
 
 // As above with the text as lines: each line ends in CR LF, as the stored plain files do.
 bool EncodeDataLines(Session& session, const QStringList& lines, const QString& storedName);
-
-// The lines of a decoded text (UTF-8), split at CR LF, LF or CR; a final line break does not add an empty line.
-QStringList SplitDataLines(const QByteArray& plain);
 
 // The lines of the failure boxes, for tests and for other coded "Please contact:" boxes.
 QStringList DecodeFailureLines(Session& session);

@@ -13,6 +13,16 @@ QStringList ShippedDataFiles() {
             QStringLiteral("OrvalisPreferencesDefault.txt")};
 }
 
+bool IsShippedDataFile(const QString& name) {
+    return ShippedDataFiles().contains(name);
+}
+
+bool RestoreShippedCopy(const ProgramPaths& paths, const QString& name) {
+    if (!IsShippedDataFile(name)) return false;
+    QFile source(paths.resource(name));
+    return source.open(QIODevice::ReadOnly) && platform::WriteFileSafely(paths.file(name), source.readAll());
+}
+
 QStringList InstallShippedData(const ProgramPaths& paths) {
     QStringList failed;
     if (!QDir().mkpath(paths.programFolder)) return ShippedDataFiles();

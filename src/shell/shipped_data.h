@@ -16,4 +16,10 @@ QStringList ShippedDataFiles();
 // change as the program runs. Returns the names that could not be copied (empty on success).
 QStringList InstallShippedData(const ProgramPaths& paths);
 
+bool IsShippedDataFile(const QString& name);
+
+// Replaces the program folder's copy of the shipped data file `name` by the shipped one, whole or not at all. False
+// when `name` is not shipped, the shipped copy cannot be read, or the copy cannot be written.
+bool RestoreShippedCopy(const ProgramPaths& paths, const QString& name);
+
 }  // namespace orv::shell

@@ -64,9 +64,9 @@ public:
     // Number of monitors on the desk.
     virtual int32_t RefreshMonitors() = 0;
     // The monitor set-up check of start-up with what it does itself: the monitor rectangles and the switch tag;
-    // without a stored set-up the display-settings dialog; an unreadable one locks the main window and disables
-    // "Display Settings"; a changed one shows "Display Settings Have Changed", removes the window position file,
-    // locks the main window with only Help and File > Exit, and shows the dialog without its OK button.
+    // without a stored set-up, or with a damaged one, the display-settings dialog; a changed one shows "Display
+    // Settings Have Changed", removes the window position file, locks the main window with only Help and File >
+    // Exit, and shows the dialog without its OK button.
     virtual screens::MonitorSetupStatus CheckMonitorSetup() = 0;
     virtual DecimalSymbolCheck CheckDecimalSymbol() = 0;
     // True when another instance runs; it has been brought forward.

@@ -46,15 +46,39 @@ TEST_F(GradeFileLoad, ShippedGradeFileCoversEveryWholeGrade) {
     }
 }
 
-TEST_F(GradeFileLoad, DamagedLineGivesTheDecodingFailure) {
+// The grade file is shipped data: a damaged line or a missing file brings back the delivered copy, said once.
+TEST_F(GradeFileLoad, DamagedLineOrMissingFileBringsBackTheShippedCopy) {
+    for (bool missing : {false, true}) {
+        prompter.clear();
+        if (missing)
+            QFile::remove(session->paths.file("grades.dat"));
+        else
+            store("Gem^95^100\r\nXF^85\r\n");
+        session->status.ErrorFlag = 0;
+        EXPECT_TRUE(LoadGradeTable(*session));
+        EXPECT_EQ(session->grading.gradeTable.size(), 10u);
+        EXPECT_EQ(session->status.ErrorFlag, 0);
+        EXPECT_EQ(prompter.titles(), QStringList{shell::kDataFileReplacedTitle});
+    }
+}
+
+// Without a delivered copy to go back to, the failure box is shown once and the table stays empty.
+TEST_F(GradeFileLoad, WithoutAShippedCopyTheDecodingFailureIsShownOnce) {
+    session->paths.resourceFolder = session.folder() + "/no-resources";
     store("Gem^95^100\r\nXF^85\r\n");
-    session->status.ErrorFlag = 0;
     EXPECT_FALSE(LoadGradeTable(*session));
     EXPECT_TRUE(session->grading.gradeTable.empty());
     EXPECT_EQ(session->status.ErrorFlag, 1);
     ASSERT_EQ(prompter.count(), 1);
     EXPECT_EQ(prompter.last().title, "Unrecoverable Error!");
     EXPECT_EQ(prompter.last().lines, shell::DecodeFailureLines(*session));
+
+    QFile::remove(session->paths.file("grades.dat"));
+    prompter.clear();
+    session->status.ErrorFlag = 0;
+    EXPECT_FALSE(LoadGradeTable(*session));
+    EXPECT_EQ(prompter.count(), 1);
+    EXPECT_EQ(session->status.ErrorFlag, 1);
 }
 
 TEST_F(GradeFileLoad, GoodFileFillsTheTableInOrder) {
@@ -64,11 +88,6 @@ TEST_F(GradeFileLoad, GoodFileFillsTheTableInOrder) {
     EXPECT_EQ(session->grading.gradeTable[0], (GradeRange{"Gem", 97.5, 100}));
 }
 
-TEST_F(GradeFileLoad, MissingFileIsRefusedOnce) {
-    EXPECT_FALSE(LoadGradeTable(*session));
-    EXPECT_EQ(prompter.count(), 1);
-    EXPECT_EQ(session->status.ErrorFlag, 1);
-}
 
 }  // namespace
 }  // namespace orv::grading

@@ -175,7 +175,8 @@ TEST(CheckMonitorSetup, OutcomesAtStartUpAndBeforeARun) {
         {"changed", &two, true, false, {"2-1", "2"}, S, MonitorSetupStatus::Changed},
         {"changed, run", &two, true, false, {"2-1", "2"}, G, MonitorSetupStatus::Changed},
         {"primary field missing", &two, true, false, {"1-2", ""}, S, MonitorSetupStatus::Changed},
-        {"damaged", &two, true, true, {}, S, MonitorSetupStatus::Unreadable},
+        {"damaged", &two, true, true, {}, S, MonitorSetupStatus::Damaged},
+        {"damaged, run", &two, true, true, {}, G, MonitorSetupStatus::Damaged},
         {"stacked, stored as probed", &stacked, true, false, {"1-2", "1"}, G, MonitorSetupStatus::Matches},
     };
     for (const auto& c : cases) {

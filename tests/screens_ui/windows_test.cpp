@@ -265,19 +265,30 @@ TEST_F(ScreenWindowsTest, MatchingArrangementStartsQuietly) {
     EXPECT_TRUE(MonitorSetupBeforeRun(*session, locks));
 }
 
-TEST_F(ScreenWindowsTest, DamagedSetupFileLocksWithoutComparing) {
+// The monitor set-up is the user's own file: a damaged one is said once and asked for again, with the OK button as
+// on a first start, at start-up and before a run; nothing is locked and no internal error is claimed.
+TEST_F(ScreenWindowsTest, DamagedSetupFileAsksForTheSettingsAgain) {
     useTwoMonitors();
-    {
+    auto damage = [this] {
         QFile f(session->paths.file("RaVez.dat"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("not a stored file");
-    }
+    };
+    damage();
     auto main = window(32, 24);
-    EXPECT_EQ(MonitorSetupAtStartUp(*session, main.get(), locks), MonitorSetupStatus::Unreadable);
-    EXPECT_EQ(locked, 1);
-    EXPECT_EQ(displaySettingsDisabled, 1);
-    EXPECT_EQ(session->status.ErrorFlag, 1);
-    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(MonitorSetupAtStartUp(*session, main.get(), locks), MonitorSetupStatus::Damaged);
+    EXPECT_EQ(prompter.titles(), QStringList{kDamagedSetupTitle});
+    EXPECT_EQ(prompter.last().lines, DamagedSetupLines());
+    EXPECT_EQ(opened, std::vector<bool>{false});
+    EXPECT_EQ(locked, 0);
+    EXPECT_EQ(displaySettingsDisabled, 0);
+    EXPECT_EQ(session->status.ErrorFlag, 0);
+
+    prompter.clear();
+    EXPECT_TRUE(MonitorSetupBeforeRun(*session, locks));
+    EXPECT_EQ(prompter.titles(), QStringList{kDamagedSetupTitle});
+    EXPECT_EQ(opened, (std::vector<bool>{false, false}));
+    EXPECT_EQ(locked, 0);
 }
 
 TEST_F(ScreenWindowsTest, GradingRunStopsWhenTheMonitorsChanged) {

@@ -52,12 +52,12 @@ TEST_F(DataFilesTest, EncodeThenDecodeGivesTheSameText) {
 }
 
 TEST_F(DataFilesTest, FlippedByteIsRefusedWithTheDecodeBox) {
-    ASSERT_TRUE(shell::EncodeDataLines(*session, {"Gem^95^100"}, "grades.dat"));
-    QByteArray stored = readRaw("grades.dat");
+    ASSERT_TRUE(shell::EncodeDataLines(*session, {"0000041"}, "CertificateNumber.txt"));
+    QByteArray stored = readRaw("CertificateNumber.txt");
     stored[stored.size() / 2] = static_cast<char>(stored[stored.size() / 2] ^ 0x20);
-    writeRaw("grades.dat", stored);
+    writeRaw("CertificateNumber.txt", stored);
 
-    EXPECT_FALSE(shell::DecodeDataFile(*session, "grades.dat").has_value());
+    EXPECT_FALSE(shell::DecodeDataFile(*session, "CertificateNumber.txt").has_value());
     EXPECT_EQ(session->status.ErrorFlag, 1);
     ASSERT_EQ(prompter.count(), 1);
     const auto box = prompter.last();
@@ -68,6 +68,35 @@ TEST_F(DataFilesTest, FlippedByteIsRefusedWithTheDecodeBox) {
     EXPECT_EQ(box.lines[0], QString("CFU Error #Ovl1007, Internal Error. Please contact:"));
     EXPECT_EQ(box.lines.mid(1), shell::PlaceholderSupportContact().lines());
     EXPECT_TRUE(box.lines[4].startsWith("Email: "));
+}
+
+// A shipped data file never stays broken: the copy delivered with the program replaces it, the user is told once,
+// and the next decode reads it without a word.
+TEST_F(DataFilesTest, DamagedOrMissingShippedFileIsReplacedByTheShippedCopy) {
+    platform::DataCodec plain;
+    const auto shipped = plain.decodeFile(ot::BuiltDataFolder() + "/grades.dat");
+    ASSERT_TRUE(shipped.has_value());
+    for (const QByteArray& damage : {QByteArray("OVD3 half a file"), QByteArray()}) {
+        prompter.clear();
+        if (damage.isEmpty())
+            QFile::remove(session->paths.file("grades.dat"));
+        else
+            writeRaw("grades.dat", damage);
+        const auto first = shell::DecodeDataFile(*session, "grades.dat");
+        ASSERT_TRUE(first.has_value());
+        EXPECT_EQ(*first, *shipped);
+        EXPECT_EQ(session->status.ErrorFlag, 0);
+        EXPECT_EQ(prompter.titles(), QStringList{shell::kDataFileReplacedTitle});
+        EXPECT_EQ(prompter.last().lines, shell::ShippedCopyRestoredLines("grades.dat"));
+        EXPECT_EQ(prompter.last().icon, PromptIcon::Information);
+        EXPECT_EQ(shell::DecodeDataFile(*session, "grades.dat"), shipped);
+        EXPECT_EQ(prompter.count(), 1) << "told once";
+    }
+    // Without a good shipped copy the failure box stays what it was.
+    codec.failDecode = true;
+    prompter.clear();
+    EXPECT_FALSE(shell::DecodeDataFile(*session, "GradeAdjustments.dat").has_value());
+    EXPECT_EQ(prompter.titles(), QStringList{"Unrecoverable Error!"});
 }
 
 TEST_F(DataFilesTest, MissingForeignOrUndecodableFilesFailAlike) {

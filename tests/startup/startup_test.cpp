@@ -172,10 +172,11 @@ TEST_F(StartUpTest, DecimalSymbolNotStoredLocksAndSkipsTheInstanceCheck) {
     EXPECT_EQ(host.calls.back(), "DisableMenusExceptHelp");
 }
 
-TEST_F(StartUpTest, UnreadableMonitorSetUpLocksBeforeTheResultPanelIsReset) {
-    // The screens' check has locked the window itself; start-up reads the lock, not a picture's look.
+TEST_F(StartUpTest, MonitorSetUpThatCouldNotBeStoredLocksBeforeTheResultPanelIsReset) {
+    // The display-settings dialog of the check could not store the set-up and locked the window itself; start-up
+    // reads the lock, not a picture's look.
     host.monitors = 2;
-    host.setup = MonitorSetupStatus::Unreadable;
+    host.setup = MonitorSetupStatus::NoFile;
     s->shell.MainWindowLocked = true;
     EXPECT_EQ(StartUp(*s, host), StartupOutcome::Locked);
     EXPECT_FALSE(host.calls.contains("ResetResultPanel"));

@@ -59,8 +59,11 @@ MonitorSetupStatus CheckMonitorSetup(ScreensState& state, const MonitorList& lis
     state.StoredPrimaryMonitor.clear();
     if (store.exists()) {
         const auto stored = store.read();
-        // Without a readable file there is nothing to compare: the caller locks the main window.
-        if (!stored) return MonitorSetupStatus::Unreadable;
+        // A damaged file is the user's own set-up, not shipped data: it is asked for again, as a missing one is.
+        if (!stored) {
+            ProbeMonitorArrangement(state, list);
+            return MonitorSetupStatus::Damaged;
+        }
         state.StoredMonitorOrder = stored->MonitorOrder;
         state.StoredPrimaryMonitor = stored->PrimaryMonitor;
         ProbeMonitorArrangement(state, list);

@@ -35,7 +35,7 @@ class MonitorSetupStore {
 public:
     virtual ~MonitorSetupStore() = default;
     virtual bool exists() const = 0;
-    // The stored order and primary; nothing when the file cannot be decoded (the codec has told the user).
+    // The stored order and primary; nothing when the file cannot be decoded (damaged or foreign).
     virtual std::optional<MonitorArrangement> read() = 0;
     // False when the file could not be stored (the codec has told the user).
     virtual bool write(const MonitorArrangement& arrangement) = 0;
@@ -49,7 +49,7 @@ enum class MonitorSetupStatus {
     Matches,     // the stored arrangement is the monitors' arrangement
     NoFile,      // start-up without "RaVez.dat": the user must confirm the arrangement
     Changed,     // the monitors differ from what is stored (at a grading run also: nothing stored)
-    Unreadable,  // "RaVez.dat" could not be decoded: the main window is locked
+    Damaged,     // "RaVez.dat" could not be decoded: as without a file, the user confirms the arrangement again
 };
 
 // The monitor set-up check of start-up and of each grading run. Fills StoredMonitorOrder and

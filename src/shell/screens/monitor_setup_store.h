@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/screens/monitor_arrangement.h"
+#include "shell/screens/monitor_setup_text.h"
 
 namespace orv {
 struct Session;
@@ -8,7 +9,8 @@ struct Session;
 
 namespace orv::shell::screens {
 
-// "RaVez.dat" in the program folder, read and written through the data-file codec in memory.
+// "RaVez.dat" in the program folder, read and written through the data-file codec in memory. A file that cannot be
+// decoded reads as nothing, without a box: the set-up check asks the user for the settings again.
 class CodecMonitorSetupStore : public MonitorSetupStore {
 public:
     explicit CodecMonitorSetupStore(Session& session) : session_(session) {}
@@ -19,9 +21,5 @@ public:
 private:
     Session& session_;
 };
-
-// The stored arrangement of a decoded first line: the text before the first "~", split at "^". A missing field
-// reads as empty, so it never matches a probed arrangement.
-MonitorArrangement ParseMonitorSetupText(const QString& firstLine);
 
 }  // namespace orv::shell::screens

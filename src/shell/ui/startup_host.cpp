@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "grading/grade_file.h"
 #include "platform/prompter.h"
 #include "shell/data_files.h"
 #include "shell/screens/ui/screen_windows.h"
@@ -140,16 +141,8 @@ void MainWindowStartupHost::RestoreDecimalSymbol() {
 
 std::optional<grading::GradeTable> MainWindowStartupHost::LoadGradeTable() {
     Session& s = window_.session();
-    const std::optional<QByteArray> plain = DecodeDataFile(s, QStringLiteral("grades.dat"));
-    if (!plain) return std::nullopt;
-    grading::GradeFileParse parse = grading::ParseGradeFile(QString::fromUtf8(*plain));
-    if (!parse.ok) {
-        // A damaged grade file is treated as one that cannot be decoded.
-        if (s.services.prompter) s.services.prompter->critical(kUnrecoverableErrorTitle, DecodeFailureLines(s));
-        s.status.setFailed();
-        return std::nullopt;
-    }
-    return std::move(parse.table);
+    if (!grading::LoadGradeTable(s)) return std::nullopt;
+    return s.grading.gradeTable;
 }
 
 void WireMainWindow(MainWindow& window, StartupHost& host) {

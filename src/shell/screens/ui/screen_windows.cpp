@@ -44,6 +44,12 @@ void OpenDisplaySettings(Session& session, QWidget* parent, const MainWindowLock
     }
 }
 
+// A stored set-up that cannot be read: said once, then the settings are asked for as on a first start.
+void AskForDamagedSettings(Session& session, QWidget* parent, const MainWindowLocks& locks) {
+    session.services.prompter->information(kDamagedSetupTitle, DamagedSetupLines());
+    OpenDisplaySettings(session, parent, locks, false);
+}
+
 // The changed-arrangement branch shared by start-up and the grading run.
 void ReportChangedSettings(Session& session, QWidget* parent, const MainWindowLocks& locks) {
     session.services.prompter->information(
@@ -57,6 +63,11 @@ void ReportChangedSettings(Session& session, QWidget* parent, const MainWindowLo
 }
 
 }  // namespace
+
+QStringList DamagedSetupLines() {
+    return {QStringLiteral("The stored monitor set-up (\"RaVez.dat\") is damaged and could not be read."),
+            QStringLiteral("Please verify your display settings, so that they are stored again.")};
+}
 
 platform::ScreenProvider& Screens(Session& session) {
     static platform::QtScreenProvider running;
@@ -272,9 +283,8 @@ MonitorSetupStatus MonitorSetupAtStartUp(Session& session, QWidget* mainWindow, 
     MonitorSetupStore& s = store ? *store : codecStore;
     const MonitorSetupStatus status = CheckMonitorSetup(session.screens, list, s, SetupCheckMoment::StartUp);
     switch (status) {
-        case MonitorSetupStatus::Unreadable:
-            Call(locks.lockMainWindow);
-            Call(locks.disableDisplaySettings);
+        case MonitorSetupStatus::Damaged:
+            AskForDamagedSettings(session, mainWindow, locks);
             break;
         case MonitorSetupStatus::Changed:
             ReportChangedSettings(session, mainWindow, locks);
@@ -294,10 +304,9 @@ bool MonitorSetupBeforeRun(Session& session, const MainWindowLocks& locks, Monit
     CodecMonitorSetupStore codecStore(session);
     MonitorSetupStore& s = store ? *store : codecStore;
     switch (CheckMonitorSetup(session.screens, list, s, SetupCheckMoment::GradingRun)) {
-        case MonitorSetupStatus::Unreadable:
-            Call(locks.lockMainWindow);
-            Call(locks.disableDisplaySettings);
-            return false;
+        case MonitorSetupStatus::Damaged:
+            AskForDamagedSettings(session, nullptr, locks);
+            return true;
         case MonitorSetupStatus::Changed:
             ReportChangedSettings(session, nullptr, locks);
             return false;

@@ -3,6 +3,7 @@
 #include <QPoint>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -88,10 +89,15 @@ struct MainWindowLocks {
 
 // Start-up steps 3 and 4: the monitor rectangles, the switch tag and the set-up check with its message and
 // dialog. Returns what it found; on Changed the main window is locked and start-up must end after placing the
-// main window at 480, 360 twips; on OneMonitor "Switch Monitors" is to be disabled.
+// main window at 480, 360 twips; on OneMonitor "Switch Monitors" is to be disabled. A damaged "RaVez.dat" is said
+// once ("Display Settings Damaged") and the dialog asks for the settings as on a first start.
+inline const QString kDamagedSetupTitle = QStringLiteral("Display Settings Damaged");
+QStringList DamagedSetupLines();
+
 MonitorSetupStatus MonitorSetupAtStartUp(Session& session, QWidget* mainWindow, const MainWindowLocks& locks,
                                          MonitorSetupStore* store = nullptr);
-// The same check before each grading run; false when the run must not go on.
+// The same check before each grading run; false when the run must not go on. A damaged file asks for the settings
+// again and lets the run go on.
 bool MonitorSetupBeforeRun(Session& session, const MainWindowLocks& locks, MonitorSetupStore* store = nullptr);
 
 // File > Display Settings: the dialog, modal.

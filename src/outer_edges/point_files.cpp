@@ -10,10 +10,14 @@ namespace orv::outer_edges {
 
 namespace {
 
-QStringList ReadLines(const QString& path) {
+QByteArray ReadBytes(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) Fail("cannot open " + path.toStdString());
-    const QString text = QString::fromLatin1(file.readAll());
+    return file.readAll();
+}
+
+QStringList LinesOf(const QByteArray& bytes) {
+    const QString text = QString::fromLatin1(bytes);
     QStringList lines = text.split(QLatin1Char('\n'));
     for (QString& line : lines)
         if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
@@ -58,8 +62,12 @@ void WritePointFile(const QString& path, const std::vector<RawPoint>& points) {
 }
 
 std::vector<RawPoint> ReadPointFile(const QString& path) {
+    return ParsePointLines(ReadBytes(path), path);
+}
+
+std::vector<RawPoint> ParsePointLines(const QByteArray& bytes, const QString& path) {
     std::vector<RawPoint> points;
-    for (const QString& line : ReadLines(path)) {
+    for (const QString& line : LinesOf(bytes)) {
         if (line.trimmed().isEmpty()) continue;
         const auto [a, b] = SplitPair(line, path);
         points.push_back({numbers::ToInt16(FieldValue(a, line)), numbers::ToInt16(FieldValue(b, line))});
@@ -68,8 +76,12 @@ std::vector<RawPoint> ReadPointFile(const QString& path) {
 }
 
 std::vector<NumberPair> ReadNumberPairs(const QString& path) {
+    return ParseNumberPairs(ReadBytes(path), path);
+}
+
+std::vector<NumberPair> ParseNumberPairs(const QByteArray& bytes, const QString& path) {
     std::vector<NumberPair> pairs;
-    for (const QString& line : ReadLines(path)) {
+    for (const QString& line : LinesOf(bytes)) {
         if (line.trimmed().isEmpty()) continue;
         const auto [a, b] = SplitPair(line, path);
         const double first = FieldValue(a, line);

@@ -59,6 +59,8 @@ void WritePointFile(const QString& path, const std::vector<RawPoint>& points);
 // Reads a point file: each line two whole numbers separated by a comma. A missing file, a line without a comma, a
 // field that is not a number or lies outside 16 bits is a StepFailure. Empty lines are skipped.
 std::vector<RawPoint> ReadPointFile(const QString& path);
+// The same over a file's bytes; `path` names the file in failures.
+std::vector<RawPoint> ParsePointLines(const QByteArray& bytes, const QString& path);
 
 // One line of a file read by the side-line fits: the first number as a double, the second as a 16-bit whole number
 // (rounded half to even) taken as a double. Blanks around either number are ignored.
@@ -67,5 +69,6 @@ struct NumberPair {
     double second = 0;
 };
 std::vector<NumberPair> ReadNumberPairs(const QString& path);
+std::vector<NumberPair> ParseNumberPairs(const QByteArray& bytes, const QString& path);
 
 }  // namespace orv::outer_edges

@@ -50,7 +50,10 @@ QString ImageTypeTextFor(const QString& path) {
 }
 
 ResolutionReading ReadBmpResolution(const QString& path) {
-    const QByteArray b = ReadHead(path, 54);
+    return BmpResolutionOfHead(ReadHead(path, 54));
+}
+
+ResolutionReading BmpResolutionOfHead(const QByteArray& b) {
     ResolutionReading r;
     if (b.size() < 18 || b[0] != 'B' || b[1] != 'M') return r;
     const int32_t headerSize = Le32(b, 14);
@@ -66,7 +69,10 @@ ResolutionReading ReadBmpResolution(const QString& path) {
 }
 
 ResolutionReading ReadJpegResolution(const QString& path) {
-    const QByteArray b = ReadHead(path, kHeaderBytes);
+    return JpegResolutionOfHead(ReadHead(path, kHeaderBytes));
+}
+
+ResolutionReading JpegResolutionOfHead(const QByteArray& b) {
     ResolutionReading r;
     if (platform::PictureTypeOfBytes(b) != platform::PictureFileType::Jpeg) return r;
     const qsizetype n = b.size();

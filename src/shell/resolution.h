@@ -27,6 +27,10 @@ ResolutionReading ReadBmpResolution(const QString& path);
 // A file that cannot be read gives no usable resolution.
 ResolutionReading ReadJpegResolution(const QString& path);
 
+// The same readers over the first bytes of a file (54 for a BMP, up to 256 KiB for a JPEG).
+ResolutionReading BmpResolutionOfHead(const QByteArray& head);
+ResolutionReading JpegResolutionOfHead(const QByteArray& head);
+
 // The grading run's step: sets ImageTypeText from `path`, reads the resolution for a BMP or JPEG into ImageDpi and
 // ImageDpiUsable; for any other type both are reset to "no resolution".
 ResolutionReading ReadImageResolution(ImageSourceState& state, const QString& path);

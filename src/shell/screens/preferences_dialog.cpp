@@ -8,10 +8,13 @@ namespace orv::shell::screens {
 
 namespace {
 
-std::optional<QStringList> ReadLines(const QString& path) {
+std::optional<QByteArray> ReadBytes(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray data = f.readAll();
+    return f.readAll();
+}
+
+QStringList LinesOf(const QByteArray& data) {
     QStringList lines = QString::fromUtf8(data).split(QStringLiteral("\n"));
     // A final line break ends the last line rather than starting an empty one.
     if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
@@ -31,20 +34,25 @@ platform::FileWriteResult WriteLines(const QString& path, const QStringList& lin
 PreferencesFileContent ReadPreferencesFile(const QString& path) {
     PreferencesFileContent out;
     if (!QFile::exists(path)) return out;
-    const std::optional<QStringList> lines = ReadLines(path);
-    if (!lines) {
+    const std::optional<QByteArray> bytes = ReadBytes(path);
+    if (!bytes) {
         out.state = PreferencesFileState::Unreadable;
         return out;
     }
-    if (lines->isEmpty()) {
+    return ParsePreferencesText(*bytes);
+}
+
+PreferencesFileContent ParsePreferencesText(const QByteArray& bytes) {
+    PreferencesFileContent out;
+    const QStringList l = LinesOf(bytes);
+    if (l.isEmpty()) {
         out.state = PreferencesFileState::Empty;
         return out;
     }
-    if (lines->size() < 6) {
+    if (l.size() < 6) {
         out.state = PreferencesFileState::Unreadable;
         return out;
     }
-    const QStringList& l = *lines;
     out.state = PreferencesFileState::Read;
     out.form.cbSaveThumbNail = l[0] == QLatin1String("1");
     out.form.cbSaveMeasured = l[1] == QLatin1String("1");
@@ -143,12 +151,18 @@ void LoadStartupPreferences(Session& session) {
 }
 
 std::optional<TwipsPosition> ReadWindowPositionFile(const QString& path) {
-    const std::optional<QStringList> lines = ReadLines(path);
-    if (!lines || lines->size() < 2) return std::nullopt;
+    const std::optional<QByteArray> bytes = ReadBytes(path);
+    if (!bytes) return std::nullopt;
+    return ParseWindowPositionText(*bytes);
+}
+
+std::optional<TwipsPosition> ParseWindowPositionText(const QByteArray& bytes) {
+    const QStringList lines = LinesOf(bytes);
+    if (lines.size() < 2) return std::nullopt;
     bool okLeft = false;
     bool okTop = false;
-    const int left = lines->at(0).trimmed().toInt(&okLeft);
-    const int top = lines->at(1).trimmed().toInt(&okTop);
+    const int left = lines.at(0).trimmed().toInt(&okLeft);
+    const int top = lines.at(1).trimmed().toInt(&okTop);
     if (!okLeft || !okTop) return std::nullopt;
     return TwipsPosition{left, top};
 }

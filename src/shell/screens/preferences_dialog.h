@@ -38,6 +38,8 @@ struct PreferencesFileContent {
     PreferencesForm form;
 };
 PreferencesFileContent ReadPreferencesFile(const QString& path);
+// The same over the file's bytes (never Missing).
+PreferencesFileContent ParsePreferencesText(const QByteArray& bytes);
 
 // The six lines of the file for a form: "1" or "0", line 4 the folder unchanged.
 QStringList PreferencesLines(const PreferencesForm& form);
@@ -60,6 +62,7 @@ void LoadStartupPreferences(Session& session);
 // "QelWPos.txt": the main window's left and top in twips. A missing file, or one that is not two whole numbers,
 // gives nothing (the caller uses 480, 360).
 std::optional<TwipsPosition> ReadWindowPositionFile(const QString& path);
+std::optional<TwipsPosition> ParseWindowPositionText(const QByteArray& bytes);
 platform::FileWriteResult WriteWindowPositionFile(const QString& path, const TwipsPosition& position);
 // Writes MainWindowPosition to the program folder's "QelWPos.txt".
 platform::FileWriteResult SaveWindowPosition(Session& session);

@@ -1,0 +1,78 @@
+// Writes the seed corpus of the fuzz targets whose inputs are binary: pictures made and written by the program's own
+// writers and Qt's JPEG writer, and the shipped data files in their stored form. Text seeds are kept in corpus/.
+//   make_fuzz_seeds <plain data folder> <output folder>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageWriter>
+#include <QPainter>
+
+#include "platform/bmp_file.h"
+#include "platform/data_codec.h"
+
+namespace {
+
+QImage Stamp(int width, int height) {
+    QImage img(width, height, QImage::Format_RGB32);
+    img.fill(qRgb(20, 20, 24));
+    QPainter p(&img);
+    p.fillRect(QRect(width / 6, height / 6, width * 2 / 3, height * 2 / 3), QColor(236, 229, 208));
+    p.fillRect(QRect(width / 3, height / 3, width / 3, height / 3), QColor(120, 40, 60));
+    return img;
+}
+
+void Write(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly)) f.write(bytes);
+}
+
+QByteArray Jpeg(const QImage& img, bool progressive, int dotsPerMetre) {
+    QImage copy = img;
+    copy.setDotsPerMeterX(dotsPerMetre);
+    copy.setDotsPerMeterY(dotsPerMetre);
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(60);
+    writer.setProgressiveScanWrite(progressive);
+    writer.write(copy);
+    return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    if (argc < 3) return 2;
+    const QDir plain(QString::fromLocal8Bit(argv[1]));
+    const QDir out(QString::fromLocal8Bit(argv[2]));
+    for (const char* sub : {"pictures", "data_codec"}) out.mkpath(QString::fromLatin1(sub));
+    const QString pictures = out.filePath(QStringLiteral("pictures/"));
+
+    const QImage stamp = Stamp(24, 20);
+    Write(pictures + "rgb24-300dpi.bmp", orv::platform::EncodeBmp24(stamp, 11811, 11811));
+    Write(pictures + "rgb24-no-dpi.bmp", orv::platform::EncodeBmp24(stamp, 0, 0));
+    for (const auto& [name, format] : {std::pair{"indexed8.bmp", QImage::Format_Indexed8},
+                                       std::pair{"rgb16.bmp", QImage::Format_RGB16},
+                                       std::pair{"mono.bmp", QImage::Format_Mono}}) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        stamp.convertToFormat(format).save(&buffer, "BMP");
+        Write(pictures + QString::fromLatin1(name), bytes);
+    }
+    Write(pictures + "baseline-300dpi.jpg", Jpeg(stamp, false, 11811));
+    Write(pictures + "progressive.jpg", Jpeg(stamp, true, 3937));
+    Write(pictures + "grey.jpg", Jpeg(stamp.convertToFormat(QImage::Format_Grayscale8), false, 0));
+
+    for (const QString& name : plain.entryList(QDir::Files)) {
+        QFile f(plain.filePath(name));
+        if (f.open(QIODevice::ReadOnly))
+            Write(out.filePath(QStringLiteral("data_codec/") + name), orv::platform::DataCodec::Encode(f.readAll()));
+    }
+    return 0;
+}

@@ -5,7 +5,7 @@
 
 #include "design_edges/design_mint.h"
 #include "design_edges/inner_lines.h"
-#include "outer_edges/find_edges.h"
+#include "measure_fixture.h"
 #include "support/session_fixture.h"
 #include "support/synthetic_stamp.h"
 
@@ -16,33 +16,7 @@ using orv::testing::MakeSyntheticStamp;
 using orv::testing::SyntheticStamp;
 using orv::testing::SyntheticStampSpec;
 using orv::testing::TempSession;
-
-constexpr int kBorder = 15;
-
-// Puts the stamp on its final black border and runs the measuring pipeline with the design-edge steps.
-void Measure(Session& s, const SyntheticStamp& stamp) {
-    s.workspace.picImage.setPicture(stamp.image);
-    FramePicture(s.workspace.picImage, kBorder, kBlack, s.workspace.picTemp);
-    s.workspace.picImage.setFrom(s.workspace.picTemp);
-    outer_edges::FindEdgesOptions options;
-    options.designEdges.GetDesignMint = GetDesignMint;
-    options.designEdges.CreateInnerAll = CreateInnerAll;
-    outer_edges::FindEdges(s, options);
-}
-
-// Distance of the stored line's ends from the true line (shifted by the border), measured across the line.
-double AcrossError(const LineEnds& found, const QLineF& truth, bool vertical) {
-    const QLineF t = truth.translated(kBorder, kBorder);
-    auto across = [&](double x, double y) {
-        if (vertical) {
-            const double k = (y - t.y1()) / (t.y2() - t.y1());
-            return std::abs(x - (t.x1() + k * (t.x2() - t.x1())));
-        }
-        const double k = (x - t.x1()) / (t.x2() - t.x1());
-        return std::abs(y - (t.y1() + k * (t.y2() - t.y1())));
-    };
-    return std::max(across(found.X1, found.Y1), across(found.X2, found.Y2));
-}
+using testing::AcrossError;
 
 struct Case {
     const char* name;
@@ -54,7 +28,7 @@ class InnerLinesOnGeneratedStamps : public ::testing::TestWithParam<Case> {};
 TEST_P(InnerLinesOnGeneratedStamps, LieOnTheDesignEdges) {
     TempSession s;
     const SyntheticStamp stamp = MakeSyntheticStamp(GetParam().spec);
-    Measure(*s, stamp);
+    testing::Measure(*s, stamp.image);
     ASSERT_EQ(s->status.ErrorFlag, 0);
     const auto& t = s->markup.LineTable;
     if (qEnvironmentVariableIsSet("ORV_SHOW_LINES"))

@@ -160,7 +160,7 @@ SyntheticStamp MakeSyntheticStamp(const SyntheticStampSpec& spec) {
         return mid + pm.waveAmplitude * std::sin(2 * std::numbers::pi * (u - pmU) / pm.wavePeriod);
     };
     auto postmarkCover = [&](double u, double v) {
-        double cover = Coverage(pm.ringWidth / 2 - std::abs(std::hypot(u - pmU, v - pmV) - pmR));
+        double cover = pm.ring ? Coverage(pm.ringWidth / 2 - std::abs(std::hypot(u - pmU, v - pmV) - pmR)) : 0.0;
         for (int i = 0; i < pm.wavyLines; ++i) {
             const double across = Coverage(pm.lineWidth / 2 - std::abs(v - wavyLineV(i, u)));
             if (across <= 0) continue;
@@ -330,7 +330,7 @@ SyntheticStamp MakeSyntheticStamp(const SyntheticStampSpec& spec) {
     if (pm.enabled) {
         t.postmark.centre = toPicture(pmU, pmV);
         t.postmark.radius = pmR;
-        t.postmark.ringWidth = pm.ringWidth;
+        if (pm.ring) t.postmark.ringWidth = pm.ringWidth;
         t.postmark.lineWidth = pm.lineWidth;
         t.postmark.inkColour = Pack(postmarkInk);
         for (int i = 0; i < pm.wavyLines; ++i) {

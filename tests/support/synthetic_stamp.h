@@ -41,9 +41,11 @@ struct PostmarkSpec {
     double centreV = std::numeric_limits<double>::quiet_NaN();
     double radius = 0;  // of the ring's middle; 0 = 22 % of the stamp's smaller side
     double ringWidth = 4;
+    bool ring = true;  // false: the wavy lines alone (they still end where the ring's left edge would be)
     // Wavy lines: horizontal, running leftwards from the ring's left edge over `lineLength` pixels (0 = to the left
     // edge of the paper and beyond), `lineSpacing` apart and centred `lineOffset` below the ring's centre (as
-    // fractions of the radius). A sine wave of `waveAmplitude` pixels and a period of `wavePeriod` pixels.
+    // fractions of the radius). A sine wave of `waveAmplitude` pixels and a period of `wavePeriod` pixels; with an
+    // amplitude of 0 the lines are straight bars.
     int wavyLines = 3;
     double lineLength = 0;
     double lineSpacing = 0.5;
@@ -140,7 +142,7 @@ struct SyntheticStampSpec {
 struct PostmarkTruth {
     QPointF centre;
     double radius = 0;
-    double ringWidth = 0;
+    double ringWidth = 0;  // 0 when the postmark has no ring
     std::vector<QPolygonF> lines;  // the wavy lines' middles, sampled every 2 pixels, clipped to nothing
     double lineWidth = 0;
     int32_t inkColour = 0;

@@ -274,6 +274,24 @@ TEST(RealScanFeatures, PostmarkInksMarginAndDesign) {
         }
     EXPECT_GT(lineInk, 100);
     EXPECT_GT(lineLeftMargin, 10);
+
+    // Without the ring the wavy lines stand alone; straight, they are bars with their edges on pixel rows.
+    spec.postmark.ring = false;
+    spec.postmark.waveAmplitude = 0;
+    spec.postmark.wavyLines = 1;
+    spec.postmark.lineOffset = 0;
+    spec.postmark.lineWidth = 4;
+    spec.postmark.centreV = 0;
+    const SyntheticStamp bar = MakeSyntheticStamp(spec);
+    EXPECT_EQ(bar.truth.postmark.ringWidth, 0);
+    const QPointF north = bar.truth.postmark.centre - QPointF(0, bar.truth.postmark.radius);
+    EXPECT_GT(Luma(At(bar, north.x(), north.y())), 50);
+    const int row = static_cast<int>(bar.truth.centre.y());  // the canvas centre lies on a pixel boundary
+    const int x = static_cast<int>(bar.truth.innerLeft.x1()) + 10;
+    EXPECT_LE(qRed(bar.image.pixel(x, row - 2)), 12);
+    EXPECT_LE(qRed(bar.image.pixel(x, row + 1)), 12);
+    EXPECT_GT(Luma(bar.image.pixel(x, row - 3)), 60);
+    EXPECT_GT(Luma(bar.image.pixel(x, row + 2)), 60);
 }
 
 TEST(RealScanFeatures, TiltedPaperWithTheDesignLeaningAgainstIt) {

@@ -209,10 +209,9 @@ std::optional<std::array<DrawnLine, 4>> CompleteOuterLines(const PixelBuffer& pb
     for (int found : {leftTop, leftBottom, rightTop, rightBottom, topLeft, topRight, bottomLeft, bottomRight})
         if (found == 0) return std::nullopt;
     // Scanned in PixelBuffer indices, drawn in picture pixels: one less across the line.
-    return std::array<DrawnLine, 4>{DrawnLine{leftTop - 1, 0, leftBottom - 1, H},
-                                    DrawnLine{rightTop - 1, 0, rightBottom - 1, H},
-                                    DrawnLine{0, topLeft - 1, W, topRight - 1},
-                                    DrawnLine{0, bottomLeft - 1, W, bottomRight - 1}};
+    return std::array<DrawnLine, 4>{
+        DrawnLine{leftTop - 1, 0, leftBottom - 1, H}, DrawnLine{rightTop - 1, 0, rightBottom - 1, H},
+        DrawnLine{0, topLeft - 1, W, topRight - 1}, DrawnLine{0, bottomLeft - 1, W, bottomRight - 1}};
 }
 
 void cmdGo_Click(FinderContext& ctx, const FinderSteps& given) {
@@ -243,8 +242,7 @@ void cmdStart_Click(FinderContext& ctx, const QImage& picFDSave, markup::MarkupS
     }
 }
 
-void RunFindDesign(FinderContext& ctx, const QImage& picFDSave, markup::MarkupState& markup,
-                   const FinderSteps& steps) {
+void RunFindDesign(FinderContext& ctx, const QImage& picFDSave, markup::MarkupState& markup, const FinderSteps& steps) {
     const int16_t tolerance = ctx.backgroundTolerance ? *ctx.backgroundTolerance : 0;
     LoadFindDesign(ctx);
     cmdStart_Click(ctx, picFDSave, markup, steps);

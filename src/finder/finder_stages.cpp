@@ -1,20 +1,23 @@
 #include "finder/finder_stages.h"
 
+#include "finder/design_line.h"
+#include "finder/design_side.h"
+#include "finder/design_trace.h"
+#include "finder/perforation_line.h"
+
 namespace orv::finder {
 
-// Stand-ins until the stages are built: each step does nothing, so a run reaches the completion without a green
-// line and fails there.
 FinderSteps ProgramFinderSteps() {
     FinderSteps s;
-    s.BinariseByMagicWand = [](FinderContext&, WorkPicture&) {};
-    s.ScanStampEdge = [](FinderContext&, WorkPicture&) {};
-    s.CollectEdgePoints = [](FinderContext&, WorkPicture&, const QString&) {};
-    s.ListGreenLinePixels = [](FinderContext&, WorkPicture&) {};
-    s.FindHoleBottoms = [](FinderContext&, WorkPicture&, const QString&) {};
-    s.DrawPerfLine = [](FinderContext&, WorkPicture&, WorkPicture&) {};
-    s.AnalyseDesignSide = [](FinderContext&, WorkPicture&) {};
-    s.TraceDesignEdge = [](FinderContext&, const QString&) {};
-    s.DrawDesignLine = [](FinderContext&, WorkPicture&, const QString&) {};
+    s.BinariseByMagicWand = BinariseByMagicWand;
+    s.ScanStampEdge = ScanStampEdge;
+    s.CollectEdgePoints = CollectEdgePoints;
+    s.ListGreenLinePixels = ListGreenLinePixels;
+    s.FindHoleBottoms = FindHoleBottoms;
+    s.DrawPerfLine = DrawPerfLine;
+    s.AnalyseDesignSide = AnalyseDesignSide;
+    s.TraceDesignEdge = TraceDesignEdge;
+    s.DrawDesignLine = DrawDesignLine;
     return s;
 }
 

@@ -68,7 +68,7 @@ struct FindDesignPictures {
 
 // The finder's settings. The worker's controls that held them are never changed by anything, so they are constants.
 namespace settings {
-constexpr int16_t kWandTolerance = 80;       // hsBackToll: colour tolerance of the binarising magic wand
+constexpr int16_t kWandTolerance = 80;        // hsBackToll: colour tolerance of the binarising magic wand
 constexpr int16_t kBackgroundTolerance = 40;  // hsBakGround: copied into BackgroundTolerance
 constexpr int16_t kTraceTolerance = 40;       // cToll: colour tolerance of the design edge trace
 constexpr int16_t kTraceRange = 22;           // xRange: width of the trace window

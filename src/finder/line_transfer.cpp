@@ -53,8 +53,8 @@ void TransferLinesToMarkUp(const PixelBuffer& pb, markup::MarkupState& m) {
         PackedColour colour;
         bool fromStart;  // from the left or top edge
     };
-    for (const LineScan& v : {LineScan{LO, kGreen, true}, LineScan{LI, kMagenta, true},
-                              LineScan{RO, kGreen, false}, LineScan{RI, kMagenta, false}}) {
+    for (const LineScan& v : {LineScan{LO, kGreen, true}, LineScan{LI, kMagenta, true}, LineScan{RO, kGreen, false},
+                              LineScan{RI, kMagenta, false}}) {
         const int from = v.fromStart ? 1 : W - 1;
         if (const int x = FirstOf(pb, v.colour, true, 2, from, Mx)) {
             T[v.line].X1 = s16(x - 1);
@@ -66,8 +66,8 @@ void TransferLinesToMarkUp(const PixelBuffer& pb, markup::MarkupState& m) {
         }
     }
     // Horizontal lines: columns 2 and W - 2, from the top edge (top lines) or from row H - 1 (bottom lines).
-    for (const LineScan& h : {LineScan{TO, kGreen, true}, LineScan{TI, kMagenta, true},
-                              LineScan{BO, kGreen, false}, LineScan{BI, kMagenta, false}}) {
+    for (const LineScan& h : {LineScan{TO, kGreen, true}, LineScan{TI, kMagenta, true}, LineScan{BO, kGreen, false},
+                              LineScan{BI, kMagenta, false}}) {
         const int from = h.fromStart ? 1 : H - 1;
         if (const int y = FirstOf(pb, h.colour, false, 2, from, My)) {
             T[h.line].X1 = 1;

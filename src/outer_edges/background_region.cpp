@@ -29,22 +29,15 @@ void setRegion(Session& session) {
     const WorkPicture& picImage = session.workspace.picImage;
     session.outerEdges.outer.PicTempBeforeRegion = picTemp.picture();
     if (!picImage.hasPicture()) Fail("no picture to take the background from");
-    QImage silhouette = picImage.picture();
-    const int tolerance = session.settings.hsBackToll;
-    const platform::PictureRegion background =
-        platform::MagicWandRegion(silhouette, 0, 0, tolerance, platform::WandMode::Connected);
-    platform::FillRegion(silhouette, background, ToQRgb(kGreen));
-    const platform::PictureRegion stamp =
-        platform::MagicWandRegion(silhouette, 0, 0, tolerance, platform::WandMode::Outside);
-    platform::FillRegion(silhouette, stamp, ToQRgb(kBlue));
-    picTemp.setPicture(silhouette);
+    picTemp.setPicture(platform::TwoColourRegion(picImage.picture(), 0, 0, session.settings.hsBackToll, ToQRgb(kGreen),
+                                                 ToQRgb(kBlue)));
 }
 
 namespace {
 
 struct Scan {
     int side;
-    bool rows;      // scan lines are rows (left, right) or columns (top, bottom)
+    bool rows;  // scan lines are rows (left, right) or columns (top, bottom)
     int lineFrom, lineTo;
     int walkFrom, walkTo;  // inwards from the picture's edge; no walk when the bounds lie the wrong way round
 };

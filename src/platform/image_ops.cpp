@@ -257,6 +257,21 @@ void FillRegion(QImage& picture, const PictureRegion& region, QRgb colour) {
     }
 }
 
+QImage TwoColourRegion(const QImage& picture, int seedX, int seedY, int tolerance, QRgb inside, QRgb outside) {
+    QImage out = AsRgb32(picture).copy();
+    // One region serves both fills: grown again from the filled seed, the second region would also take the
+    // neighbours within the tolerance of the fill colour and leave them in their own colours.
+    const PictureRegion region = MagicWandRegion(out, seedX, seedY, tolerance, WandMode::Connected);
+    inside |= 0xFF000000u;
+    outside |= 0xFF000000u;
+    for (int y = 0; y < out.height(); ++y) {
+        QRgb* row = Row(out, y);
+        const uint8_t* mask = region.row(y);
+        for (int x = 0; x < out.width(); ++x) row[x] = mask[x] ? inside : outside;
+    }
+    return out;
+}
+
 QImage ResizePicture(const QImage& picture, int width, int height) {
     const QImage src = AsRgb32(picture);
     const int w = src.width(), h = src.height();

@@ -77,6 +77,11 @@ PictureRegion MagicWandRegion(const QImage& picture, int seedX, int seedY, int t
 // Format_RGB32 if it was not.
 void FillRegion(QImage& picture, const PictureRegion& region, QRgb colour);
 
+// The kit's magic-wand pair as the measuring steps and the finder use it (a mode-1 region filled, then the mode-6
+// region filled): the region connected to (seedX, seedY) within `tolerance` of the seed's colour becomes exactly
+// `inside`, every other pixel exactly `outside`. The result has these two colours only.
+QImage TwoColourRegion(const QImage& picture, int seedX, int seedY, int tolerance, QRgb inside, QRgb outside);
+
 // Kit operation 335: a picture of exactly width x height. Whole-number enlargements repeat each pixel (exact
 // copies, no new colours); reductions average the source pixels each output pixel covers (halving averages 2 x 2
 // blocks); other enlargements take the nearest pixel.

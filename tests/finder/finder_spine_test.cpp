@@ -67,8 +67,8 @@ TEST(FinderTilt, AnglesOfTheTable) {
         std::optional<double> angle;
     };
     const Case cases[] = {
-        {10, 10, 20, 20, 45.0},         {0, 0, 1, 100, 89.4271},          {100, 50, 90, 450, 88.5679},
-        {20, 100, 10, 0, -84.2894},     {10, 0, 10, 100, std::nullopt},  {0, 0, 100, 0, std::nullopt},
+        {10, 10, 20, 20, 45.0},     {0, 0, 1, 100, 89.4271},        {100, 50, 90, 450, 88.5679},
+        {20, 100, 10, 0, -84.2894}, {10, 0, 10, 100, std::nullopt}, {0, 0, 100, 0, std::nullopt},
     };
     for (const Case& c : cases) {
         RunStatus status;
@@ -212,10 +212,10 @@ TEST(FinderTransfer, MagentaCasesAndOneFoundEnd) {
     const int W = 300, H = 200;
     QImage image(W, H, QImage::Format_RGB32);
     image.fill(qRgb(40, 40, 40));
-    SetBufferPixel(image, 60, 2, kMagenta);        // LI's first end only
-    SetBufferPixel(image, 1, H - 2, kMagenta);     // found at the very first pixel: coordinate 0, then the default
-    SetBufferPixel(image, 150, 2, kGreen);         // the middle column: found from the left ...
-    SetBufferPixel(image, 150, H - 2, kMagenta);   // ... a magenta pixel over the line hides that outer end
+    SetBufferPixel(image, 60, 2, kMagenta);       // LI's first end only
+    SetBufferPixel(image, 1, H - 2, kMagenta);    // found at the very first pixel: coordinate 0, then the default
+    SetBufferPixel(image, 150, 2, kGreen);        // the middle column: found from the left ...
+    SetBufferPixel(image, 150, H - 2, kMagenta);  // ... a magenta pixel over the line hides that outer end
     PixelBuffer pb;
     pb.load(image);
     markup::MarkupState m = LoadedMarkup();
@@ -311,7 +311,7 @@ TEST_F(FinderRun, ACompletedRunTurnsTwentyThreeTimesAndHandsOverTheLinesOfEveryS
     EXPECT_EQ(s.settings.BackgroundTolerance, 60);
     // Every side in the order L, B, R, T in each stage, and the perforation steps in their order.
     EXPECT_EQ(log.mid(0, 6), (QStringList{"BinariseByMagicWand L", "ScanStampEdge L", "CollectEdgePoints L",
-                                         "ListGreenLinePixels L", "FindHoleBottoms L", "DrawPerfLine L"}));
+                                          "ListGreenLinePixels L", "FindHoleBottoms L", "DrawPerfLine L"}));
     EXPECT_EQ(log.filter(QStringLiteral("DrawDesignLine")),
               (QStringList{"DrawDesignLine L", "DrawDesignLine B", "DrawDesignLine R", "DrawDesignLine T"}));
     EXPECT_EQ(log.filter(QStringLiteral("cmdGo_Click")),
@@ -418,7 +418,7 @@ TEST_F(FinderRun, DesignStageAFailsWithoutACode) {
 }
 
 TEST_F(FinderRun, ACompletionThatMissesFailsWithoutACode) {
-    // The program's stand-in steps draw nothing, so no green line reaches the completion.
+    // Perforation steps that draw no line: no green reaches the completion.
     Session& s = *session;
     QStringList log;
     FinderSteps steps = DrawingSteps(&log);
@@ -466,7 +466,8 @@ TEST_F(FinderRun, MagicWand2FailureShowsItsMessageAndReloadsWithTheFlagsCleared)
     bool toolBoxBusy = false;
     bool wandRunningInside = false;
     host.onReload = [&] { wandRunningInside = s.shell.Wand2Running; };
-    RunMagicWand2(s, host, [&](bool on) { toolBoxBusy = on; }, steps);
+    RunMagicWand2(
+        s, host, [&](bool on) { toolBoxBusy = on; }, steps);
 
     EXPECT_EQ(log.last(), QStringLiteral("FindHoleBottoms R"));
     ASSERT_EQ(prompter.count(), 1);
@@ -485,7 +486,8 @@ TEST_F(FinderRun, MagicWand2FailureShowsItsMessageAndReloadsWithTheFlagsCleared)
     EXPECT_EQ(host.calls.first(), QStringLiteral("DisableAllCommands"));
     EXPECT_LT(host.calls.indexOf(QStringLiteral("EnableMainCommands")),
               host.calls.indexOf(QStringLiteral("UnloadMarkupWindow")));
-    EXPECT_LT(host.calls.indexOf(QStringLiteral("UnloadMarkupWindow")), host.calls.indexOf(QStringLiteral("ReloadImage")));
+    EXPECT_LT(host.calls.indexOf(QStringLiteral("UnloadMarkupWindow")),
+              host.calls.indexOf(QStringLiteral("ReloadImage")));
 }
 
 TEST_F(FinderRun, MagicWand2SuccessRecalculatesFromTheNewLines) {

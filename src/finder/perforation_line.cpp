@@ -1,0 +1,474 @@
+#include "finder/perforation_line.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "finder/finder_tilt.h"
+#include "finder/point_records.h"
+#include "foundation/numbers.h"
+#include "outer_edges/side_line_fit.h"
+#include "platform/image_ops.h"
+
+namespace orv::finder {
+
+namespace {
+
+using numbers::ToInt16;
+
+const QString kTopBorderFile = QStringLiteral("Lines72.dat");
+const QString kBottomBorderFile = QStringLiteral("Lines07.dat");
+const QString kRowPointFile = QStringLiteral("Lines37.dat");
+const QString kEdgePointFile = QStringLiteral("Lines50.dat");
+
+bool IsPureGreen(FinderContext& ctx, int x, int y) {
+    const PixelBuffer& pb = ctx.pixelBuffer;
+    const int r = pb.red(x, y), g = pb.green(x, y), b = pb.blue(x, y);
+    ctx.state.FinderPixel = {float(r), float(g), float(b)};
+    return r == 0 && g == 255 && b == 0;
+}
+
+bool IsWhite(FinderContext& ctx, int x, int y) {
+    const PixelBuffer& pb = ctx.pixelBuffer;
+    const int r = pb.red(x, y), g = pb.green(x, y), b = pb.blue(x, y);
+    ctx.state.FinderPixel = {float(r), float(g), float(b)};
+    return r == 255 && g == 255 && b == 255;
+}
+
+// Three rays of n pixels from next to (x, y): (dx, dy) steps of the straight ray, then the two diagonals. With
+// `paperOnly` the finder's own green lines do not count as stamp.
+bool RaysAreStamp(FinderContext& ctx, int x, int y, int n, const int (&rays)[3][2], bool paperOnly = false) {
+    for (const auto& ray : rays)
+        for (int t = 1; t <= n; ++t) {
+            const int px = x + ray[0] * t, py = y + ray[1] * t;
+            if (!IsStampPixel(ctx, px, py)) return false;
+            if (paperOnly && ctx.state.FinderPixel.red == 0 && ctx.state.FinderPixel.green == 255 &&
+                ctx.state.FinderPixel.blue == 0)
+                return false;
+        }
+    return true;
+}
+
+// IsStampRunAcross, or IsPaperRunAcross with `paperOnly`.
+bool RunAcross(FinderContext& ctx, int& x, int y, int n, bool paperOnly) {
+    static const int rays[3][2] = {{1, 0}, {1, -1}, {1, 1}};
+    if (x < 0) x = 1;
+    bool answer = true;
+    FinderTrap(ctx.status, codes::kRunAcross, [&] { answer = RaysAreStamp(ctx, x, y, n, rays, paperOnly); });
+    return answer;
+}
+
+// The fit's ends as text: fitted column and row of the first end, then of the second.
+QString FitText(const outer_edges::SideFit& fit) {
+    return numbers::GeneralText(fit.Across1) + QLatin1Char(',') + numbers::GeneralText(fit.Along1) + QLatin1Char(',') +
+           numbers::GeneralText(fit.Across2) + QLatin1Char(',') + numbers::GeneralText(fit.Along2);
+}
+
+// Fits the left block over X and Y (row as X, column as Y; index 0 takes no part) and gives its text.
+QString FitLeft(FinderContext& ctx, const std::vector<double>& X, const std::vector<double>& Y) {
+    outer_edges::FitSideLine(X, Y, QStringLiteral("left"), ctx.fittedSideLines, outer_edges::ErrorBoxes{});
+    return FitText(ctx.fittedSideLines.left);
+}
+
+// The lean of a fit's ends: the anchor (the end with the smaller column) and the tilt, or a tilt of 0 for ends in
+// one column. Sets FinderLineSense when the columns differ.
+struct Orientation {
+    double theta = 0;
+    double ax = 0;
+    double ay = 0;
+};
+Orientation OrientationOf(FinderContext& ctx, const FitEnds& e) {
+    Orientation o;
+    std::array<double, 5>* scratch = &ctx.fittedSideLines.TiltScratch;
+    if (e.x1 < e.x2) {
+        o.theta = FinderTiltAngle(ctx.status, e.x1, e.y1, e.x2, e.y2, scratch).value_or(0.0);
+        ctx.state.FinderLineSense = QStringLiteral("CCW");
+        o.ax = e.x1, o.ay = e.y1;
+    } else if (e.x2 < e.x1) {
+        o.theta = FinderTiltAngle(ctx.status, e.x2, e.y2, e.x1, e.y1, scratch).value_or(0.0);
+        ctx.state.FinderLineSense = QStringLiteral("CW");
+        o.ax = e.x2, o.ay = e.y2;
+    }
+    return o;
+}
+
+// The first two perforation steps' drawing of a fitted line: from its upper to its lower end, or straight down from
+// row 1 to `bottom` when the tilt is 0. Ends early (ErrorFlag set) when the tilt failed.
+void DrawFittedLine(FinderContext& ctx, WorkPicture& picture, const QString& text, int bottom) {
+    const FitEnds e = FitEndsOf(text);
+    const Orientation o = OrientationOf(ctx, e);
+    if (Stopped(ctx.status)) return;
+    if (o.theta != 0) {
+        const double r = o.theta * std::numbers::pi / 180;
+        const double ly = e.y2 - e.y1;
+        const double ex = o.ax + std::cos(r) * ly;
+        const double ey = o.ay + std::sin(r) * ly;
+        if (ctx.state.FinderLineSense == QLatin1String("CCW"))
+            DrawSegment(picture, o.ax, o.ay, ex, ey, kGreen);
+        else
+            DrawSegment(picture, ex, ey, o.ax, o.ay, kGreen);
+    } else {
+        DrawSegment(picture, e.x1, 1, e.x2, bottom, kGreen);
+    }
+    picture.fold();
+}
+
+int16_t MeanRow(int64_t sum, int count) {
+    if (count == 0) Fail("no column has an edge row");
+    return ToInt16(static_cast<double>(sum) / count);
+}
+
+}  // namespace
+
+bool IsStampPixel(FinderContext& ctx, int x, int y) {
+    const PixelBuffer& pb = ctx.pixelBuffer;
+    const int r = pb.red(x, y), g = pb.green(x, y), b = pb.blue(x, y);
+    ctx.state.FinderPixel = {float(r), float(g), float(b)};
+    return r >= 50 || g >= 50 || b >= 50;
+}
+
+bool IsStampRunDown(FinderContext& ctx, int x, int y, int n) {
+    static const int rays[3][2] = {{0, 1}, {1, 1}, {-1, 1}};
+    return RaysAreStamp(ctx, x, y, n, rays);
+}
+
+bool IsStampRunUp(FinderContext& ctx, int x, int y, int n) {
+    static const int rays[3][2] = {{0, -1}, {1, -1}, {-1, -1}};
+    return RaysAreStamp(ctx, x, y, n, rays);
+}
+
+bool IsStampRunAcross(FinderContext& ctx, int& x, int y, int n) {
+    return RunAcross(ctx, x, y, n, false);
+}
+
+bool IsPaperRunAcross(FinderContext& ctx, int& x, int y, int n) {
+    return RunAcross(ctx, x, y, n, true);
+}
+
+void GetTopBorder(FinderContext& ctx, const WorkPicture& picture) {
+    FinderTrap(ctx.status, codes::kTopBorder, [&] {
+        const int W = picture.width(), H = picture.height();
+        QStringList lines;
+        int64_t sum = 0;
+        int count = 0;
+        for (int x = ToInt16(W / 4.0); x <= ToInt16(W / 4.0 * 3); ++x) {
+            for (int y = 1; y <= ToInt16(H / 2.0); ++y) {
+                if (!IsStampRunDown(ctx, x, y, 5)) continue;
+                lines << Record({x, y});
+                ++count;
+                sum += y;
+                break;
+            }
+        }
+        WriteRecords(ctx.pointFile(kTopBorderFile), lines);
+        ctx.state.FinderTopRow = MeanRow(sum, count);
+    });
+}
+
+void GetBottomBorder(FinderContext& ctx, const WorkPicture& picture) {
+    FinderTrap(ctx.status, codes::kBottomBorder, [&] {
+        const int W = picture.width(), H = picture.height();
+        QStringList lines;
+        int64_t sum = 0;
+        int count = 0;
+        for (int x = ToInt16(W / 4.0); x <= ToInt16(W / 4.0 * 3); ++x) {
+            for (int y = ToInt16(H - 1.0); y >= ToInt16(H / 2.0); --y) {
+                if (!IsStampRunUp(ctx, x, y, 5)) continue;
+                lines << Record({x, y});
+                ++count;
+                sum += y;
+                break;
+            }
+        }
+        WriteRecords(ctx.pointFile(kBottomBorderFile), lines);
+        ctx.state.FinderBottomRow = MeanRow(sum, count);
+    });
+}
+
+void BinariseByMagicWand(FinderContext& ctx, WorkPicture& picture) {
+    FinderTrap(ctx.status, codes::kBinarise, [&] {
+        picture.setPicture(platform::TwoColourRegion(picture.picture(), 0, 0, settings::kWandTolerance, qRgb(0, 0, 0),
+                                                     qRgb(255, 255, 255)));
+    });
+}
+
+void ScanStampEdge(FinderContext& ctx, WorkPicture& picture) {
+    FinderState& st = ctx.state;
+    FinderTrap(ctx.status, codes::kScanStampEdge, [&] {
+        GetTopBorder(ctx, picture);
+        if (Stopped(ctx.status)) return;
+        GetBottomBorder(ctx, picture);
+        if (Stopped(ctx.status)) return;
+        const int W = picture.width(), H = picture.height();
+        const int lastX = ToInt16(W / 1.5);
+        std::vector<FinderPoint> rowPoints;
+        for (int y = st.FinderTopRow + 20; y <= st.FinderBottomRow - 20; ++y) {
+            for (int x = 1; x <= lastX; ++x) {
+                if (!IsStampRunAcross(ctx, x, y, 5)) continue;
+                rowPoints.push_back({ToInt16(x), ToInt16(y)});
+                break;
+            }
+            ctx.letEventsRun();
+        }
+        if (rowPoints.empty()) Fail("no row point");
+
+        // Only points inside the picture's first column are kept and fitted.
+        QStringList lines;
+        st.FinderEdgePoints.clear();
+        for (const FinderPoint& p : rowPoints) {
+            if (p.x <= 1) continue;
+            lines << Record({p.x, p.y});
+            st.FinderEdgePoints.push_back(p);
+        }
+        WriteRecords(ctx.pointFile(kRowPointFile), lines);
+        WriteRecords(ctx.pointFile(kEdgePointFile), lines);
+        const QString text = FitEdgeLine(ctx);
+        if (Stopped(ctx.status)) return;
+        DrawFittedLine(ctx, picture, text, H);
+        if (Stopped(ctx.status)) return;
+
+        st.FinderRowPoints.clear();
+        for (const QString& line : ReadRecords(ctx.pointFile(kRowPointFile))) {
+            const QStringList f = FieldsAtLeast(line, 2);
+            st.FinderRowPoints.push_back({Field16(f[0]), Field16(f[1])});
+        }
+        st.PerfStraightEdge = IsStraightEdge(st.FinderRowPoints, st.FinderLineSense);
+    });
+}
+
+bool IsStraightEdge(const std::vector<FinderPoint>& rowPoints, const QString& sense) {
+    // A cut edge moves at most one column per row, in the direction of its lean; perforation teeth jump.
+    const int lean = sense == QLatin1String("CW") ? -1 : 1;
+    const int pairs = std::max(0, static_cast<int>(rowPoints.size()) - 1);
+    int jumps = 0;
+    for (int i = 0; i < pairs; ++i) {
+        const int current = rowPoints[i].x;
+        const int next = rowPoints[i + 1].x;
+        if (next != current && next != current + lean) ++jumps;
+    }
+    return jumps <= 0.2 * pairs;
+}
+
+QString FitEdgeLine(FinderContext& ctx) {
+    QString text;
+    FinderTrap(ctx.status, codes::kFitEdgeLine, [&] {
+        ctx.fittedSideLines.left = {};
+        const auto& points = ctx.state.FinderEdgePoints;
+        // The first point takes no part in the fit: a line needs two more.
+        if (points.size() < 3) Fail("too few edge points for a line");
+        FinderState& st = ctx.state;
+        st.X.assign(points.size(), 0.0);
+        st.Y.assign(points.size(), 0.0);
+        for (size_t i = 0; i < points.size(); ++i) {
+            st.X[i] = points[i].y;
+            st.Y[i] = points[i].x;
+        }
+        text = FitLeft(ctx, st.X, st.Y);
+    });
+    return text;
+}
+
+void CollectEdgePoints(FinderContext& ctx, WorkPicture& picture, const QString& side) {
+    FinderState& st = ctx.state;
+    FinderTrap(ctx.status, codes::kEdgePoints, [&] {
+        const int W = picture.width(), H = picture.height();
+        if (st.PerfStraightEdge) {
+            st.FinderEdgePoints = st.FinderRowPoints;
+        } else {
+            GetTopBorder(ctx, picture);
+            GetBottomBorder(ctx, picture);
+            if (Stopped(ctx.status)) return;
+            const QString path = ctx.pointFile(HoleBottomFile(side));
+            QStringList lines;
+            st.FinderEdgePoints.clear();
+            const int lastX = ToInt16(W / 2.0);
+            for (int y = st.FinderTopRow + 20; y <= st.FinderBottomRow - 20; ++y) {
+                for (int x = 1; x <= lastX; ++x) {
+                    if (!IsStampRunAcross(ctx, x, y, settings::kEdgeRunLength)) continue;
+                    if (Stopped(ctx.status)) {
+                        WriteRecords(path, lines);
+                        return;
+                    }
+                    if (x > 1) {
+                        lines << Record({x, y});
+                        st.FinderEdgePoints.push_back({ToInt16(x), ToInt16(y)});
+                    }
+                    break;
+                }
+                ctx.letEventsRun();
+            }
+            WriteRecords(path, lines);
+            int64_t sum = 0;
+            const QStringList back = ReadRecords(path);
+            for (const QString& line : back) sum += Field16(FieldsAtLeast(line, 2)[0]);
+            if (back.isEmpty()) Fail("no edge point on the side");
+            const int mean = ToInt16(static_cast<double>(sum) / back.size());
+            // The points near their mean column, one column out: the last background pixel of the row.
+            std::vector<FinderPoint> band;
+            for (const FinderPoint& p : st.FinderEdgePoints)
+                if (p.x > mean - 15 && p.x < mean + 15) band.push_back({ToInt16(p.x - 1), p.y});
+            if (band.empty()) Fail("no edge point near the mean column");
+            st.FinderEdgePoints = band;
+        }
+        const QString text = FitEdgeLine(ctx);
+        if (Stopped(ctx.status)) return;
+        DrawFittedLine(ctx, picture, text, H - 1);
+    });
+}
+
+void ListGreenLinePixels(FinderContext& ctx, WorkPicture& picture) {
+    FinderState& st = ctx.state;
+    FinderTrap(ctx.status, codes::kGreenLinePixels, [&] {
+        ctx.pixelBuffer.load(picture);
+        st.GreenLinePoints.clear();
+        const int W = picture.width(), H = picture.height();
+        const int lastRow = ToInt16(H - 2.0);
+        const int lastX = ToInt16(W / 1.5);
+        for (int y = 2; y <= lastRow; ++y) {
+            for (int x = 1; x <= lastX; ++x) {
+                if (!IsPureGreen(ctx, x, y)) continue;
+                st.GreenLinePoints.push_back({ToInt16(x - 1), ToInt16(y)});
+                break;
+            }
+            ctx.letEventsRun();
+        }
+    });
+}
+
+void FindHoleBottoms(FinderContext& ctx, WorkPicture& picture, const QString& side) {
+    FinderState& st = ctx.state;
+    FinderTrap(ctx.status, codes::kHoleBottoms, [&] {
+        const QString path = ctx.pointFile(HoleBottomFile(side));
+        WriteRecords(path, {});
+        ctx.pixelBuffer.load(picture);
+        const std::vector<FinderPoint>& G = st.GreenLinePoints;
+        QStringList lines;
+        if (st.PerfStraightEdge) {
+            for (const FinderPoint& p : G) lines << Record({p.x, p.y});
+            WriteRecords(path, lines);
+            return;
+        }
+        if (G.empty()) Fail("no green line pixel to walk");
+        // One entry per row from the first entry's row to the last's; a missing row runs the walk past the end.
+        const int steps = G.back().y - G.front().y + 1;
+        int k = 0;
+        for (int j = 0; j < steps; ++j) {
+            if (j >= static_cast<int>(G.size())) Fail("a row without a green line pixel");
+            const FinderPoint& p = G[j];
+            if (!IsWhite(ctx, p.x, p.y)) {
+                ++k;  // in a perforation hole
+                continue;
+            }
+            if (k > 0) {
+                // The hole has just ended: from its middle entry, the last pixel before the paper. The green lines
+                // cross the hole; taken for paper they would stop the search on themselves.
+                const FinderPoint q = G[j - ToInt16(k / 2.0)];
+                const int last = q.x + 20;
+                for (int x = q.x - 3; x <= last; ++x) {
+                    if (!IsPaperRunAcross(ctx, x, q.y, 2)) continue;
+                    lines << Record({x, q.y});
+                    break;
+                }
+                k = 0;
+            }
+        }
+        WriteRecords(path, lines);
+    });
+}
+
+QString FitHoleBottomLine(FinderContext& ctx) {
+    FinderState& st = ctx.state;
+    QString text;
+    FinderTrap(ctx.status, codes::kFitHoleBottoms, [&] {
+        ctx.fittedSideLines.left = {};
+        st.X = {0.0};
+        st.Y = {0.0};
+        const QStringList lines = ReadRecords(ctx.pointFile(HoleBottomFile(st.PerfSide)));
+        int64_t sum = 0;
+        for (const QString& line : lines) sum += Field16(FieldsAtLeast(line, 2)[0]);
+        const int mean = ToInt16(static_cast<double>(sum) / std::max<qsizetype>(1, lines.size()));
+        size_t kept = 0;
+        for (const QString& line : lines) {
+            const QStringList f = FieldsAtLeast(line, 2);
+            const int x = Field16(f[0]);
+            if (x < mean - 5 || x > mean + 5) continue;
+            st.X.resize(kept + 1);
+            st.Y.resize(kept + 1);
+            st.X[kept] = Field16(f[1]);
+            st.Y[kept] = x;
+            ++kept;
+        }
+        // The first kept point takes no part in the fit: a line needs two more.
+        if (kept < 3) Fail("too few hole bottoms for a line");
+        text = FitLeft(ctx, st.X, st.Y);
+    });
+    return text;
+}
+
+void DrawPerfLine(FinderContext& ctx, WorkPicture& perf, WorkPicture& display) {
+    FinderTrap(ctx.status, codes::kDrawPerfLine, [&] {
+        const QString text = FitHoleBottomLine(ctx);
+        if (Stopped(ctx.status)) return;
+        const FitEnds e = FitEndsOf(text);
+        const Orientation o = OrientationOf(ctx, e);
+        if (Stopped(ctx.status)) return;
+        if (o.theta == 0) {
+            const int bottom = display.height() - 1;
+            for (WorkPicture* p : {&perf, &display}) {
+                DrawSegment(*p, e.x1, 1, e.x2, bottom, kGreen);
+                p->fold();
+            }
+            return;
+        }
+        const double r = o.theta * std::numbers::pi / 180;
+        const double c = std::cos(r);
+        const double ly = e.y2 - e.y1;
+        const double ex = o.ax + c * ly;
+        const double ey = o.ay + std::sin(r) * ly;
+        const double H = perf.height();
+        // The middle piece from the upper to the lower end, then each end extended past the picture's edge with
+        // cos r as the change of column per row.
+        struct Segment {
+            double x1, y1, x2, y2;
+        };
+        Segment pieces[3];
+        if (ctx.state.FinderLineSense == QLatin1String("CCW")) {
+            pieces[0] = {o.ax, o.ay, ex, ey};
+            pieces[1] = {o.ax, o.ay, o.ax - c * o.ay, -1};
+            pieces[2] = {ex, ey, ex + c * (H - ey), H + 1};
+        } else {
+            pieces[0] = {ex, ey, o.ax, o.ay};
+            pieces[1] = {ex, ey, o.ax + c * o.ay, -1};
+            pieces[2] = {o.ax, o.ay, ex - c * (H - ey), H + 1};
+        }
+        for (WorkPicture* p : {&perf, &display}) {
+            for (const Segment& s : pieces) DrawSegment(*p, s.x1, s.y1, s.x2, s.y2, kGreen);
+            p->fold();
+        }
+    });
+}
+
+QString HoleBottomFile(const QString& side) {
+    if (side == QLatin1String("L")) return QStringLiteral("Lines49.dat");
+    if (side == QLatin1String("B")) return QStringLiteral("Lines10.dat");
+    if (side == QLatin1String("R")) return QStringLiteral("Lines62.dat");
+    if (side == QLatin1String("T")) return QStringLiteral("Lines76.dat");
+    Fail("no such side: " + side.toStdString());
+}
+
+FitEnds FitEndsOf(const QString& text) {
+    const QStringList f = FieldsAtLeast(text, 4);
+    if (FieldValue(f[0]) == 0) return {};
+    return {Field16(f[0]), Field16(f[1]), Field16(f[2]), Field16(f[3])};
+}
+
+void DrawSegment(WorkPicture& picture, double x1, double y1, double x2, double y2, PackedColour colour) {
+    // Single-precision ends, as the drawing facility takes them, to the nearest whole pixel.
+    const auto whole = [](double v) {
+        const float f = static_cast<float>(v);
+        if (!std::isfinite(f) || std::abs(f) > 1e9f) Fail("a line end that cannot be drawn");
+        return static_cast<int>(std::nearbyint(f));
+    };
+    picture.drawLine(whole(x1), whole(y1), whole(x2), whole(y2), colour);
+}
+
+}  // namespace orv::finder

@@ -1,0 +1,48 @@
+#include "finder/point_records.h"
+
+#include <QFile>
+
+#include "foundation/numbers.h"
+#include "foundation/run_status.h"
+#include "outer_edges/point_files.h"
+
+namespace orv::finder {
+
+void WriteRecords(const QString& path, const QStringList& lines) {
+    outer_edges::WriteTextLines(path, lines);
+}
+
+QString Record(std::initializer_list<int> values) {
+    QString text;
+    for (int v : values) {
+        if (!text.isEmpty()) text += QLatin1Char(',');
+        text += QString::number(v);
+    }
+    return text;
+}
+
+QStringList ReadRecords(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) Fail("cannot open " + path.toStdString());
+    QStringList lines = QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
+    for (QString& line : lines)
+        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+    return lines;
+}
+
+int16_t Field16(const QString& field) {
+    return numbers::ToInt16(FieldValue(field));
+}
+
+double FieldValue(const QString& field) {
+    return numbers::ParseNumberOrFail(field.trimmed());
+}
+
+QStringList FieldsAtLeast(const QString& line, int count) {
+    const QStringList fields = FieldsOf(line);
+    if (fields.size() < count) Fail("a point record with too few fields: " + line.toStdString());
+    return fields;
+}
+
+}  // namespace orv::finder

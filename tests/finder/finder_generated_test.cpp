@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QLineF>
+
+#include "finder/find_design.h"
+#include "finder/magic_wand2.h"
+#include "finder_test_support.h"
+#include "grading/grading_run.h"
+#include "platform/clock.h"
+#include "platform/fake_prompter.h"
+#include "support/session_fixture.h"
+#include "support/synthetic_stamp.h"
+
+// Magic Wand 2 on generated stamps with an exact truth: all eight lines where the stamp's edges and design edges are.
+namespace orv::finder {
+namespace {
+
+using markup::BI;
+using markup::BO;
+using markup::LI;
+using markup::LO;
+using markup::RI;
+using markup::RO;
+using markup::TI;
+using markup::TO;
+using orv::testing::MakeSyntheticStamp;
+using orv::testing::SaveSyntheticStamp;
+using orv::testing::SyntheticStamp;
+using orv::testing::SyntheticStampSpec;
+
+// The x of a near-vertical line of the truth at row y (continuous), or the y of a near-horizontal one at column x.
+double XAt(const QLineF& l, double y) {
+    return l.x1() + (l.x2() - l.x1()) * (y - l.y1()) / (l.y2() - l.y1());
+}
+double YAt(const QLineF& l, double x) {
+    return l.y1() + (l.y2() - l.y1()) * (x - l.x1()) / (l.x2() - l.x1());
+}
+
+SyntheticStampSpec Spec(double tilt, bool perforated, double holeRadius = 5, double holePitch = 16) {
+    SyntheticStampSpec spec;
+    spec.width = 420;
+    spec.height = 500;
+    spec.insetLeft = 36;
+    spec.insetRight = 54;
+    spec.insetTop = 45;
+    spec.insetBottom = 60;
+    spec.tiltDegrees = tilt;
+    spec.perforated = perforated;
+    spec.holeRadius = holeRadius;
+    spec.holePitch = holePitch;
+    spec.dpi = 300;
+    return spec;
+}
+
+struct Case {
+    const char* name;
+    SyntheticStampSpec spec;
+};
+
+class GeneratedFinder : public ::testing::TestWithParam<Case> {};
+
+// The finder alone on the picture: each line end within 2 pixels of the truth, at the rows and columns the hand-over
+// reads them on.
+TEST_P(GeneratedFinder, PlacesTheEightLinesOnTheTruth) {
+    orv::testing::TempSession session;
+    Session& s = *session;
+    const SyntheticStamp stamp = MakeSyntheticStamp(GetParam().spec);
+    s.workspace.picFDSave.setPicture(stamp.image);
+    s.markup.loaded = true;
+    FinderContext ctx = FinderContextOf(s);
+    RunFindDesign(ctx, s.workspace.picFDSave.picture(), s.markup);
+    ASSERT_EQ(s.status.ErrorFlag, 0) << s.status.ErrorText.toStdString();
+    const auto& L = s.markup.LineTable;
+    const auto& t = stamp.truth;
+    const double top = 1.5, bottom = stamp.image.height() - 2 + 0.5;
+    const double left = 1.5, right = stamp.image.width() - 2 + 0.5;
+    struct End {
+        const char* what;
+        int found;
+        double truth;
+    };
+    const End ends[] = {
+        {"LO top", L[LO].X1, XAt(t.outerLeft, top)},     {"LO bottom", L[LO].X2, XAt(t.outerLeft, bottom)},
+        {"RO top", L[RO].X1, XAt(t.outerRight, top)},    {"RO bottom", L[RO].X2, XAt(t.outerRight, bottom)},
+        {"TO left", L[TO].Y1, YAt(t.outerTop, left)},    {"TO right", L[TO].Y2, YAt(t.outerTop, right)},
+        {"BO left", L[BO].Y1, YAt(t.outerBottom, left)}, {"BO right", L[BO].Y2, YAt(t.outerBottom, right)},
+        {"LI top", L[LI].X1, XAt(t.innerLeft, top)},     {"LI bottom", L[LI].X2, XAt(t.innerLeft, bottom)},
+        {"RI top", L[RI].X1, XAt(t.innerRight, top)},    {"RI bottom", L[RI].X2, XAt(t.innerRight, bottom)},
+        {"TI left", L[TI].Y1, YAt(t.innerTop, left)},    {"TI right", L[TI].Y2, YAt(t.innerTop, right)},
+        {"BI left", L[BI].Y1, YAt(t.innerBottom, left)}, {"BI right", L[BI].Y2, YAt(t.innerBottom, right)},
+    };
+    for (const End& e : ends) EXPECT_NEAR(e.found, e.truth, 2.0) << e.what;
+}
+
+SyntheticStampSpec Bigger() {
+    SyntheticStampSpec spec = Spec(0.6, true, 11, 34);
+    spec.width = 820;
+    spec.height = 1000;
+    spec.insetLeft = 70;
+    spec.insetRight = 100;
+    spec.insetTop = 90;
+    spec.insetBottom = 120;
+    spec.dpi = 600;
+    return spec;
+}
+
+INSTANTIATE_TEST_SUITE_P(Stamps, GeneratedFinder,
+                         ::testing::Values(Case{"perforated", Spec(0, true)}, Case{"imperforate", Spec(0, false)},
+                                           Case{"deeperHoles", Spec(0, true, 7, 22)},
+                                           Case{"roundHoles", Spec(0, true, 9, 26)},
+                                           Case{"tiltedClockwise", Spec(1.2, true)},
+                                           Case{"tiltedAnticlockwise", Spec(-0.7, true, 9, 26)},
+                                           Case{"tiltedCut", Spec(-0.8, false)}, Case{"bigger", Bigger()}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Through the program's own run -----------------------------------------------------------------------------
+
+// A stamp graded by the automatic run, then Magic Wand 2 on what the run shows: the finder's lines replace the run's
+// and the recalculation grades them.
+TEST(MagicWand2OnAGradedStamp, FindsTheMarginsAndIsGraded) {
+    for (const bool perforated : {true, false}) {
+        orv::testing::TempSession session;
+        Session& s = *session;
+        platform::FakePrompter prompter;
+        platform::FakeClock clock;
+        s.services.prompter = &prompter;
+        s.services.clock = &clock;
+        s.grading.gradeTable = {{QStringLiteral("Low"), 0, 59}, {QStringLiteral("High"), 60, 100}};
+        s.grading.hooks.resolutionText = [] { return QStringLiteral("300"); };
+        const SyntheticStampSpec spec = Spec(0.9, perforated, 7, 22);
+        const QString path = QDir(session.folder()).filePath(QStringLiteral("stamp.bmp"));
+        ASSERT_TRUE(SaveSyntheticStamp(MakeSyntheticStamp(spec), path));
+        s.shell.CurrentImagePath = path;
+        s.shell.CurrentImageName = QStringLiteral("stamp.bmp");
+        testing::WandHost host(s);
+        grading::ProcessEachOne(s, host, path);
+        ASSERT_TRUE(s.markup.loaded);
+        ASSERT_TRUE(prompter.empty()) << prompter.last().text().toStdString();
+        // Lines and results that are not the stamp's: everything checked below comes from Magic Wand 2.
+        for (LineF& line : s.markup.Lines) line = LineF{5, 5, 5, 5};
+        for (LineEnds& line : s.markup.LineTable) line = LineEnds{5, 5, 5, 5};
+        s.grading.panel = {};
+        s.grading.ComputedGradeWhole = 0;
+
+        RunMagicWand2(s, host);
+        ASSERT_TRUE(prompter.empty()) << prompter.last().text().toStdString();
+        EXPECT_EQ(host.reloads, 0);
+        const auto& L = s.markup.Lines;
+        EXPECT_NEAR(L[LI].X1 - L[LO].X1, spec.insetLeft, 2) << perforated;
+        EXPECT_NEAR(L[LI].X2 - L[LO].X2, spec.insetLeft, 2) << perforated;
+        EXPECT_NEAR(L[RO].X1 - L[RI].X1, spec.insetRight, 2) << perforated;
+        EXPECT_NEAR(L[RO].X2 - L[RI].X2, spec.insetRight, 2) << perforated;
+        EXPECT_NEAR(L[TI].Y1 - L[TO].Y1, spec.insetTop, 2) << perforated;
+        EXPECT_NEAR(L[TI].Y2 - L[TO].Y2, spec.insetTop, 2) << perforated;
+        EXPECT_NEAR(L[BO].Y1 - L[BI].Y1, spec.insetBottom, 2) << perforated;
+        EXPECT_NEAR(L[BO].Y2 - L[BI].Y2, spec.insetBottom, 2) << perforated;
+        EXPECT_NEAR(L[RO].X1 - L[LO].X1, spec.width, 2) << perforated;
+        EXPECT_NEAR(L[BO].Y1 - L[TO].Y1, spec.height, 2) << perforated;
+        // Graded from these lines: the worse of the two centering ratios of the true margins.
+        const double trueGrade =
+            100 * std::min(std::min(spec.insetLeft, spec.insetRight) / std::max(spec.insetLeft, spec.insetRight),
+                           std::min(spec.insetTop, spec.insetBottom) / std::max(spec.insetTop, spec.insetBottom));
+        EXPECT_NEAR(s.grading.ComputedGradeWhole, trueGrade, 4) << perforated;
+        EXPECT_FALSE(s.grading.panel.lblVorantPlus.isEmpty());
+        EXPECT_FALSE(s.shell.Wand2Running);
+    }
+}
+
+}  // namespace
+}  // namespace orv::finder

@@ -2,6 +2,9 @@
 
 #include <QDir>
 #include <QLineF>
+#include <array>
+#include <cmath>
+#include <functional>
 
 #include "finder/find_design.h"
 #include "finder/magic_wand2.h"
@@ -60,37 +63,53 @@ struct Case {
 
 class GeneratedFinder : public ::testing::TestWithParam<Case> {};
 
-// The finder alone on the picture: each line end within 2 pixels of the truth, at the rows and columns the hand-over
-// reads them on.
-TEST_P(GeneratedFinder, PlacesTheEightLinesOnTheTruth) {
+// The finder alone on a generated picture: its run's outcome and each line end's distance from the truth, at the
+// rows and columns the hand-over reads them on (LO top, LO bottom, RO top, ..., BI right).
+struct FinderOutcome {
+    RunStatus status;
+    std::array<double, 16> errors{};
+    double worst() const {
+        double w = 0;
+        for (double e : errors) w = std::max(w, std::abs(e));
+        return w;
+    }
+};
+
+FinderOutcome RunOn(const SyntheticStamp& stamp) {
     orv::testing::TempSession session;
     Session& s = *session;
-    const SyntheticStamp stamp = MakeSyntheticStamp(GetParam().spec);
     s.workspace.picFDSave.setPicture(stamp.image);
     s.markup.loaded = true;
     FinderContext ctx = FinderContextOf(s);
     RunFindDesign(ctx, s.workspace.picFDSave.picture(), s.markup);
-    ASSERT_EQ(s.status.ErrorFlag, 0) << s.status.ErrorText.toStdString();
+    FinderOutcome out;
+    out.status = s.status;
     const auto& L = s.markup.LineTable;
     const auto& t = stamp.truth;
     const double top = 1.5, bottom = stamp.image.height() - 2 + 0.5;
     const double left = 1.5, right = stamp.image.width() - 2 + 0.5;
-    struct End {
-        const char* what;
-        int found;
-        double truth;
-    };
-    const End ends[] = {
-        {"LO top", L[LO].X1, XAt(t.outerLeft, top)},     {"LO bottom", L[LO].X2, XAt(t.outerLeft, bottom)},
-        {"RO top", L[RO].X1, XAt(t.outerRight, top)},    {"RO bottom", L[RO].X2, XAt(t.outerRight, bottom)},
-        {"TO left", L[TO].Y1, YAt(t.outerTop, left)},    {"TO right", L[TO].Y2, YAt(t.outerTop, right)},
-        {"BO left", L[BO].Y1, YAt(t.outerBottom, left)}, {"BO right", L[BO].Y2, YAt(t.outerBottom, right)},
-        {"LI top", L[LI].X1, XAt(t.innerLeft, top)},     {"LI bottom", L[LI].X2, XAt(t.innerLeft, bottom)},
-        {"RI top", L[RI].X1, XAt(t.innerRight, top)},    {"RI bottom", L[RI].X2, XAt(t.innerRight, bottom)},
-        {"TI left", L[TI].Y1, YAt(t.innerTop, left)},    {"TI right", L[TI].Y2, YAt(t.innerTop, right)},
-        {"BI left", L[BI].Y1, YAt(t.innerBottom, left)}, {"BI right", L[BI].Y2, YAt(t.innerBottom, right)},
-    };
-    for (const End& e : ends) EXPECT_NEAR(e.found, e.truth, 2.0) << e.what;
+    out.errors = {L[LO].X1 - XAt(t.outerLeft, top),    L[LO].X2 - XAt(t.outerLeft, bottom),
+                  L[RO].X1 - XAt(t.outerRight, top),   L[RO].X2 - XAt(t.outerRight, bottom),
+                  L[TO].Y1 - YAt(t.outerTop, left),    L[TO].Y2 - YAt(t.outerTop, right),
+                  L[BO].Y1 - YAt(t.outerBottom, left), L[BO].Y2 - YAt(t.outerBottom, right),
+                  L[LI].X1 - XAt(t.innerLeft, top),    L[LI].X2 - XAt(t.innerLeft, bottom),
+                  L[RI].X1 - XAt(t.innerRight, top),   L[RI].X2 - XAt(t.innerRight, bottom),
+                  L[TI].Y1 - YAt(t.innerTop, left),    L[TI].Y2 - YAt(t.innerTop, right),
+                  L[BI].Y1 - YAt(t.innerBottom, left), L[BI].Y2 - YAt(t.innerBottom, right)};
+    return out;
+}
+
+const char* const kEndNames[16] = {"LO top",  "LO bottom", "RO top",  "RO bottom", "TO left", "TO right",
+                                   "BO left", "BO right",  "LI top",  "LI bottom", "RI top",  "RI bottom",
+                                   "TI left", "TI right",  "BI left", "BI right"};
+
+void ExpectOnTheTruth(const FinderOutcome& out, double tolerance, const std::string& what) {
+    ASSERT_EQ(out.status.ErrorFlag, 0) << what << ": " << out.status.ErrorText.toStdString();
+    for (int i = 0; i < 16; ++i) EXPECT_LE(std::abs(out.errors[i]), tolerance) << what << ", " << kEndNames[i];
+}
+
+TEST_P(GeneratedFinder, PlacesTheEightLinesOnTheTruth) {
+    ExpectOnTheTruth(RunOn(MakeSyntheticStamp(GetParam().spec)), 2.0, GetParam().name);
 }
 
 SyntheticStampSpec Bigger() {
@@ -113,6 +132,67 @@ INSTANTIATE_TEST_SUITE_P(Stamps, GeneratedFinder,
                                            Case{"tiltedAnticlockwise", Spec(-0.7, true, 9, 26)},
                                            Case{"tiltedCut", Spec(-0.8, false)}, Case{"bigger", Bigger()}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- The features of real scans ---------------------------------------------------------------------------------
+
+// A slightly tilted stamp with round holes, perforated or cut, and one feature of real scans switched on.
+SyntheticStampSpec WithFeature(bool perforated, const std::function<void(SyntheticStampSpec&)>& feature) {
+    SyntheticStampSpec spec = Spec(0.5, perforated, 7, 22);
+    feature(spec);
+    return spec;
+}
+
+struct Feature {
+    const char* name;
+    std::function<void(SyntheticStampSpec&)> apply;
+};
+
+// Features whose edges the finder's rules can see: bright objects and an uneven surround stay outside the stamp's
+// region (the wand's region is grown from the corner), irregular teeth leave the hole bottoms on the line, texture,
+// toning and frame lines stay within the margin's tolerances.
+TEST(RealScanFeatures, TheLinesStayOnTheTruthWhereTheRulesSeeTheEdges) {
+    const Feature features[] = {
+        {"dust specks", [](SyntheticStampSpec& s) { s.dustSpecks = 40; }},
+        {"watermark text", [](SyntheticStampSpec& s) { s.watermarkText = true; }},
+        {"surround gradient", [](SyntheticStampSpec& s) { s.surroundGradient = true; }},
+        {"grey backing", [](SyntheticStampSpec& s) { s.greyBacking = true; }},
+        {"irregular perforations", [](SyntheticStampSpec& s) { s.perfJitter = 2; }},
+        {"a short tooth", [](SyntheticStampSpec& s) { s.shortTooth = true; }},
+        {"paper texture", [](SyntheticStampSpec& s) { s.paperTexture = 12; }},
+        {"toned edges", [](SyntheticStampSpec& s) { s.edgeToning = 40; }},
+        {"frame line", [](SyntheticStampSpec& s) { s.frameLine = 2; }},
+    };
+    for (const Feature& f : features)
+        for (const bool perforated : {true, false})
+            ExpectOnTheTruth(RunOn(MakeSyntheticStamp(WithFeature(perforated, f.apply))), 2.0,
+                             std::string(f.name) + (perforated ? ", perforated" : ", cut"));
+}
+
+// Features that defeat a rule of the finder, and what the run does then.
+TEST(RealScanFeatures, WhatDefeatsTheRules) {
+    // The neighbouring stamp lies in the right side's picture from its edge on: the row scan takes only stamp pixels
+    // past the first column, and there are none; the run fails.
+    FinderOutcome out = RunOn(MakeSyntheticStamp(WithFeature(true, [](auto& s) { s.neighbourStrip = true; })));
+    EXPECT_EQ(out.status.ErrorText, QStringLiteral("Err: #205 LXA"));
+    // Teeth cut by the picture's edge: the same on the left side.
+    out = RunOn(MakeSyntheticStamp(WithFeature(true, [](auto& s) { s.leftEdgeCut = 2; })));
+    EXPECT_EQ(out.status.ErrorText, QStringLiteral("Err: #205 LXA"));
+    // Pale ink is never more than 50 below the margin colour: no design edge, the run fails.
+    out = RunOn(MakeSyntheticStamp(WithFeature(true, [](auto& s) { s.paleDesign = true; })));
+    EXPECT_EQ(out.status.ErrorFlag, 1);
+    // A postmark whose ink meets the paper's edge joins the background of the binarising wand: the edge there has
+    // notches, and the outer line they bend is taken without complaint.
+    out = RunOn(MakeSyntheticStamp(WithFeature(false, [](auto& s) { s.postmark.enabled = true; })));
+    EXPECT_EQ(out.status.ErrorFlag, 0);
+    EXPECT_GT(out.worst(), 10.0);
+    // A design leaning against the paper: only the rows of one exact width are fitted, a short stretch of the side,
+    // so the inner lines come out within 3 pixels rather than 2.
+    out = RunOn(MakeSyntheticStamp(WithFeature(true, [](auto& s) {
+        s.designTiltDegrees = 0.8;
+        s.tiltDegrees = -0.6;
+    })));
+    ExpectOnTheTruth(out, 3.0, "leaning design");
+}
 
 // ---- Through the program's own run -----------------------------------------------------------------------------
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 
 #include "finder/find_design.h"
@@ -452,6 +453,37 @@ TEST_F(FinderRun, WithTheMarkupWindowClosedTheRunSucceedsAndChangesNoLine) {
     // The reset cleared the inner entries; the outer ones and the Line controls are as before.
     for (int i : {LO, RO, TO, BO}) EXPECT_EQ(s.markup.LineTable[i], tableBefore[i]);
     EXPECT_FALSE(s.finder.FindDesignLoaded);
+}
+
+TEST_F(FinderRun, ASecondRunAfterAFailedOneFindsTheWorkerLoadedAndRunsAsTheFirst) {
+    Session& s = *session;
+    FinderSteps failing = DrawingSteps(nullptr);
+    failing.TraceDesignEdge = [](FinderContext& ctx, const QString&) {
+        FinderTrap(ctx.status, codes::kTraceDesignEdge, [] { Fail("no trace"); });
+    };
+    FinderContext ctx = context();
+    RunFindDesign(ctx, s.workspace.picFDSave.picture(), s.markup, failing);
+    ASSERT_EQ(s.status.ErrorText, QStringLiteral("Err: #214 WTL"));
+    ASSERT_TRUE(s.finder.FindDesignLoaded);
+    s.settings.BackgroundTolerance = 55;
+    RunFindDesign(ctx, s.workspace.picFDSave.picture(), s.markup, DrawingSteps(nullptr));
+    EXPECT_EQ(s.status.ErrorFlag, 0);
+    EXPECT_EQ(s.finder.QuarterTurns, 23);
+    EXPECT_EQ(s.markup.LineTable[LO], (LineEnds{10, 1, 10, H - 2}));
+    EXPECT_EQ(s.markup.LineTable[TI], (LineEnds{1, 20, W - 2, 20}));
+    EXPECT_EQ(s.settings.BackgroundTolerance, 55);
+}
+
+TEST(FinderEvents, PendingEventsRunAtMostOnceEvery50Milliseconds) {
+    int runs = 0;
+    const std::function<void()> pending = Throttled([&] { ++runs; });
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < 200000; ++i) pending();
+    const qint64 elapsed = clock.elapsed();
+    EXPECT_GE(runs, 1);  // the first call runs them
+    EXPECT_LE(runs, elapsed / 50 + 1);
+    EXPECT_FALSE(Throttled({}));
 }
 
 // ---- Magic Wand 2 -----------------------------------------------------------------------------------------------

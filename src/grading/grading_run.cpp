@@ -110,6 +110,8 @@ void ManualBranch(Session& s, RunHost& host, TimingReport& report, const RunStep
     host.SetMarkupCaption(caption);
     host.ShowMarkupWindow();
     host.SetThLinesManual();
+    // The window shown with its new lines gets the focus, which puts the balls on the line ends.
+    host.FocusMarkupWindow();
     host.SetBusyPointer(false);
     host.ShowProcessing(false);
     host.EnableMainCommands();

@@ -8,6 +8,7 @@
 #include "grading/grade_scale.h"
 #include "grading/line_capture.h"
 #include "grading/margins.h"
+#include "markup/selection.h"
 #include "platform/prompter.h"
 #include "shell/session.h"
 
@@ -255,9 +256,12 @@ void ReCalculateMeasurement(Session& s) {
         const QString code = s.status.ErrorText.isEmpty() ? QStringLiteral("Err: #999") : s.status.ErrorText;
         g.recalcStatusText = code + QStringLiteral(" - ") + QStringLiteral("This image can not be graded");
     }
+    // The balls take their normal look, and with it every end is let go: a yellow ball must not move with the
+    // arrow keys, nor an orange one stay without its handle.
     if (s.markup.loaded && s.markup.window) {
         s.markup.window->HideHandles();
-        s.markup.window->ResetBallImages();
+        markup::DropSelection(s.markup);
+        s.markup.window->refreshFromState();
     }
     if (g.hooks.resultsChanged) g.hooks.resultsChanged();
 }

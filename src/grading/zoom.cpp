@@ -144,6 +144,9 @@ void Body(Session& s, RunHost& host, const ZoomSnapshot& before) {
         }
         const int d = FactorOf(g.PreviousZoom);
         if (d > 1) {
+            // Back to 100 % drops the grab and every selection, as the other zoom changes do.
+            host.HideHandles();
+            host.DropLineSelection();
             host.HideMarkupWindow();
             host.ProcessPendingEvents();
             ws.picZoomTemp.setFrom(ws.picTemp);

@@ -113,13 +113,17 @@ BallReleaseResult BallRelease(MarkupState& state, HandleCode code, int button, i
     return {true};
 }
 
+void DropSelection(MarkupState& state) {
+    state.KeySelectFlags.fill(false);
+    state.DragSelectFlags.fill(false);
+    ResetBallImages(state);
+}
+
 PictureReleaseResult PictureRelease(MarkupState& state, int button, int shift) {
     ControlChange(state);
     if (button == kRight && shift == 0) {
         if (!AnySelectionFlag(state)) return {};
-        state.KeySelectFlags.fill(false);
-        state.DragSelectFlags.fill(false);
-        ResetBallImages(state);
+        DropSelection(state);
         return {true, true};
     }
     return {false, true};

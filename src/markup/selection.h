@@ -21,6 +21,9 @@ void TurnOfKeyMovement(MarkupState& state);
 void ControlChange(MarkupState& state);
 // Keeps at most one selected end of whichBall's line (its first end wins) and drops every other selection.
 void TurnSomeOff(MarkupState& state);
+// No end grabbed or selected any more, and every ball its normal picture: what a ball looks like and whether it
+// moves stay together. whichBall is kept.
+void DropSelection(MarkupState& state);
 bool AnySelectionFlag(const MarkupState& state);
 
 // The grabbed end (whichBall) moved by DragDeltaX or DragDeltaY along its axis, inside the picture; its ball moves

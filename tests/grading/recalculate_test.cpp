@@ -222,13 +222,25 @@ TEST_F(Recalc, NoPictureIsAFailureNotACrash) {
 TEST_F(Recalc, UserRecalculationAfterAFailureStartsAfresh) {
     Session& s = *session;
     s.status.ErrorFlag = 1;  // left by an earlier failed recalculation
+    // A grabbed end and a selected line: the recalculation lets them go with their looks.
+    s.markup.whichBall = QStringLiteral("TOL");
+    s.markup.DragSelectFlags[markup::TOL] = true;
+    s.markup.BallPictures[markup::TOL] = markup::BallPicture::TU;
+    s.markup.KeySelectFlags[markup::LOT] = s.markup.KeySelectFlags[markup::ROT] = true;
+    s.markup.BallPictures[markup::LOT] = s.markup.BallPictures[markup::ROT] = markup::BallPicture::T;
     ReCalculateMeasurement(s);
+    for (int i = 0; i < markup::kHandleCount; ++i) {
+        EXPECT_FALSE(s.markup.KeySelectFlags[i]) << i;
+        EXPECT_FALSE(s.markup.DragSelectFlags[i]) << i;
+    }
+    EXPECT_EQ(s.markup.BallPictures[markup::TOL], markup::BallPicture::TY);
+    EXPECT_EQ(s.markup.BallPictures[markup::ROT], markup::BallPicture::BY);
     EXPECT_EQ(s.status.ErrorFlag, 0);
     EXPECT_EQ(s.grading.panel.lblVorantPlus, "Mid  67");
     EXPECT_TRUE(s.grading.UserRecalculated);
     EXPECT_EQ(s.grading.recalcStatusText, "");
     EXPECT_TRUE(window.calls.contains("HideHandles"));
-    EXPECT_TRUE(window.calls.contains("ResetBallImages"));
+    EXPECT_EQ(window.calls.last(), "refreshFromState");
 }
 
 TEST_F(Recalc, FailedUserRecalculationSaysSoAndEmptiesWhatItCouldNotCompute) {
@@ -250,7 +262,7 @@ TEST_F(Recalc, FailedUserRecalculationSaysSoAndEmptiesWhatItCouldNotCompute) {
     EXPECT_EQ(p.lblEdgeRVal, "");
     EXPECT_EQ(p.lblAvgMM, "");
     EXPECT_TRUE(s.grading.UserRecalculated);
-    EXPECT_TRUE(window.calls.contains("ResetBallImages"));
+    EXPECT_TRUE(window.calls.contains("HideHandles"));
 
     // Lines off the picture fail before any label: everything is emptied.
     resolution = QStringLiteral("300");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTest>
 
@@ -141,6 +143,33 @@ TEST_F(MarkupWindowTest, SelectedEndsMoveWithTheArrowKeys) {
     for (int i = 0; i < 230; ++i) QTest::keyClick(picture1(), Qt::Key_Left);
     EXPECT_EQ(line("linRightOuter"), (LineF{0, 1, 0, 95}));
     EXPECT_EQ(session->markup.LineTable[RO].X2, 183);  // the LineTable keeps the finders' value
+}
+
+// A held arrow moves a selected end by one pixel, however X delivers the key's auto-repeat: as release and press
+// pairs with one time stamp, some flagged as repeats and some not.
+TEST_F(MarkupWindowTest, AHeldArrowMovesOnePixel) {
+    showWithDefaultLines(200, 100);
+    click(ball("imgTOR"), Qt::RightButton, Qt::ShiftModifier);
+    const auto send = [&](QEvent::Type type, Qt::Key key, bool repeat, quint64 at) {
+        QKeyEvent event(type, key, Qt::NoModifier, QString(), repeat);
+        event.setTimestamp(at);
+        QApplication::sendEvent(picture1(), &event);
+    };
+    // Held for 1.5 s: the first repeat after 500 ms, then one every 33 ms.
+    send(QEvent::KeyPress, Qt::Key_Right, false, 10000);
+    int n = 0;
+    for (quint64 at = 10500; at < 11500; at += 33, ++n) {
+        const bool flagged = n % 3 != 0;
+        send(QEvent::KeyRelease, Qt::Key_Right, flagged, at);
+        send(QEvent::KeyPress, Qt::Key_Right, flagged, at);
+    }
+    send(QEvent::KeyRelease, Qt::Key_Right, false, 11500);
+    EXPECT_EQ(line("linRightOuter").X1, 184);
+
+    // A second press a moment later is a new press.
+    send(QEvent::KeyPress, Qt::Key_Right, false, 11650);
+    send(QEvent::KeyRelease, Qt::Key_Right, false, 11730);
+    EXPECT_EQ(line("linRightOuter").X1, 185);
 }
 
 TEST_F(MarkupWindowTest, ArrowsDoNothingWhileAnotherWindowIsActive) {

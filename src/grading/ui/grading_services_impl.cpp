@@ -199,18 +199,22 @@ void GradingServicesImpl::SwitchMarkupWindowMonitor() {
 
 void GradingServicesImpl::ShowSourceWindow() {
     if (!IsMarkupLoaded()) return;
-    markup::ui::QelFeatures* source = markup_->sourceWindow(true);
-    source->setPicture(session_.workspace.picSource.picture());
-    shell::screens::ui::ShowFeaturesWindow(session_, source, session_.workspace.picSource.picture().size());
-    source->show();
+    markup::ui::QelFeatures* source = markup::ui::ShowSourceWindow(session_, *markup_, session_.shell.CurrentImageName);
+    if (!source) return;
     SetHideSourceMenuEnabled(true);
-    SetShowSourceMenuEnabled(false);
+    // However the window goes (its close box, the markup window's unload, a new run), "Hide Source Image" goes
+    // with it; "Show Source Image" stays offered while the markup window is loaded.
+    if (source != watchedSource_) {
+        watchedSource_ = source;
+        QObject::connect(source, &markup::ui::QelFeatures::unloaded, source,
+                         [this] { SetHideSourceMenuEnabled(false); });
+    }
 }
 
 void GradingServicesImpl::HideSourceWindow() {
-    UnloadSourceWindow();
+    // The window is only hidden; it stays loaded and is filled anew by the next Show Source Image.
+    if (markup_) markup::ui::HideSourceWindow(*markup_);
     SetHideSourceMenuEnabled(false);
-    SetShowSourceMenuEnabled(IsMarkupLoaded());
 }
 
 void GradingServicesImpl::UnloadAllWindows() {
@@ -378,6 +382,8 @@ void GradingServicesImpl::LoadMarkupWindow() {
     QObject::connect(markup_, &markup::ui::OvlMarkUp::unloaded, markup_, [this] { MarkupWindowUnloaded(); });
     markup_->setObjectName(QStringLiteral("OvlMarkUp"));
     markup_->setWindowTitle(QStringLiteral("Ovl MarkUp"));
+    // The loaded markup window can be sent to the next monitor; its unload takes the entry back.
+    applyElement(QStringLiteral("mnuSwitchMarkupWindow"), true);
 }
 
 void GradingServicesImpl::SetMarkupPicture(const QImage& picture) {

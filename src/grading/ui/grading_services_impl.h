@@ -15,7 +15,8 @@ class MainWindow;
 }
 namespace orv::markup::ui {
 class OvlMarkUp;
-}
+class QelFeatures;
+}  // namespace orv::markup::ui
 
 namespace orv::grading {
 class GradeScaleWidget;
@@ -120,6 +121,7 @@ private:
     QPointer<markup::ui::OvlMarkUp> markup_;
     QPointer<GradeScaleWidget> scale_;
     QPointer<ZoomPopUp> zoomPopUp_;
+    QPointer<markup::ui::QelFeatures> watchedSource_;  // the source-picture window whose unload is followed
     RunSteps steps_;
     QString markupCaptionText_;
     bool running_ = false;

@@ -246,19 +246,15 @@ void OvlMarkUp::handleMove(QMouseEvent* event) {
 
 void OvlMarkUp::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
-    if (!event->isAutoRepeat() && RecalculationKey(state_.CtrlPressed, key) && grading_) {
-        grading_->ReCalculateMeasurement();
-    }
-    if (key == Qt::Key_Z) zDown_ = true;
-    if (key == Qt::Key_X) xDown_ = true;
-    if (!event->isAutoRepeat()) nudge(key);
+    // One step per physical press: a held key's repeats, flagged or not, move nothing.
+    const bool newPress = heldKeys_.press(key, event->isAutoRepeat(), event->timestamp());
+    if (newPress && RecalculationKey(state_.CtrlPressed, key) && grading_) grading_->ReCalculateMeasurement();
+    if (newPress) nudge(key);
     event->accept();
 }
 
 void OvlMarkUp::keyReleaseEvent(QKeyEvent* event) {
-    if (event->isAutoRepeat()) return;
-    if (event->key() == Qt::Key_Z) zDown_ = false;
-    if (event->key() == Qt::Key_X) xDown_ = false;
+    heldKeys_.release(event->key(), event->isAutoRepeat(), event->timestamp());
     event->accept();
 }
 
@@ -281,7 +277,8 @@ void OvlMarkUp::nudge(int key) {
             return;
     }
     if (!isVisible() || isMinimized() || !isActiveWindow()) return;
-    const auto moved = NudgeSelectedEnds(state_, arrow, NudgeModeOf(zDown_, xDown_), picture1_->size());
+    const NudgeMode mode = NudgeModeOf(heldKeys_.isDown(Qt::Key_Z), heldKeys_.isDown(Qt::Key_X));
+    const auto moved = NudgeSelectedEnds(state_, arrow, mode, picture1_->size());
     for (const EndMove& m : moved) {
         balls_[m.code]->move(state_.BallPlaces[m.code].Left, state_.BallPlaces[m.code].Top);
         lines_[InfoOf(m.code).line]->update();
@@ -289,8 +286,15 @@ void OvlMarkUp::nudge(int key) {
 }
 
 void OvlMarkUp::changeEvent(QEvent* event) {
-    // Key releases that happen in another window never arrive here.
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow()) zDown_ = xDown_ = false;
+    if (event->type() == QEvent::ActivationChange) {
+        if (isActiveWindow()) {
+            // The window's first control regains the focus with the window: the balls go onto the line ends.
+            ReposLines_GotFocus();
+        } else {
+            // Key releases that happen in another window never arrive here.
+            heldKeys_.clear();
+        }
+    }
     QWidget::changeEvent(event);
 }
 

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <array>
 
+#include "markup/held_keys.h"
 #include "markup/markup_state.h"
 #include "markup/ui/markup_widgets.h"
 #include "shell/session.h"
@@ -93,8 +94,7 @@ private:
     GrabHandle* handle_ = nullptr;
     QPushButton* reposLines_ = nullptr;
     std::optional<HandleCode> attachedBall_;
-    bool zDown_ = false;
-    bool xDown_ = false;
+    HeldKeys heldKeys_;  // the arrows, Z and X as the keyboard holds them
     bool unloaded_ = false;
     QPointer<QelFeatures> source_;
     QPointer<QWidget> adjustImage_;

@@ -1,5 +1,6 @@
 #include "markup/ui/source_window.h"
 
+#include <QCloseEvent>
 #include <QMouseEvent>
 
 #include "markup/pan.h"
@@ -38,7 +39,18 @@ QelFeatures::QelFeatures(Session& session, OvlMarkUp& markup, QWidget* parent)
 }
 
 QelFeatures::~QelFeatures() {
+    unload();
+}
+
+void QelFeatures::unload() {
+    if (unloaded_) return;
+    unloaded_ = true;
     emit unloaded();
+}
+
+void QelFeatures::closeEvent(QCloseEvent* event) {
+    unload();
+    QWidget::closeEvent(event);
 }
 
 void QelFeatures::setPicture(const QImage& picture) {
@@ -86,7 +98,7 @@ void QelFeatures::switchMonitor() {
     session_.screens.FeaturesWindowMonitor = shell::screens::ui::MonitorOfWindow(session_, this);
 }
 
-QelFeatures* ShowSourceWindow(Session& session, OvlMarkUp& markup, const QString& imageName, QRect available) {
+QelFeatures* ShowSourceWindow(Session& session, OvlMarkUp& markup, const QString& imageName) {
     const std::optional<QImage> framed = ShowSourceImage(session, kSourceFrameWidth);
     // The window shows the picture the measurement started from; the framed holding picture stands in for it
     // when there is none.
@@ -97,16 +109,13 @@ QelFeatures* ShowSourceWindow(Session& session, OvlMarkUp& markup, const QString
     QelFeatures* window = markup.sourceWindow(true);
     if (!window) return nullptr;
     window->setPicture(picture);
-    QString hint;
-    if (available.isEmpty()) {
-        hint = shell::screens::ui::ShowFeaturesWindow(session, window, picture.size()).hint;
-    } else {
-        const QSize client = picture.size().boundedTo(available.size());
-        window->resize(client);
-        hint = shell::screens::ScrollHint(picture.width() > client.width(), picture.height() > client.height());
-    }
+    const QString hint = shell::screens::ui::ShowFeaturesWindow(session, window, picture.size()).hint;
     window->setWindowTitle(QStringLiteral("Source Image ") + imageName + hint);
+    const auto tpp = [](int16_t v) { return v > 0 ? double(v) : 15.0; };
+    shell::screens::ui::SetWindowLeftTwips(window, kSourceWindowLeftTwips, tpp(session.shell.ScreenTwipsPerPixelX));
+    shell::screens::ui::SetWindowTopTwips(window, kSourceWindowTopTwips, tpp(session.shell.ScreenTwipsPerPixelY));
     window->show();
+    window->raise();
     return window;
 }
 

@@ -23,30 +23,40 @@ public:
     QWidget* picBase() const { return picBase_; }
 
 signals:
-    // The window unloads: the main window disables "Hide Source Image".
+    // The window unloads (closed by its close box, by the markup window or at shutdown): the main window disables
+    // "Hide Source Image". Sent once.
     void unloaded();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void panPress(QMouseEvent* event);
     void panMove(QMouseEvent* event);
     void panRelease(QMouseEvent* event);
     void switchMonitor();
+    void unload();
 
     Session& session_;
     OvlMarkUp& markup_;
     FrameBox* picBase_ = nullptr;
     PictureBox* picture1_ = nullptr;
     QString switchTag_;  // number of the monitor the window was last sent to (cmdSwitchMonitorsF's Tag)
+    bool unloaded_ = false;
 };
 
+// Where View > Show Source Image puts the source-picture window, twips: right of the main window at its default
+// place, a little below the markup window's top, so that the markup window's caption stays in view.
+inline constexpr int kSourceWindowLeftTwips = 6280;
+inline constexpr int kSourceWindowTopTwips = 815;
+
 // View > Show Source Image: fills the source-picture window of `markup` (creating it when needed) with the picture
-// the measurement started from, lays it out (inside `available`, screen pixels, when given; else by the window
-// layout's own work area), gives it the caption "Source Image " + `imageName` + the scroll hint, and shows it.
-// Returns the window, or null when there is no picture to show.
-QelFeatures* ShowSourceWindow(Session& session, OvlMarkUp& markup, const QString& imageName, QRect available = {});
+// the measurement started from, lays it out by the window layout's work area, gives it the caption
+// "Source Image " + `imageName` + the scroll hint, puts it at its place and shows it. Without a holding picture
+// the user is told "Source Image not available." ("No Source Image"). Returns the window, or null when there is no
+// picture to show.
+QelFeatures* ShowSourceWindow(Session& session, OvlMarkUp& markup, const QString& imageName);
 
 // View > Hide Source Image: hides the window; it stays loaded.
 void HideSourceWindow(OvlMarkUp& markup);

@@ -5,6 +5,7 @@
 #include "grading/ui/grading_services_impl.h"
 #include "grading/ui/zoom_popup.h"
 #include "markup/ui/markup_window.h"
+#include "markup/ui/source_window.h"
 #include "platform/clock.h"
 #include "platform/data_codec.h"
 #include "platform/screens.h"

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QAction>
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "platform/clock.h"
+#include "platform/fake_prompter.h"
+#include "platform/file_chooser.h"
+#include "platform/screens.h"
+#include "platform/url_opener.h"
+#include "shell/ui/main_window.h"
+#include "shell/ui/program.h"
+#include "support/session_fixture.h"
+
+namespace orv::testing {
+
+// The program as main builds it (shell::ui::Program) on a program folder of the test's own, with fakes for the
+// services that would show or ask something: the prompter, the file chooser, the URL opener, the clock (the splash
+// pause passes at once) and the screens (one 1920 x 1080 monitor unless the test sets others before building).
+// Everything else (settings store, codec, grading services, windows, start-up parts) is what main gets.
+class TestProgram {
+public:
+    // A new temporary program folder, or `folder` (to start the program again on the same folder).
+    explicit TestProgram(const QString& folder = {}, std::vector<platform::MonitorInfo> monitors = OneScreen())
+        : screens(std::move(monitors)),
+          program(ProgramPaths::At(folder.isEmpty() ? dir_.path() : folder, BuiltDataFolder()), Fakes()),
+          session(program.session()),
+          window(&program.window()) {}
+
+    static std::vector<platform::MonitorInfo> OneScreen() {
+        return {platform::FakeScreenProvider::Monitor(0, 0, 1920, 1080, true)};
+    }
+
+    // Start-up; the main window is shown and exposed unless the program ended.
+    shell::StartupOutcome start() {
+        const shell::StartupOutcome outcome = program.StartUp();
+        if (outcome != shell::StartupOutcome::ProgramEnded) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+        }
+        return outcome;
+    }
+    void activate() {
+        window->activateWindow();
+        QApplication::setActiveWindow(window);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    }
+
+    QString folder() const { return session.paths.programFolder; }
+    shell::ui::ToolbarPicture* pic(const char* name) const { return window->picture(QString::fromLatin1(name)); }
+    QAction* act(const char* name) const { return window->action(QString::fromLatin1(name)); }
+    bool enabled(const char* name) const { return window->isElementEnabled(QString::fromLatin1(name)); }
+    // A top-level window or a control of one, by its name.
+    template <typename T>
+    T* find(const char* name) const {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (T* w = top->objectName() == QLatin1String(name) ? qobject_cast<T*>(top) : top->findChild<T*>(name)) {
+                return w;
+            }
+        }
+        return nullptr;
+    }
+
+private:
+    platform::Services Fakes() {
+        platform::Services fakes;
+        fakes.prompter = &prompter;
+        fakes.urlOpener = &urls;
+        fakes.clock = &clock;
+        fakes.screens = &screens;
+        fakes.fileChooser = &files;
+        return fakes;
+    }
+
+    QTemporaryDir dir_;
+
+public:
+    platform::FakePrompter prompter;
+    platform::FakeUrlOpener urls;
+    platform::FakeClock clock;
+    platform::FakeScreenProvider screens;
+    platform::FakeFileChooser files;
+    shell::ui::Program program;
+    Session& session;
+    shell::ui::MainWindow* window;
+};
+
+}  // namespace orv::testing

@@ -33,6 +33,7 @@
 #include "shell/ui/startup_host.h"
 #include "shell/ui/toolbar_picture.h"
 #include "support/session_fixture.h"
+#include "support/test_program.h"
 
 namespace orv::shell::ui {
 namespace {
@@ -56,57 +57,8 @@ void WriteFile(const QString& path, const QByteArray& data) {
     f.write(data);
 }
 
-// The program as main builds it, on a temporary program folder, with fakes for what would show or ask something.
-class ProgramRun {
-public:
-    explicit ProgramRun(const QString& folder)
-        : program(ProgramPaths::At(folder, testing::BuiltDataFolder()), Fakes()),
-          session(program.session()),
-          window(&program.window()) {}
-
-    StartupOutcome start() {
-        const StartupOutcome outcome = program.StartUp();
-        if (outcome != StartupOutcome::ProgramEnded) {
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
-        }
-        return outcome;
-    }
-    void activate() {
-        window->activateWindow();
-        QApplication::setActiveWindow(window);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
-    }
-
-    ToolbarPicture* pic(const char* name) const { return window->picture(QString::fromLatin1(name)); }
-    QAction* act(const char* name) const { return window->action(QString::fromLatin1(name)); }
-    template <typename T>
-    T* find(const char* name) const {
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (T* w = top->objectName() == QLatin1String(name) ? qobject_cast<T*>(top) : top->findChild<T*>(name))
-                return w;
-        return nullptr;
-    }
-
-    platform::FakePrompter prompter;
-    platform::FakeUrlOpener urls;
-    platform::FakeClock clock;
-    platform::FakeScreenProvider screens{{platform::FakeScreenProvider::Monitor(0, 0, 1920, 1080, true)}};
-    platform::FakeFileChooser files;
-    Program program;
-    Session& session;
-    MainWindow* window;
-
-private:
-    platform::Services Fakes() {
-        platform::Services fakes;
-        fakes.prompter = &prompter;
-        fakes.urlOpener = &urls;
-        fakes.clock = &clock;
-        fakes.screens = &screens;
-        fakes.fileChooser = &files;
-        return fakes;
-    }
-};
+// The program as main builds it, on a program folder of the test's own.
+using ProgramRun = orv::testing::TestProgram;
 
 // The main window alone with recording grading services: which command each menu entry, shortcut and picture
 // reaches.

@@ -2,28 +2,31 @@
 
 #include <QImage>
 #include <cstdint>
-#include <vector>
 
 #include "foundation/work_picture.h"
 
 namespace orv {
 
 // The 1-based (channel, x, y) view of a picture: channel 1 blue, 2 green, 3 red, 4 reserved; x 1..W, y 1..H with
-// row 1 on top. A copy, loaded from and stored into a work picture in one call. Every access is range-checked; a
-// miss throws StepFailure.
+// row 1 on top. Loaded from and stored into a work picture in one call. It behaves as a copy: a later change of the
+// picture it was loaded from does not reach it, nor does a change of the buffer reach the picture before it is
+// stored. It shares the picture's pixels until one of the two is written, so loading costs nothing. Every access is
+// range-checked; a miss throws StepFailure.
 class PixelBuffer {
 public:
     // Replaces the content with the drawing surface of `picture` (everything drawn on it included).
     void load(const WorkPicture& picture);
     void load(const QImage& image);
-    // Copies the bytes into the picture's surface and folds it. The picture must have the loaded size.
+    // Puts the bytes into the picture (surface and stored picture). The picture must have the loaded size.
     void store(WorkPicture& picture) const;
+    // Lets go of the pixels: the buffer is empty, as before its first load.
+    void clear();
 
     bool loaded() const { return width_ > 0; }
     int width() const { return width_; }
     int height() const { return height_; }
 
-    uint8_t get(int channel, int x, int y) const { return bytes_[index(channel, x, y)]; }
+    uint8_t get(int channel, int x, int y) const { return bits_[index(channel, x, y)]; }
     void set(int channel, int x, int y, int value);
 
     // Red, green and blue at (x, y) and the packed colour (red in the low byte).
@@ -36,16 +39,27 @@ public:
     bool contains(int x, int y) const { return x >= 1 && y >= 1 && x <= width_ && y <= height_; }
     // Row y (1-based) as 4*W bytes B,G,R,X; for tight inner loops after a range check of the row.
     const uint8_t* row(int y) const;
+    // The picture the buffer holds (Format_RGB32), for reads by whole rows.
+    const QImage& image() const { return image_; }
 
     // The BITMAPINFOHEADER size field the original derives (biSizeImage = H * 4W).
     int64_t sizeImage() const { return static_cast<int64_t>(height_) * 4 * width_; }
 
 private:
-    size_t index(int channel, int x, int y) const;
+    size_t index(int channel, int x, int y) const {
+        if (channel < 1 || channel > 4 || x < 1 || y < 1 || x > width_ || y > height_) Miss(channel, x, y);
+        return static_cast<size_t>(y - 1) * stride_ + static_cast<size_t>(x - 1) * 4 + static_cast<size_t>(channel - 1);
+    }
+    [[noreturn]] static void Miss(int channel, int x, int y);
+    // The bytes for writing; the first write after a load detaches the buffer from the picture.
+    uint8_t* writable();
 
     int width_ = 0;
     int height_ = 0;
-    std::vector<uint8_t> bytes_;
+    size_t stride_ = 0;
+    QImage image_;
+    const uint8_t* bits_ = nullptr;
+    bool reservedWritten_ = false;  // channel 4 was written: storing puts back RGB32's opaque fourth byte
 };
 
 }  // namespace orv

@@ -8,6 +8,7 @@
 #include "outer_edges/colour_tests.h"
 #include "outer_edges/deskew_sampling.h"
 #include "outer_edges/frame_tests.h"
+#include "outer_edges/stamp_pixels.h"
 #include "outer_edges/side_lines.h"
 #include "platform/image_ops.h"
 #include "shell/session.h"
@@ -24,27 +25,53 @@ const QRgb kFill = qRgb(0, 0, 0);
 // picture touches the frame.
 constexpr int kDeskewTrimKeep = 10;
 
+// The picture turned by `hundredths` and trimmed of its near-black surround (the fill included), worked out only
+// for the part the trim keeps.
 QImage TurnAndTrim(const QImage& picture, int32_t hundredths) {
-    return platform::TrimUniformSurround(platform::RotatePicture(picture, hundredths, kFill), kDeskewTrimTolerance,
-                                         kDeskewTrimKeep);
+    if (hundredths % 9000 == 0)
+        return platform::TrimUniformSurround(platform::RotatePicture(picture, hundredths, kFill), kDeskewTrimTolerance,
+                                             kDeskewTrimKeep);
+    const platform::TurnedPicture turned(picture, hundredths, kFill);
+    return turned.render(turned.trimRect(kDeskewTrimTolerance, kDeskewTrimKeep));
 }
+
+// The trial turn as the deskew's scans read it: the trimmed part of the turned picture, each pixel worked out when
+// a scan reaches it. Only the stamp test is asked of it, so the corners found are not marked (no mark could change
+// what a later scan sees, and the trial picture is not kept).
+class TrialTurnPixels : public StampPixels {
+public:
+    TrialTurnPixels(const platform::TurnedPicture& turned, const QRect& kept, int16_t tolerance)
+        : turned_(turned), kept_(kept), dark_{tolerance, tolerance, tolerance} {}
+    int width() const override { return kept_.width(); }
+    int height() const override { return kept_.height(); }
+    bool stampAt(int x, int y) const override {
+        if (x < 0 || y < 0 || x >= kept_.width() || y >= kept_.height()) return false;
+        return !turned_.channelsWithin(kept_.left() + x, kept_.top() + y, kNone, dark_);
+    }
+    bool stampInBuffer(int x, int y) const override {
+        if (x < 1 || y < 1 || x > kept_.width() || y > kept_.height()) Fail("pixel buffer index out of range");
+        return stampAt(x - 1, y - 1);
+    }
+
+private:
+    static constexpr int kNone[3] = {0, 0, 0};
+    const platform::TurnedPicture& turned_;
+    QRect kept_;
+    int dark_[3];
+};
 
 // The sense of the trial-turned stamp from its first stamp pixel: along the rows of a landscape picture (right of
 // the middle: counter-clockwise), down the columns otherwise (above the middle row: counter-clockwise).
-QString SenseScan(const WorkPicture& picture, int16_t tolerance) {
-    const int w = picture.width(), h = picture.height();
-    const auto accepted = [&](int x, int y) {
-        PackedColour c = picture.point(x, y);
-        return IsNotNearBlack(c, tolerance);
-    };
+QString SenseScan(const StampPixels& pixels) {
+    const int w = pixels.width(), h = pixels.height();
     if (w > h) {
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                if (accepted(x, y)) return x > w / 2.0 ? QStringLiteral("CCW") : QStringLiteral("CW");
+                if (pixels.stampAt(x, y)) return x > w / 2.0 ? QStringLiteral("CCW") : QStringLiteral("CW");
     } else {
         for (int x = 0; x < w; ++x)
             for (int y = 0; y < h; ++y)
-                if (accepted(x, y)) return y < h / 2.0 ? QStringLiteral("CCW") : QStringLiteral("CW");
+                if (pixels.stampAt(x, y)) return y < h / 2.0 ? QStringLiteral("CCW") : QStringLiteral("CW");
     }
     Fail("no stamp pixel for the sense scan");
 }
@@ -76,65 +103,85 @@ void newRotateAndTrim(DeskewRun& run) {
         // Nothing of the previous picture may steer this one.
         run.state.resetForRun();
         run.state.picHolding = picture.picture();
-        picture.setPicture(TurnAndTrim(run.state.picHolding, kTrialTurn));
+        // The trial turn is read where the scans look; it becomes a picture only where it is kept.
+        const platform::TurnedPicture trial(run.state.picHolding, kTrialTurn, kFill);
+        const QRect kept = trial.trimRect(kDeskewTrimTolerance, kDeskewTrimKeep);
+        bool trialShown = false;
+        const auto showTrial = [&] {
+            if (trialShown) return;
+            trialShown = true;
+            picture.setPicture(trial.render(kept));
+        };
         lap("    Lead Inital Rotate = ");
 
         run.settings.BackgroundTolerance = 60;
         run.state.AngleTolerance = 0.5;
         run.state.FrameTouchLimit = 5;
         const int16_t tolerance = run.settings.BackgroundTolerance;
-        run.buffer.load(picture);
+        // The PixelBuffer held the trial picture in the original; nothing reads it before the next load.
+        run.buffer.clear();
+        TrialTurnPixels pixels(trial, kept, tolerance);
         clock.restart();
 
-        int hits = AverageTop(picture, run.buffer, tolerance, run.state);
-        lap("    AverageTop = ");
-        hits += AverageBottom(picture, run.buffer, tolerance, run.state);
-        lap("    AverageBottom = ");
-        hits += AverageRightSide(picture, run.buffer, tolerance, run.state);
-        lap("    AverageRightSide = ");
-        hits += AverageLeftSide(picture, run.buffer, tolerance, run.state);
-        lap("    AverageLeftSide = ");
-        // A picture without a single stamp pixel has nothing to grade; it is no stamp against the frame.
-        if (hits == 0) Fail("no stamp in the picture");
+        try {
+            int hits = AverageTop(pixels, run.state);
+            lap("    AverageTop = ");
+            hits += AverageBottom(pixels, run.state);
+            lap("    AverageBottom = ");
+            hits += AverageRightSide(pixels, run.state);
+            lap("    AverageRightSide = ");
+            hits += AverageLeftSide(pixels, run.state);
+            lap("    AverageLeftSide = ");
+            // A picture without a single stamp pixel has nothing to grade; it is no stamp against the frame.
+            if (hits == 0) Fail("no stamp in the picture");
 
-        int touching = 0;
-        for (bool flag : run.state.SideTouchesFrame) touching += flag ? 1 : 0;
-        if (touching >= 2) return;
+            int touching = 0;
+            for (bool flag : run.state.SideTouchesFrame) touching += flag ? 1 : 0;
+            if (touching >= 2) {
+                showTrial();
+                return;
+            }
 
-        run.RotationSense = SenseScan(picture, tolerance);
-        if (run.RotationSense == QLatin1String("CCW"))
-            FindCornerPointsCCW(picture, tolerance, run.state);
-        else
-            FindCornerPointsCW(picture, tolerance, run.state);
-        clock.restart();
+            run.RotationSense = SenseScan(pixels);
+            if (run.RotationSense == QLatin1String("CCW"))
+                FindCornerPointsCCW(pixels, run.state);
+            else
+                FindCornerPointsCW(pixels, run.state);
+            clock.restart();
 
-        OnlyTheTop(picture, run.buffer, tolerance, run.state, run.paths);
-        lap("    OnlyTheTop = ");
-        OnlyTheBottom(picture, run.buffer, tolerance, run.state, run.paths);
-        lap("    OnlyTheBottom = ");
-        OnlyTheLeft(picture, run.buffer, tolerance, run.state, run.paths);
-        lap("    OnlyTheLeft = ");
-        OnlyTheRight(picture, run.buffer, tolerance, run.state, run.paths);
-        lap("    OnlyTheRight = ");
-        LoadXYArays(run.paths, run.state, run.boxes);
-        lap("    LoadXYArays = ");
-        const auto& hasLine = run.state.FittedSideLines.SideHasLine;
-        if (std::none_of(hasLine.begin(), hasLine.end(), [](bool has) { return has; }))
-            Fail("no side of the stamp gave a line to straighten it by");
+            OnlyTheTop(pixels, run.state, run.paths);
+            lap("    OnlyTheTop = ");
+            OnlyTheBottom(pixels, run.state, run.paths);
+            lap("    OnlyTheBottom = ");
+            OnlyTheLeft(pixels, run.state, run.paths);
+            lap("    OnlyTheLeft = ");
+            OnlyTheRight(pixels, run.state, run.paths);
+            lap("    OnlyTheRight = ");
+            LoadXYArays(run.paths, run.state, run.boxes);
+            lap("    LoadXYArays = ");
+            const auto& hasLine = run.state.FittedSideLines.SideHasLine;
+            if (std::none_of(hasLine.begin(), hasLine.end(), [](bool has) { return has; }))
+                Fail("no side of the stamp gave a line to straighten it by");
 
-        const double angle = ChooseRotationAngle(numbers::ToInt16(picture.width()), numbers::ToInt16(picture.height()),
-                                                 run.state.FittedSideLines, run.state.AngleTolerance, run.boxes);
-        run.state.ChosenAngle = angle;
-        if (angle == 0) {
-            // No final turn: the trial turn stays, trimmed once more.
-            run.state.Correction = kTrialTurn;
-            picture.setPicture(platform::TrimUniformSurround(picture.picture(), kDeskewTrimTolerance, kDeskewTrimKeep));
-            return;
+            const double angle = ChooseRotationAngle(numbers::ToInt16(pixels.width()), numbers::ToInt16(pixels.height()),
+                                                     run.state.FittedSideLines, run.state.AngleTolerance, run.boxes);
+            run.state.ChosenAngle = angle;
+            if (angle == 0) {
+                // No final turn: the trial turn stays, trimmed once more.
+                run.state.Correction = kTrialTurn;
+                picture.setPicture(
+                    platform::TrimUniformSurround(trial.render(kept), kDeskewTrimTolerance, kDeskewTrimKeep));
+                return;
+            }
+            run.state.Correction = CorrectionHundredths(angle, run.RotationSense);
+            clock.restart();
+            picture.setPicture(TurnAndTrim(run.state.picHolding, run.state.Correction));
+            lap("    Lead Final Rotate = ");
+        } catch (...) {
+            // A failed step leaves the trial picture on show, as it was before the scans began.
+            showTrial();
+            throw;
         }
-        run.state.Correction = CorrectionHundredths(angle, run.RotationSense);
-        clock.restart();
-        picture.setPicture(TurnAndTrim(run.state.picHolding, run.state.Correction));
-        lap("    Lead Final Rotate = ");
     });
 }
 

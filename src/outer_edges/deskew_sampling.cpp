@@ -2,7 +2,6 @@
 
 #include <QStringList>
 
-#include "outer_edges/colour_tests.h"
 #include "outer_edges/point_files.h"
 
 namespace orv::outer_edges {
@@ -22,11 +21,6 @@ struct FormProbes {
 const FormProbes kTopProbes{{{0, 1}, {0, 2}}, {{1, 1}, {2, 2}, {-1, 1}, {-2, 2}, {0, 2}, {0, 2}}};
 const FormProbes kBottomProbes{{{0, -1}, {0, -2}}, {{1, -1}, {2, -2}, {-1, -1}, {-2, -2}, {0, -1}, {0, -2}}};
 const FormProbes kSideProbes{{{-1, 0}, {-2, 0}}, {{-1, -1}, {-2, -2}, {-1, 1}, {-2, 2}, {-1, 0}, {-2, 0}}};
-
-bool IsStampPixel(const PixelBuffer& buffer, int x, int y, int16_t tolerance) {
-    PackedColour c = PackColour(buffer.get(3, x, y), buffer.get(2, x, y), buffer.get(1, x, y));
-    return IsNotNearBlack(c, tolerance);
-}
 
 // Walks the lines `from`..`to` (none when from > to); on each line `first(line)` gives the sampled position or 0.
 // Every file line holds the scan line first, then the position found on it.
@@ -48,16 +42,13 @@ void Sample(const QString& path, int from, int to, First first) {
 
 }  // namespace
 
-bool IsConfirmedEdgePixel(const WorkPicture& picture, int16_t tolerance, int x, int y, EdgeForm form) {
+bool IsConfirmedEdgePixel(const StampPixels& pixels, int x, int y, EdgeForm form) {
     const FormProbes& probes = form == EdgeForm::Top      ? kTopProbes
                                : form == EdgeForm::Bottom ? kBottomProbes
                                                           : kSideProbes;
     // PixelBuffer indices handed to the picture's 0-based read unchanged: each probe lands one pixel further right
     // and down than its offset says. The sampling was tuned so.
-    const auto accepted = [&](Offset o) {
-        PackedColour c = picture.point(x + o.dx, y + o.dy);
-        return IsNotNearBlack(c, tolerance);
-    };
+    const auto accepted = [&](Offset o) { return pixels.stampAt(x + o.dx, y + o.dy); };
     bool result = true;
     for (const Offset& probe : probes.main) {
         if (accepted(probe)) continue;
@@ -68,55 +59,70 @@ bool IsConfirmedEdgePixel(const WorkPicture& picture, int16_t tolerance, int x, 
     return result;
 }
 
+bool IsConfirmedEdgePixel(const WorkPicture& picture, int16_t tolerance, int x, int y, EdgeForm form) {
+    return IsConfirmedEdgePixel(PictureStampPixels(picture, nullptr, tolerance), x, y, form);
+}
+
 // StampCorners are the picture's own 0-based pixels; the samplers use them unchanged as PixelBuffer bounds, as the
 // sampling was tuned.
-void OnlyTheTop(const WorkPicture& picture, const PixelBuffer& buffer, int16_t tolerance, const DeskewState& state,
-                const ProgramPaths& paths) {
+void OnlyTheTop(const StampPixels& pixels, const DeskewState& state, const ProgramPaths& paths) {
     const auto& c = state.StampCorners;
-    const int sh = picture.height();
+    const int sh = pixels.height();
     Sample(paths.file(point_file::kSampleTop), c[kCornerTopLeft].x + 5, c[kCornerTopRight].x - 5, [&](int x) {
         for (int y = 1; y <= sh - 1; ++y)
-            if (IsStampPixel(buffer, x, y, tolerance) && IsConfirmedEdgePixel(picture, tolerance, x, y, EdgeForm::Top))
-                return y;
+            if (pixels.stampInBuffer(x, y) && IsConfirmedEdgePixel(pixels, x, y, EdgeForm::Top)) return y;
         return 0;
     });
+}
+
+void OnlyTheBottom(const StampPixels& pixels, const DeskewState& state, const ProgramPaths& paths) {
+    const auto& c = state.StampCorners;
+    const int sh = pixels.height();
+    Sample(paths.file(point_file::kSampleBottom), c[kCornerBottomLeft].x + 5, c[kCornerBottomRight].x - 5, [&](int x) {
+        for (int y = sh - 1; y >= 1; --y)
+            if (pixels.stampInBuffer(x, y) && IsConfirmedEdgePixel(pixels, x, y, EdgeForm::Bottom)) return y;
+        return 0;
+    });
+}
+
+void OnlyTheLeft(const StampPixels& pixels, const DeskewState& state, const ProgramPaths& paths) {
+    const auto& c = state.StampCorners;
+    const int sw = pixels.width();
+    Sample(paths.file(point_file::kSampleLeft), c[kCornerTopLeft].y + 5, c[kCornerBottomLeft].y - 5, [&](int y) {
+        for (int x = 1; x <= sw - 1; ++x)
+            if (pixels.stampInBuffer(x, y) && IsConfirmedEdgePixel(pixels, x, y, EdgeForm::Side)) return x;
+        return 0;
+    });
+}
+
+void OnlyTheRight(const StampPixels& pixels, const DeskewState& state, const ProgramPaths& paths) {
+    const auto& c = state.StampCorners;
+    const int sw = pixels.width();
+    Sample(paths.file(point_file::kSampleRight), c[kCornerTopRight].y + 5, c[kCornerBottomRight].y - 5, [&](int y) {
+        for (int x = sw - 1; x >= 1; --x)
+            if (pixels.stampInBuffer(x, y) && IsConfirmedEdgePixel(pixels, x, y, EdgeForm::Side)) return x;
+        return 0;
+    });
+}
+
+void OnlyTheTop(const WorkPicture& picture, const PixelBuffer& buffer, int16_t tolerance, const DeskewState& state,
+                const ProgramPaths& paths) {
+    OnlyTheTop(PictureStampPixels(picture, &buffer, tolerance), state, paths);
 }
 
 void OnlyTheBottom(const WorkPicture& picture, const PixelBuffer& buffer, int16_t tolerance, const DeskewState& state,
                    const ProgramPaths& paths) {
-    const auto& c = state.StampCorners;
-    const int sh = picture.height();
-    Sample(paths.file(point_file::kSampleBottom), c[kCornerBottomLeft].x + 5, c[kCornerBottomRight].x - 5, [&](int x) {
-        for (int y = sh - 1; y >= 1; --y)
-            if (IsStampPixel(buffer, x, y, tolerance) &&
-                IsConfirmedEdgePixel(picture, tolerance, x, y, EdgeForm::Bottom))
-                return y;
-        return 0;
-    });
+    OnlyTheBottom(PictureStampPixels(picture, &buffer, tolerance), state, paths);
 }
 
 void OnlyTheLeft(const WorkPicture& picture, const PixelBuffer& buffer, int16_t tolerance, const DeskewState& state,
                  const ProgramPaths& paths) {
-    const auto& c = state.StampCorners;
-    const int sw = picture.width();
-    Sample(paths.file(point_file::kSampleLeft), c[kCornerTopLeft].y + 5, c[kCornerBottomLeft].y - 5, [&](int y) {
-        for (int x = 1; x <= sw - 1; ++x)
-            if (IsStampPixel(buffer, x, y, tolerance) && IsConfirmedEdgePixel(picture, tolerance, x, y, EdgeForm::Side))
-                return x;
-        return 0;
-    });
+    OnlyTheLeft(PictureStampPixels(picture, &buffer, tolerance), state, paths);
 }
 
 void OnlyTheRight(const WorkPicture& picture, const PixelBuffer& buffer, int16_t tolerance, const DeskewState& state,
                   const ProgramPaths& paths) {
-    const auto& c = state.StampCorners;
-    const int sw = picture.width();
-    Sample(paths.file(point_file::kSampleRight), c[kCornerTopRight].y + 5, c[kCornerBottomRight].y - 5, [&](int y) {
-        for (int x = sw - 1; x >= 1; --x)
-            if (IsStampPixel(buffer, x, y, tolerance) && IsConfirmedEdgePixel(picture, tolerance, x, y, EdgeForm::Side))
-                return x;
-        return 0;
-    });
+    OnlyTheRight(PictureStampPixels(picture, &buffer, tolerance), state, paths);
 }
 
 }  // namespace orv::outer_edges

@@ -6,6 +6,7 @@
 #include "foundation/program_paths.h"
 #include "foundation/work_picture.h"
 #include "outer_edges/deskew_state.h"
+#include "outer_edges/stamp_pixels.h"
 
 // The deskew's edge samples: on every column (top, bottom) or row (left, right) between two StampCorners, 5 pixels
 // in from each, the first stamp pixel from that side that a small neighbourhood test confirms, written to the
@@ -19,6 +20,7 @@ enum class EdgeForm { Top, Bottom, Side };
 // read as the picture's own 0-based pixels, that is one pixel right of and below the offsets as the PixelBuffer
 // counts them. True when both main probes or any alternate probe is a stamp pixel.
 bool IsConfirmedEdgePixel(const WorkPicture& picture, int16_t tolerance, int x, int y, EdgeForm form);
+bool IsConfirmedEdgePixel(const StampPixels& pixels, int x, int y, EdgeForm form);
 
 // Each rewrites its file from empty; a line out of the PixelBuffer's range (corners of another picture) is a
 // StepFailure that leaves the file as far as it was written.
@@ -30,5 +32,10 @@ void OnlyTheLeft(const WorkPicture& picture, const PixelBuffer& buffer, int16_t 
                  const ProgramPaths& paths);
 void OnlyTheRight(const WorkPicture& picture, const PixelBuffer& buffer, int16_t tolerance, const DeskewState& state,
                   const ProgramPaths& paths);
+// The same over any stamp pixels: the walks read them by PixelBuffer indices, the confirmation by the picture's own.
+void OnlyTheTop(const StampPixels& pixels, const DeskewState& state, const ProgramPaths& paths);
+void OnlyTheBottom(const StampPixels& pixels, const DeskewState& state, const ProgramPaths& paths);
+void OnlyTheLeft(const StampPixels& pixels, const DeskewState& state, const ProgramPaths& paths);
+void OnlyTheRight(const StampPixels& pixels, const DeskewState& state, const ProgramPaths& paths);
 
 }  // namespace orv::outer_edges

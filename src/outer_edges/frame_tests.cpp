@@ -1,21 +1,23 @@
 #include "outer_edges/frame_tests.h"
 
 #include "foundation/numbers.h"
+#include "foundation/run_status.h"
 #include "outer_edges/colour_tests.h"
 
 namespace orv::outer_edges {
 
+bool PictureStampPixels::stampAt(int x, int y) const {
+    PackedColour c = picture_.point(x, y);
+    return IsNotNearBlack(c, tolerance_);
+}
+
+bool PictureStampPixels::stampInBuffer(int x, int y) const {
+    if (!buffer_) Fail("no pixel buffer to read");
+    PackedColour c = PackColour(buffer_->get(3, x, y), buffer_->get(2, x, y), buffer_->get(1, x, y));
+    return IsNotNearBlack(c, tolerance_);
+}
+
 namespace {
-
-bool IsStampPixel(const PixelBuffer& buffer, int x, int y, int16_t tolerance) {
-    PackedColour c = PackColour(buffer.get(3, x, y), buffer.get(2, x, y), buffer.get(1, x, y));
-    return IsNotNearBlack(c, tolerance);
-}
-
-bool IsStampPoint(const WorkPicture& picture, int x, int y, int16_t tolerance) {
-    PackedColour c = picture.point(x, y);
-    return IsNotNearBlack(c, tolerance);
-}
 
 // `distanceOf(line)` walks one line and returns the distance of its first stamp pixel, or 0 for none.
 template <typename Walk>
@@ -44,52 +46,65 @@ int16_t Bound(int size) {
 
 }  // namespace
 
-int AverageLeftSide(const WorkPicture& picture, const PixelBuffer& buffer, int16_t tolerance, DeskewState& state) {
-    const int16_t w = Bound(picture.width()), h = Bound(picture.height());
+int AverageLeftSide(const StampPixels& pixels, DeskewState& state) {
+    const int16_t w = Bound(pixels.width()), h = Bound(pixels.height());
     return Decide(
         h,
         [&](int y) {
             for (int x = 1; x <= w; ++x)
-                if (IsStampPixel(buffer, x, y, tolerance)) return x;
+                if (pixels.stampInBuffer(x, y)) return x;
             return 0;
         },
         state.SideTouchesFrame[kFrameLeft], state.FrameTouchLimit);
 }
 
-int AverageRightSide(const WorkPicture& picture, const PixelBuffer& buffer, int16_t tolerance, DeskewState& state) {
-    const int16_t w = Bound(picture.width()), h = Bound(picture.height());
+int AverageRightSide(const StampPixels& pixels, DeskewState& state) {
+    const int16_t w = Bound(pixels.width()), h = Bound(pixels.height());
     return Decide(
         h,
         [&](int y) {
             for (int x = w; x >= 1; --x)
-                if (IsStampPixel(buffer, x, y, tolerance)) return picture.width() - x;
+                if (pixels.stampInBuffer(x, y)) return pixels.width() - x;
             return 0;
         },
         state.SideTouchesFrame[kFrameRight], state.FrameTouchLimit);
 }
 
-int AverageTop(const WorkPicture& picture, const PixelBuffer& buffer, int16_t tolerance, DeskewState& state) {
-    const int16_t w = Bound(picture.width()), h = Bound(picture.height());
+int AverageTop(const StampPixels& pixels, DeskewState& state) {
+    const int16_t w = Bound(pixels.width()), h = Bound(pixels.height());
     return Decide(
         w,
         [&](int x) {
             for (int y = 1; y <= h; ++y)
-                if (IsStampPixel(buffer, x, y, tolerance)) return y;
+                if (pixels.stampInBuffer(x, y)) return y;
             return 0;
         },
         state.SideTouchesFrame[kFrameTop], state.FrameTouchLimit);
 }
 
-int AverageBottom(const WorkPicture& picture, const PixelBuffer& buffer, int16_t tolerance, DeskewState& state) {
-    const int16_t w = Bound(picture.width()), h = Bound(picture.height());
+int AverageBottom(const StampPixels& pixels, DeskewState& state) {
+    const int16_t w = Bound(pixels.width()), h = Bound(pixels.height());
     return Decide(
         w,
         [&](int x) {
             for (int y = h; y >= 1; --y)
-                if (IsStampPixel(buffer, x, y, tolerance)) return picture.height() - y;
+                if (pixels.stampInBuffer(x, y)) return pixels.height() - y;
             return 0;
         },
         state.SideTouchesFrame[kFrameBottom], state.FrameTouchLimit);
+}
+
+int AverageLeftSide(const WorkPicture& picture, const PixelBuffer& buffer, int16_t tolerance, DeskewState& state) {
+    return AverageLeftSide(PictureStampPixels(picture, &buffer, tolerance), state);
+}
+int AverageRightSide(const WorkPicture& picture, const PixelBuffer& buffer, int16_t tolerance, DeskewState& state) {
+    return AverageRightSide(PictureStampPixels(picture, &buffer, tolerance), state);
+}
+int AverageTop(const WorkPicture& picture, const PixelBuffer& buffer, int16_t tolerance, DeskewState& state) {
+    return AverageTop(PictureStampPixels(picture, &buffer, tolerance), state);
+}
+int AverageBottom(const WorkPicture& picture, const PixelBuffer& buffer, int16_t tolerance, DeskewState& state) {
+    return AverageBottom(PictureStampPixels(picture, &buffer, tolerance), state);
 }
 
 namespace {
@@ -98,15 +113,15 @@ namespace {
 // from `stepFrom` to `stepTo` in steps of `stepDir`; the first stamp pixel wins. A range whose start lies beyond its
 // end is empty. `pixelAt(line, step)` gives the picture pixel of a line's step.
 template <typename PixelAt>
-void CornerScan(WorkPicture& picture, int16_t tolerance, int lineFrom, int lineTo, int lineDir, int stepFrom,
-                int stepTo, int stepDir, PixelAt pixelAt, StampCorner& corner, PackedColour mark) {
+void CornerScan(StampPixels& pixels, int lineFrom, int lineTo, int lineDir, int stepFrom, int stepTo, int stepDir,
+                PixelAt pixelAt, StampCorner& corner, PackedColour mark) {
     if ((lineTo - lineFrom) * lineDir < 0 || (stepTo - stepFrom) * stepDir < 0) return;
     for (int line = lineFrom; (lineTo - line) * lineDir >= 0; line += lineDir) {
         for (int step = stepFrom; (stepTo - step) * stepDir >= 0; step += stepDir) {
             const auto [x, y] = pixelAt(line, step);
-            if (IsStampPoint(picture, x, y, tolerance)) {
+            if (pixels.stampAt(x, y)) {
                 corner = {numbers::ToInt16(x), numbers::ToInt16(y)};
-                picture.pset(x, y, mark);
+                pixels.markCorner(x, y, mark);
                 return;
             }
         }
@@ -119,27 +134,38 @@ using XY = std::pair<int, int>;
 
 // The ranges follow the scans as they were tuned: the clockwise scans start at row or column 1 for the top-left
 // corner but run down to 0 for the others; the counter-clockwise ones stop one short of the last row and column,
-// and its right-to-left scan two short.
-void FindCornerPointsCW(WorkPicture& picture, int16_t tolerance, DeskewState& state) {
-    const int sw = picture.width(), sh = picture.height();
+// and its right-to-left scan two short. A mark never changes what a later scan sees: every marker colour is a
+// stamp colour, and only stamp pixels are marked.
+void FindCornerPointsCW(StampPixels& pixels, DeskewState& state) {
+    const int sw = pixels.width(), sh = pixels.height();
     auto& c = state.StampCorners;
     const auto rows = [](int y, int x) { return XY{x, y}; };
     const auto columns = [](int x, int y) { return XY{x, y}; };
-    CornerScan(picture, tolerance, 1, sh - 1, +1, 1, sw - 1, +1, rows, c[kCornerTopLeft], kRed);
-    CornerScan(picture, tolerance, sw - 1, 0, -1, 1, sh - 1, +1, columns, c[kCornerTopRight], kBlue);
-    CornerScan(picture, tolerance, 1, sw - 1, +1, sh - 1, 0, -1, columns, c[kCornerBottomLeft], kGreen);
-    CornerScan(picture, tolerance, sh - 1, 0, -1, sw - 1, 0, -1, rows, c[kCornerBottomRight], kMagenta);
+    CornerScan(pixels, 1, sh - 1, +1, 1, sw - 1, +1, rows, c[kCornerTopLeft], kRed);
+    CornerScan(pixels, sw - 1, 0, -1, 1, sh - 1, +1, columns, c[kCornerTopRight], kBlue);
+    CornerScan(pixels, 1, sw - 1, +1, sh - 1, 0, -1, columns, c[kCornerBottomLeft], kGreen);
+    CornerScan(pixels, sh - 1, 0, -1, sw - 1, 0, -1, rows, c[kCornerBottomRight], kMagenta);
+}
+
+void FindCornerPointsCCW(StampPixels& pixels, DeskewState& state) {
+    const int sw = pixels.width(), sh = pixels.height();
+    auto& c = state.StampCorners;
+    const auto rows = [](int y, int x) { return XY{x, y}; };
+    const auto columns = [](int x, int y) { return XY{x, y}; };
+    CornerScan(pixels, 1, sw - 2, +1, 1, sh - 2, +1, columns, c[kCornerTopLeft], kRed);
+    CornerScan(pixels, 1, sh - 2, +1, sw - 2, 0, -1, rows, c[kCornerTopRight], kBlue);
+    CornerScan(pixels, sh - 2, 0, -1, 1, sw - 2, +1, rows, c[kCornerBottomLeft], kGreen);
+    CornerScan(pixels, sw - 3, 0, -1, sh - 2, 0, -1, columns, c[kCornerBottomRight], kMagenta);
+}
+
+void FindCornerPointsCW(WorkPicture& picture, int16_t tolerance, DeskewState& state) {
+    MarkedStampPixels pixels(picture, tolerance);
+    FindCornerPointsCW(pixels, state);
 }
 
 void FindCornerPointsCCW(WorkPicture& picture, int16_t tolerance, DeskewState& state) {
-    const int sw = picture.width(), sh = picture.height();
-    auto& c = state.StampCorners;
-    const auto rows = [](int y, int x) { return XY{x, y}; };
-    const auto columns = [](int x, int y) { return XY{x, y}; };
-    CornerScan(picture, tolerance, 1, sw - 2, +1, 1, sh - 2, +1, columns, c[kCornerTopLeft], kRed);
-    CornerScan(picture, tolerance, 1, sh - 2, +1, sw - 2, 0, -1, rows, c[kCornerTopRight], kBlue);
-    CornerScan(picture, tolerance, sh - 2, 0, -1, 1, sw - 2, +1, rows, c[kCornerBottomLeft], kGreen);
-    CornerScan(picture, tolerance, sw - 3, 0, -1, sh - 2, 0, -1, columns, c[kCornerBottomRight], kMagenta);
+    MarkedStampPixels pixels(picture, tolerance);
+    FindCornerPointsCCW(pixels, state);
 }
 
 }  // namespace orv::outer_edges

@@ -5,6 +5,7 @@
 #include "foundation/pixel_buffer.h"
 #include "foundation/work_picture.h"
 #include "outer_edges/deskew_state.h"
+#include "outer_edges/stamp_pixels.h"
 
 // Whether the stamp lies against the picture's frame, and the four extreme points of a turned stamp.
 //
@@ -20,6 +21,11 @@ int AverageLeftSide(const WorkPicture& picture, const PixelBuffer& buffer, int16
 int AverageRightSide(const WorkPicture& picture, const PixelBuffer& buffer, int16_t tolerance, DeskewState& state);
 int AverageTop(const WorkPicture& picture, const PixelBuffer& buffer, int16_t tolerance, DeskewState& state);
 int AverageBottom(const WorkPicture& picture, const PixelBuffer& buffer, int16_t tolerance, DeskewState& state);
+// The same over any stamp pixels (the walks read them by PixelBuffer indices).
+int AverageLeftSide(const StampPixels& pixels, DeskewState& state);
+int AverageRightSide(const StampPixels& pixels, DeskewState& state);
+int AverageTop(const StampPixels& pixels, DeskewState& state);
+int AverageBottom(const StampPixels& pixels, DeskewState& state);
 
 // The corners of a stamp turned clockwise (top-left = topmost, top-right = rightmost, bottom-left = leftmost,
 // bottom-right = bottommost stamp pixel) or counter-clockwise (top-left = leftmost, top-right = topmost,
@@ -28,5 +34,8 @@ int AverageBottom(const WorkPicture& picture, const PixelBuffer& buffer, int16_t
 // magenta; a scan that finds nothing keeps the entry and marks nothing.
 void FindCornerPointsCW(WorkPicture& picture, int16_t tolerance, DeskewState& state);
 void FindCornerPointsCCW(WorkPicture& picture, int16_t tolerance, DeskewState& state);
+// The same over any stamp pixels (read by the picture's own pixels), marking where they can be marked.
+void FindCornerPointsCW(StampPixels& pixels, DeskewState& state);
+void FindCornerPointsCCW(StampPixels& pixels, DeskewState& state);
 
 }  // namespace orv::outer_edges

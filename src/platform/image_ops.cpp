@@ -6,6 +6,8 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "platform/parallel.h"
+
 namespace orv::platform {
 
 namespace {
@@ -100,91 +102,208 @@ int ColourDistance(QRgb a, QRgb b) {
     return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
 }
 
-QImage RotatePicture(const QImage& picture, int hundredths, QRgb fill, Resampling resampling) {
-    const QImage src = AsRgb32(picture);
+namespace {
+
+// Whole hundredths of a degree in 0 .. 35999.
+int NormalTurn(int hundredths) {
     int turn = hundredths % 36000;
-    if (turn < 0) turn += 36000;
-    if (turn % 9000 == 0) return QuarterTurns(src, turn / 9000);
-    if (resampling == Resampling::Auto) resampling = HasFewColours(src, 16) ? Resampling::Nearest : Resampling::Smooth;
-
-    const int w = src.width(), h = src.height();
-    const double angle = turn * std::numbers::pi / 18000.0;
-    const double c = std::cos(angle), s = std::sin(angle);
-    // The smallest whole canvas holding the turned picture; the small allowance keeps rounding noise from adding a
-    // column.
-    const int nw = std::max(1, static_cast<int>(std::ceil(std::abs(w * c) + std::abs(h * s) - 1e-6)));
-    const int nh = std::max(1, static_cast<int>(std::ceil(std::abs(w * s) + std::abs(h * c) - 1e-6)));
-    QImage out = NewPicture(nw, nh);
-    fill |= 0xFF000000u;
-
-    // Continuous coordinates: pixel i covers [i, i + 1). A canvas point d relative to the canvas centre comes from
-    // the source point R(-angle) d relative to the source centre; with y pointing down, R(+angle) is clockwise.
-    const double scx = w / 2.0, scy = h / 2.0, dcx = nw / 2.0, dcy = nh / 2.0;
-    for (int y = 0; y < nh; ++y) {
-        QRgb* to = Row(out, y);
-        const double dy = y + 0.5 - dcy;
-        for (int x = 0; x < nw; ++x) {
-            const double dx = x + 0.5 - dcx;
-            const double sx = dx * c + dy * s + scx;
-            const double sy = -dx * s + dy * c + scy;
-            if (resampling == Resampling::Nearest) {
-                const double fx = std::floor(sx), fy = std::floor(sy);
-                if (fx < 0 || fy < 0 || fx >= w || fy >= h) {
-                    to[x] = fill;
-                } else {
-                    to[x] = Row(src, static_cast<int>(fy))[static_cast<int>(fx)];
-                }
-                continue;
-            }
-            if (sx < 0 || sy < 0 || sx > w || sy > h) {
-                to[x] = fill;
-                continue;
-            }
-            // Bilinear between the four nearest pixel centres; beyond the outermost centres the edge pixel is
-            // repeated, so the fill never bleeds into the picture and the uncovered area stays exactly `fill`.
-            const double px = sx - 0.5, py = sy - 0.5;
-            const double x0f = std::floor(px), y0f = std::floor(py);
-            const double tx = px - x0f, ty = py - y0f;
-            const int x0 = std::clamp(static_cast<int>(x0f), 0, w - 1),
-                      x1 = std::clamp(static_cast<int>(x0f) + 1, 0, w - 1);
-            const int y0 = std::clamp(static_cast<int>(y0f), 0, h - 1),
-                      y1 = std::clamp(static_cast<int>(y0f) + 1, 0, h - 1);
-            const QRgb* r0 = Row(src, y0);
-            const QRgb* r1 = Row(src, y1);
-            const QRgb p00 = r0[x0], p10 = r0[x1], p01 = r1[x0], p11 = r1[x1];
-            auto mix = [&](int a, int b, int cc, int d) {
-                const double top = a + (b - a) * tx;
-                const double bottom = cc + (d - cc) * tx;
-                return Clamp255(top + (bottom - top) * ty);
-            };
-            to[x] = qRgb(mix(qRed(p00), qRed(p10), qRed(p01), qRed(p11)),
-                         mix(qGreen(p00), qGreen(p10), qGreen(p01), qGreen(p11)),
-                         mix(qBlue(p00), qBlue(p10), qBlue(p01), qBlue(p11)));
-        }
-    }
-    return out;
+    return turn < 0 ? turn + 36000 : turn;
 }
 
-QImage TrimUniformSurround(const QImage& picture, int tolerance, int keep) {
+// floor(v) for |v| < 2^31, as a whole number; exact.
+inline int FloorInt(double v) {
+    const int i = static_cast<int>(v);
+    return v < i ? i - 1 : i;
+}
+
+// Clamp255 for a value that lies in [0, 255] or near it: v <= 0 gives 0, v >= 255 gives 255, otherwise the nearest
+// whole number with halves away from zero (what std::lround gives), without the library call. v - (int)v is exact.
+inline int Round255(double v) {
+    if (v <= 0.0) return 0;
+    if (v >= 255.0) return 255;
+    const int i = static_cast<int>(v);
+    return v - i >= 0.5 ? i + 1 : i;
+}
+
+inline QRgb NearestPixel(const uchar* bits, qsizetype stride, int w, int h, double sx, double sy, QRgb fill) {
+    const int fx = FloorInt(sx), fy = FloorInt(sy);
+    if (fx < 0 || fy < 0 || fx >= w || fy >= h) return fill;
+    return reinterpret_cast<const QRgb*>(bits + fy * stride)[fx];
+}
+
+// The four source pixels a smooth turn mixes for the source point (sx, sy), which lies inside the picture, and the
+// weights of the mix.
+struct MixCorners {
+    QRgb p00, p10, p01, p11;
+    double tx, ty;
+};
+
+inline MixCorners CornersOf(const uchar* bits, qsizetype stride, int w, int h, double sx, double sy) {
+    const double px = sx - 0.5, py = sy - 0.5;
+    const int ix = FloorInt(px), iy = FloorInt(py);
+    const int x0 = std::clamp(ix, 0, w - 1), x1 = std::clamp(ix + 1, 0, w - 1);
+    const int y0 = std::clamp(iy, 0, h - 1), y1 = std::clamp(iy + 1, 0, h - 1);
+    const QRgb* r0 = reinterpret_cast<const QRgb*>(bits + y0 * stride);
+    const QRgb* r1 = reinterpret_cast<const QRgb*>(bits + y1 * stride);
+    return {r0[x0], r0[x1], r1[x0], r1[x1], px - ix, py - iy};
+}
+
+inline QRgb Mix(const MixCorners& k) {
+    const double tx = k.tx, ty = k.ty;
+    const auto mix = [tx, ty](int a, int b, int cc, int d) {
+        const double top = a + (b - a) * tx;
+        const double bottom = cc + (d - cc) * tx;
+        return Round255(top + (bottom - top) * ty);
+    };
+    return qRgb(mix(qRed(k.p00), qRed(k.p10), qRed(k.p01), qRed(k.p11)),
+                mix(qGreen(k.p00), qGreen(k.p10), qGreen(k.p01), qGreen(k.p11)),
+                mix(qBlue(k.p00), qBlue(k.p10), qBlue(k.p01), qBlue(k.p11)));
+}
+
+// Bilinear between the four nearest pixel centres; beyond the outermost centres the edge pixel is repeated, so the
+// fill never bleeds into the picture and the uncovered area stays exactly `fill`.
+inline bool InsideForSmooth(int w, int h, double sx, double sy) {
+    return !(sx < 0 || sy < 0 || sx > w || sy > h);
+}
+
+inline QRgb SmoothPixel(const uchar* bits, qsizetype stride, int w, int h, double sx, double sy, QRgb fill) {
+    if (!InsideForSmooth(w, h, sx, sy)) return fill;
+    return Mix(CornersOf(bits, stride, w, h, sx, sy));
+}
+
+bool Within(QRgb p, const int low[3], const int high[3]) {
+    const int c[3] = {qRed(p), qGreen(p), qBlue(p)};
+    for (int i = 0; i < 3; ++i)
+        if (c[i] < low[i] || c[i] > high[i]) return false;
+    return true;
+}
+
+// One row of a smooth turn, four pixels at a time: the arithmetic of SmoothPixel, lane by lane, in the same order
+// (IEEE operations give the same doubles whether done one at a time or four at a time; there is no fused
+// multiply-add). Built for AVX2 where the processor has it, otherwise for the baseline; both give the same pixels.
+using V4d = double __attribute__((vector_size(32)));
+using V4l = long long __attribute__((vector_size(32)));
+using V4i = int __attribute__((vector_size(16)));
+
+__attribute__((target_clones("avx2", "default"))) void SmoothRow(const uchar* bits, qsizetype stride, int w, int h,
+                                                                  const double* columnX, const double* columnY,
+                                                                  double rowX, double rowY, double scx, double scy,
+                                                                  QRgb fill, QRgb* to, int count) {
+    const V4d zero = {0, 0, 0, 0}, half = {0.5, 0.5, 0.5, 0.5}, one = {1, 1, 1, 1};
+    const V4d wd = {double(w), double(w), double(w), double(w)}, hd = {double(h), double(h), double(h), double(h)};
+    const V4d top255 = {255, 255, 255, 255};
+    const V4i byteMask = {255, 255, 255, 255};
+    int x = 0;
+    for (; x + 4 <= count; x += 4) {
+        V4d cx, cy;
+        __builtin_memcpy(&cx, columnX + x, sizeof cx);
+        __builtin_memcpy(&cy, columnY + x, sizeof cy);
+        const V4d sx = cx + rowX + scx;
+        const V4d sy = cy + rowY + scy;
+        const V4l outside = (sx < zero) | (sy < zero) | (sx > wd) | (sy > hd);
+        if (outside[0] & outside[1] & outside[2] & outside[3]) {
+            to[x] = to[x + 1] = to[x + 2] = to[x + 3] = fill;
+            continue;
+        }
+        const V4d px = sx - half, py = sy - half;
+        // floor: truncation, one less where that went up (negative values). Lanes that show the fill are clamped
+        // into the picture below and then not used.
+        const V4d lowX = __builtin_convertvector(__builtin_convertvector(px, V4i), V4d);
+        const V4d lowY = __builtin_convertvector(__builtin_convertvector(py, V4i), V4d);
+        const V4d fx = px < lowX ? lowX - one : lowX;
+        const V4d fy = py < lowY ? lowY - one : lowY;
+        const V4d tx = px - fx, ty = py - fy;
+        const V4i ix = __builtin_convertvector(fx, V4i), iy = __builtin_convertvector(fy, V4i);
+        V4i p00, p10, p01, p11;
+        for (int k = 0; k < 4; ++k) {
+            const int x0 = std::clamp(ix[k], 0, w - 1), x1 = std::clamp(ix[k] + 1, 0, w - 1);
+            const int y0 = std::clamp(iy[k], 0, h - 1), y1 = std::clamp(iy[k] + 1, 0, h - 1);
+            const QRgb* r0 = reinterpret_cast<const QRgb*>(bits + y0 * stride);
+            const QRgb* r1 = reinterpret_cast<const QRgb*>(bits + y1 * stride);
+            p00[k] = static_cast<int>(r0[x0]);
+            p10[k] = static_cast<int>(r0[x1]);
+            p01[k] = static_cast<int>(r1[x0]);
+            p11[k] = static_cast<int>(r1[x1]);
+        }
+        const auto mix = [&](int shift) {
+            const V4i a = (p00 >> shift) & byteMask, b = (p10 >> shift) & byteMask;
+            const V4i cc = (p01 >> shift) & byteMask, d = (p11 >> shift) & byteMask;
+            const V4d top = __builtin_convertvector(a, V4d) + __builtin_convertvector(b - a, V4d) * tx;
+            const V4d bottom = __builtin_convertvector(cc, V4d) + __builtin_convertvector(d - cc, V4d) * tx;
+            const V4d v = top + (bottom - top) * ty;
+            // Round255, lane by lane.
+            const V4d whole = __builtin_convertvector(__builtin_convertvector(v, V4i), V4d);
+            const V4d rounded = v - whole >= half ? whole + one : whole;
+            const V4d clamped = v <= zero ? zero : (v >= top255 ? top255 : rounded);
+            return __builtin_convertvector(clamped, V4i);
+        };
+        const V4i red = mix(16), green = mix(8), blue = mix(0);
+        for (int k = 0; k < 4; ++k)
+            to[x + k] = outside[k] ? fill : qRgb(red[k], green[k], blue[k]);
+    }
+    for (; x < count; ++x)
+        to[x] = SmoothPixel(bits, stride, w, h, columnX[x] + rowX + scx, columnY[x] + rowY + scy, fill);
+}
+
+}  // namespace
+
+TurnGeometry::TurnGeometry(int sourceWidth, int sourceHeight, int hundredths) : w_(sourceWidth), h_(sourceHeight) {
+    const int turn = NormalTurn(hundredths);
+    if (turn % 9000 == 0) throw std::invalid_argument("a quarter turn has no turn geometry");
+    const double angle = turn * std::numbers::pi / 18000.0;
+    c_ = std::cos(angle);
+    s_ = std::sin(angle);
+    // The smallest whole canvas holding the turned picture; the small allowance keeps rounding noise from adding a
+    // column.
+    nw_ = std::max(1, static_cast<int>(std::ceil(std::abs(w_ * c_) + std::abs(h_ * s_) - 1e-6)));
+    nh_ = std::max(1, static_cast<int>(std::ceil(std::abs(w_ * s_) + std::abs(h_ * c_) - 1e-6)));
+    // A canvas point d relative to the canvas centre comes from the source point R(-angle) d relative to the source
+    // centre; with y pointing down, R(+angle) is clockwise.
+    scx_ = w_ / 2.0;
+    scy_ = h_ / 2.0;
+    dcx_ = nw_ / 2.0;
+    dcy_ = nh_ / 2.0;
+}
+
+QRgb NearestTurnedPixel(const QImage& source, const TurnGeometry& turn, int x, int y, QRgb fill) {
+    return NearestPixel(source.constBits(), source.bytesPerLine(), turn.sourceWidth(), turn.sourceHeight(),
+                        turn.sourceX(x, y), turn.sourceY(x, y), fill | 0xFF000000u);
+}
+
+QRgb SmoothTurnedPixel(const QImage& source, const TurnGeometry& turn, int x, int y, QRgb fill) {
+    return SmoothPixel(source.constBits(), source.bytesPerLine(), turn.sourceWidth(), turn.sourceHeight(),
+                       turn.sourceX(x, y), turn.sourceY(x, y), fill | 0xFF000000u);
+}
+
+QImage RotatePicture(const QImage& picture, int hundredths, QRgb fill, Resampling resampling) {
     const QImage src = AsRgb32(picture);
-    const int w = src.width(), h = src.height();
-    const QRgb ref = Row(src, 0)[0];
-    auto rowUniform = [&](int y, int x0, int x1) {
-        const QRgb* row = Row(src, y);
-        for (int x = x0; x <= x1; ++x)
-            if (ColourDistance(row[x], ref) > tolerance) return false;
+    const int turn = NormalTurn(hundredths);
+    if (turn % 9000 == 0) return QuarterTurns(src, turn / 9000);
+    const TurnedPicture turned(src, turn, fill, resampling);
+    return turned.render(QRect(0, 0, turned.width(), turned.height()));
+}
+
+namespace {
+
+// The trim of a uniform surround over a picture given by `uniform(x, y)`: whole rows, then whole columns between the
+// kept rows, are dropped from each edge while all their pixels are uniform; `keep` of them are then given back.
+template <typename Uniform>
+QRect TrimRect(int w, int h, int keep, Uniform uniform) {
+    auto rowUniform = [&](int y) {
+        for (int x = 0; x < w; ++x)
+            if (!uniform(x, y)) return false;
         return true;
     };
     auto columnUniform = [&](int x, int y0, int y1) {
         for (int y = y0; y <= y1; ++y)
-            if (ColourDistance(Row(src, y)[x], ref) > tolerance) return false;
+            if (!uniform(x, y)) return false;
         return true;
     };
     int top = 0;
-    while (top < h && rowUniform(top, 0, w - 1)) ++top;
-    if (top == h) return src.copy();
+    while (top < h && rowUniform(top)) ++top;
+    if (top == h) return QRect(0, 0, w, h);
     int bottom = h - 1;
-    while (bottom > top && rowUniform(bottom, 0, w - 1)) --bottom;
+    while (bottom > top && rowUniform(bottom)) --bottom;
     int left = 0;
     while (left < w && columnUniform(left, top, bottom)) ++left;
     int right = w - 1;
@@ -195,7 +314,88 @@ QImage TrimUniformSurround(const QImage& picture, int tolerance, int keep) {
         right = std::min(w - 1, right + keep);
         bottom = std::min(h - 1, bottom + keep);
     }
-    return src.copy(left, top, right - left + 1, bottom - top + 1);
+    return QRect(left, top, right - left + 1, bottom - top + 1);
+}
+
+}  // namespace
+
+QRect UniformSurroundTrim(const QImage& picture, int tolerance, int keep) {
+    const QImage src = AsRgb32(picture);
+    const QRgb ref = Row(src, 0)[0];
+    return TrimRect(src.width(), src.height(), keep,
+                    [&](int x, int y) { return ColourDistance(Row(src, y)[x], ref) <= tolerance; });
+}
+
+QImage TrimUniformSurround(const QImage& picture, int tolerance, int keep) {
+    const QImage src = AsRgb32(picture);
+    return src.copy(UniformSurroundTrim(src, tolerance, keep));
+}
+
+TurnedPicture::TurnedPicture(const QImage& source, int hundredths, QRgb fill, Resampling resampling)
+    : source_(AsRgb32(source)), turn_(source_.width(), source_.height(), hundredths), fill_(fill | 0xFF000000u) {
+    if (resampling == Resampling::Auto) resampling = HasFewColours(source_, 16) ? Resampling::Nearest : Resampling::Smooth;
+    nearest_ = resampling == Resampling::Nearest;
+}
+
+QRgb TurnedPicture::pixel(int x, int y) const {
+    return nearest_ ? NearestTurnedPixel(source_, turn_, x, y, fill_) : SmoothTurnedPixel(source_, turn_, x, y, fill_);
+}
+
+bool TurnedPicture::channelsWithin(int x, int y, const int low[3], const int high[3]) const {
+    const int w = turn_.sourceWidth(), h = turn_.sourceHeight();
+    const double sx = turn_.sourceX(x, y), sy = turn_.sourceY(x, y);
+    if (nearest_ || !InsideForSmooth(w, h, sx, sy)) return Within(pixel(x, y), low, high);
+    const MixCorners k = CornersOf(source_.constBits(), source_.bytesPerLine(), w, h, sx, sy);
+    // A mix of the four lies, channel by channel, between their least and greatest value: when all four lie within
+    // the bounds so does the mix, and when all four lie beyond one bound of one channel so does the mix.
+    bool allWithin = true;
+    for (int shift = 16, i = 0; i < 3; shift -= 8, ++i) {
+        const int a = int(k.p00 >> shift) & 255, b = int(k.p10 >> shift) & 255, c = int(k.p01 >> shift) & 255,
+                  d = int(k.p11 >> shift) & 255;
+        const int least = std::min({a, b, c, d}), greatest = std::max({a, b, c, d});
+        if (greatest < low[i] || least > high[i]) return false;
+        if (least < low[i] || greatest > high[i]) allWithin = false;
+    }
+    return allWithin || Within(Mix(k), low, high);
+}
+
+QRect TurnedPicture::trimRect(int tolerance, int keep) const {
+    const QRgb ref = pixel(0, 0);
+    const int low[3] = {qRed(ref) - tolerance, qGreen(ref) - tolerance, qBlue(ref) - tolerance};
+    const int high[3] = {qRed(ref) + tolerance, qGreen(ref) + tolerance, qBlue(ref) + tolerance};
+    return TrimRect(width(), height(), keep, [&](int x, int y) { return channelsWithin(x, y, low, high); });
+}
+
+QImage TurnedPicture::render(const QRect& rect) const {
+    if (rect.isEmpty() || rect.left() < 0 || rect.top() < 0 || rect.right() >= width() || rect.bottom() >= height())
+        throw std::invalid_argument("rectangle outside the turned picture");
+    QImage out = NewPicture(rect.width(), rect.height());
+    const int n = rect.width();
+    std::vector<double> columnX(static_cast<size_t>(n)), columnY(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        columnX[size_t(i)] = turn_.columnTermX(rect.left() + i);
+        columnY[size_t(i)] = turn_.columnTermY(rect.left() + i);
+    }
+    const uchar* bits = source_.constBits();
+    const qsizetype stride = source_.bytesPerLine();
+    const int w = turn_.sourceWidth(), h = turn_.sourceHeight();
+    uchar* outBits = out.bits();
+    const qsizetype outStride = out.bytesPerLine();
+    ForEachBand(rect.height(), 64, [&](int first, int end) {
+        for (int r = first; r < end; ++r) {
+            QRgb* to = reinterpret_cast<QRgb*>(outBits + r * outStride);
+            const double rowX = turn_.rowTermX(rect.top() + r), rowY = turn_.rowTermY(rect.top() + r);
+            if (nearest_) {
+                for (int i = 0; i < n; ++i)
+                    to[i] = NearestPixel(bits, stride, w, h, turn_.sourceX(columnX[size_t(i)], rowX),
+                                         turn_.sourceY(columnY[size_t(i)], rowY), fill_);
+            } else {
+                SmoothRow(bits, stride, w, h, columnX.data(), columnY.data(), rowX, rowY, turn_.sourceCentreX(),
+                          turn_.sourceCentreY(), fill_, to, n);
+            }
+        }
+    });
+    return out;
 }
 
 int64_t PictureRegion::count() const {

@@ -11,6 +11,7 @@
 // (|dr|, |dg|, |db|); a colour is "within the tolerance" of another when that distance is <= the tolerance.
 
 #include <QImage>
+#include <QRect>
 #include <cstdint>
 #include <vector>
 
@@ -30,6 +31,74 @@ enum class Resampling {
 // does not cover are exactly `fill`. Whole quarter turns are exact pixel moves (a 100 x 50 picture turned by 9000
 // is 50 x 100). The kit's rotation with flags 5.
 QImage RotatePicture(const QImage& picture, int hundredths, QRgb fill, Resampling resampling = Resampling::Auto);
+
+// The geometry of a turn that is not a whole number of quarter turns: the canvas of the turned picture and, for each
+// canvas pixel, the point of the source picture it shows (continuous coordinates: pixel i covers [i, i + 1)).
+// RotatePicture works from it; a reader that needs only some pixels of a turned picture takes them from here (with
+// NearestTurnedPixel or SmoothTurnedPixel) and gets exactly what RotatePicture writes there.
+class TurnGeometry {
+public:
+    // `hundredths` of a degree, positive clockwise on screen, any value that is not a multiple of 9000.
+    TurnGeometry(int sourceWidth, int sourceHeight, int hundredths);
+
+    int sourceWidth() const { return w_; }
+    int sourceHeight() const { return h_; }
+    int width() const { return nw_; }
+    int height() const { return nh_; }
+    // The source centre, the last term of every source point.
+    double sourceCentreX() const { return scx_; }
+    double sourceCentreY() const { return scy_; }
+
+    // The source point of canvas pixel (x, y). The per-column and per-row terms are the products RotatePicture
+    // reuses along a row; the sums are always taken in this order.
+    double columnTermX(int x) const { return (x + 0.5 - dcx_) * c_; }
+    double columnTermY(int x) const { return -(x + 0.5 - dcx_) * s_; }
+    double rowTermX(int y) const { return (y + 0.5 - dcy_) * s_; }
+    double rowTermY(int y) const { return (y + 0.5 - dcy_) * c_; }
+    double sourceX(double columnTerm, double rowTerm) const { return columnTerm + rowTerm + scx_; }
+    double sourceY(double columnTerm, double rowTerm) const { return columnTerm + rowTerm + scy_; }
+    double sourceX(int x, int y) const { return sourceX(columnTermX(x), rowTermX(y)); }
+    double sourceY(int x, int y) const { return sourceY(columnTermY(x), rowTermY(y)); }
+
+private:
+    int w_, h_, nw_, nh_;
+    double c_, s_, scx_, scy_, dcx_, dcy_;
+};
+
+// What RotatePicture writes at canvas pixel (x, y) of the turn, with nearest-pixel or smooth resampling. The source
+// must be Format_RGB32 and of the geometry's source size; (x, y) must lie on the canvas.
+QRgb NearestTurnedPixel(const QImage& source, const TurnGeometry& turn, int x, int y, QRgb fill);
+QRgb SmoothTurnedPixel(const QImage& source, const TurnGeometry& turn, int x, int y, QRgb fill);
+
+// A turned picture whose pixels are worked out only where they are read: pixel(x, y) is exactly what
+// RotatePicture(source, hundredths, fill, resampling) holds there (Auto decides as RotatePicture does). For the
+// deskew, which reads little of its trial turn and keeps a trimmed part of its final one. Holds the source picture
+// (shared, not copied).
+class TurnedPicture {
+public:
+    TurnedPicture(const QImage& source, int hundredths, QRgb fill, Resampling resampling = Resampling::Auto);
+
+    int width() const { return turn_.width(); }
+    int height() const { return turn_.height(); }
+    QRgb pixel(int x, int y) const;
+    // Whether every channel of pixel (x, y) lies within [low, high] (red, green, blue). Decided from the source
+    // pixels around the point where they all lie on one side, which a turn's mix cannot leave; worked out in full
+    // only where they straddle a bound.
+    bool channelsWithin(int x, int y, const int low[3], const int high[3]) const;
+    // The rectangle TrimUniformSurround(turned picture, tolerance, keep) keeps.
+    QRect trimRect(int tolerance, int keep) const;
+    // The pixels of `rect` (a part of the canvas) as a picture of their own, rows shared out to threads.
+    QImage render(const QRect& rect) const;
+
+private:
+    QImage source_;
+    TurnGeometry turn_;
+    QRgb fill_;
+    bool nearest_;
+};
+
+// The rectangle of `picture` that TrimUniformSurround keeps.
+QRect UniformSurroundTrim(const QImage& picture, int tolerance, int keep = 0);
 
 // Kit operation 437: removes whole rows and columns from each edge while every pixel of the row or column is within
 // `tolerance` of the top-left pixel's colour. It never cuts into content; a picture that is uniform throughout is

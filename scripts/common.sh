@@ -1,9 +1,12 @@
 # Shared by scripts/run and scripts/test: installs what is missing and builds out of source.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+# poppler-utils reads printed certificates back in the tests; fonts-liberation gives the certificate's Arial a
+# free family of the same metrics.
 PACKAGES=(build-essential cmake ninja-build ccache pkg-config
           qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-qpa-plugins
           libgtest-dev libgmock-dev libbenchmark-dev locales
+          poppler-utils fonts-liberation
           clang libclang-rt-dev)  # libFuzzer for the fuzz targets of the readers
 
 as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }

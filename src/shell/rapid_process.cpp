@@ -15,6 +15,12 @@ void SetCaption(SourceContext& ctx, const QString& caption) {
     ctx.windows.DropBoxCaptionChanged(caption);
 }
 
+// Another stamp of the batch: the adjustments chosen for the one before do not apply to it.
+void StartWithoutAdjustments(SourceContext& ctx) {
+    ctx.windows.ResetGradeAdjustments();
+    DeleteAdjGradeFile(ctx.session.paths);
+}
+
 int Count(const SourceContext& ctx) {
     return static_cast<int>(ctx.session.shell.RapidProcessList.size());
 }
@@ -78,6 +84,7 @@ void NextRapidProcessImage(SourceContext& ctx) {
         shell.CurrentImagePath = path;
         ctx.windows.ProcessPendingEvents();
         if (QFileInfo::exists(path)) {
+            StartWithoutAdjustments(ctx);
             if (ctx.ProcessEachOne) ctx.ProcessEachOne(path);
         } else {
             Tell(ctx, QStringLiteral("Missing File"),
@@ -116,6 +123,7 @@ void PreviousRapidProcessImage(SourceContext& ctx) {
     shell.CurrentImagePath = path;
     ctx.windows.ProcessPendingEvents();
     // No existence test here: a vanished file ends in the grading run's "Invalid Image" box.
+    StartWithoutAdjustments(ctx);
     if (ctx.ProcessEachOne) ctx.ProcessEachOne(path);
     ++shell.RapidProcessIndex;
 }

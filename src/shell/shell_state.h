@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -67,6 +68,9 @@ struct ShellState {
     bool Wand2Running = false;
     bool Wand4Running = false;
     bool ToolBoxPinned = false;
+
+    // The day the program started, without the time: the certificate's date, even past midnight.
+    QDate StartUpDate;
 };
 
 }  // namespace orv::shell

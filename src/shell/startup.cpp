@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "platform/clock.h"
 #include "platform/safe_file.h"
 #include "platform/screens.h"
 #include "shell/data_files.h"
@@ -53,6 +54,7 @@ StartupOutcome StartUp(Session& session, StartupHost& host) {
     shell.ShowClipboardWarning = true;
     shell.Wand4Running = false;
     shell.Wand2Running = false;
+    shell.StartUpDate = session.services.clock ? session.services.clock->now().date() : QDate::currentDate();
     host.HideStatusPanel3();
 
     SetEditionFlags(shell, host.WindowsVersionText());

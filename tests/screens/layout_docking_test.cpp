@@ -137,33 +137,5 @@ TEST(Docking, ZoomMenuBesideTheCursor) {
     for (const auto& c : cases) EXPECT_EQ(ZoomPopUpPosition(c.cursor, 15, 15, menu, screen), c.at);
 }
 
-TEST(Docking, AdjustmentsWindowOffTheBorder) {
-    const WinRect m1{0, 0, 1920, 1080};
-    const WinRect m2{1920, 0, 3200, 1024};
-    const double width = 6000;  // 400 px
-    struct Case {
-        const char* what;
-        WinRect window;
-        int32_t current;
-        int32_t previous;
-        int32_t monitor;
-        std::optional<double> left;
-    };
-    const Case cases[] = {
-        {"on 1", {100, 0, 500, 300}, 2, 2, 1, std::nullopt},
-        {"on 2", {2000, 0, 2400, 300}, 1, 1, 2, std::nullopt},
-        {"flush with the border", {1520, 0, 1920, 300}, 2, 2, 2, std::nullopt},
-        {"centre on 1", {1700, 0, 2100, 300}, 2, 2, 1, (1920 - 26) * 15.0 - 6000},
-        {"centre on 2, came from 1", {1800, 0, 2200, 300}, 1, 1, 2, 1920 * 15.0 + 390},
-        {"centre on 2, was on 2", {1800, 0, 2200, 300}, 2, 2, 2, (1920 + 26) * 15.0},
-    };
-    for (const auto& c : cases) {
-        const auto k = KeepAdjustmentsWindowOnOneMonitor(2, c.window, width, m1, m2, c.current, c.previous, 15);
-        EXPECT_EQ(k.monitor, c.monitor) << c.what;
-        EXPECT_EQ(k.newLeft, c.left) << c.what;
-    }
-    EXPECT_FALSE(KeepAdjustmentsWindowOnOneMonitor(1, {1700, 0, 2100, 300}, width, m1, m2, 1, 1, 15).newLeft);
-}
-
 }  // namespace
 }  // namespace orv::shell::screens

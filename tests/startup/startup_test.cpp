@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "platform/clock.h"
 #include "platform/fake_prompter.h"
 #include "platform/screens.h"
 #include "shell/command_state.h"
@@ -336,6 +337,15 @@ TEST(EditionFlags, FirstEditionNameFoundSetsItsFlag) {
         EXPECT_EQ(shell.W7Windows, c.w7) << c.text;
         EXPECT_EQ(shell.XPWindows, c.xp) << c.text;
     }
+}
+
+TEST_F(StartUpTest, TakesTheDayOfTheStartFromTheClock) {
+    platform::FakeClock clock;
+    clock.setNow(QDateTime(QDate(2024, 3, 5), QTime(23, 59, 30)));
+    s->services.clock = &clock;
+    StartUp(*s, host);
+    clock.advanceMs(60 * 1000);  // past midnight: the certificate still shows the day the program started
+    EXPECT_EQ(s->shell.StartUpDate, QDate(2024, 3, 5));
 }
 
 }  // namespace

@@ -2,12 +2,23 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+#include <gtest/gtest.h>
 
+#include "adjustments/ui/adjustments_services.h"
+// The grading services keep guarded pointers to these windows: their types must be complete here.
+#include "grading/ui/grade_scale_widget.h"
+#include "grading/ui/grading_services_impl.h"
+#include "grading/ui/zoom_popup.h"
+#include "markup/ui/markup_window.h"
 #include "platform/clock.h"
+#include "platform/data_codec.h"
 #include "platform/fake_prompter.h"
 #include "platform/file_chooser.h"
+#include "platform/printers.h"
 #include "platform/screens.h"
 #include "platform/url_opener.h"
 #include "shell/ui/main_window.h"
@@ -18,16 +29,26 @@ namespace orv::testing {
 
 // The program as main builds it (shell::ui::Program) on a program folder of the test's own, with fakes for the
 // services that would show or ask something: the prompter, the file chooser, the URL opener, the clock (the splash
-// pause passes at once) and the screens (one 1920 x 1080 monitor unless the test sets others before building).
-// Everything else (settings store, codec, grading services, windows, start-up parts) is what main gets.
+// pause passes at once), the screens (one 1920 x 1080 monitor unless the test sets others before building) and the
+// printers ("A" and "B", "B" the default, printing into PDF files in printedFolder()). The codec is the real one
+// with failure switches and counts. Modal windows of the adjustments and the certificate open without blocking, so
+// a test drives them like any other window. Everything else (settings store, grading services, windows, start-up
+// parts) is what main gets.
 class TestProgram {
 public:
     // A new temporary program folder, or `folder` (to start the program again on the same folder).
     explicit TestProgram(const QString& folder = {}, std::vector<platform::MonitorInfo> monitors = OneScreen())
         : screens(std::move(monitors)),
+          printers({QStringLiteral("A"), QStringLiteral("B")}, QStringLiteral("B"), PrintedFolder(dir_.path())),
           program(ProgramPaths::At(folder.isEmpty() ? dir_.path() : folder, BuiltDataFolder()), Fakes()),
           session(program.session()),
-          window(&program.window()) {}
+          window(&program.window()) {
+        program.grading().adjustments().runModal = [](QDialog& dialog) { dialog.show(); };
+    }
+
+    // Where the fake printers print.
+    static QString PrintedFolder(const QString& base) { return QDir(base).filePath(QStringLiteral("printed")); }
+    QString printedFolder() const { return PrintedFolder(dir_.path()); }
 
     static std::vector<platform::MonitorInfo> OneScreen() {
         return {platform::FakeScreenProvider::Monitor(0, 0, 1920, 1080, true)};
@@ -70,6 +91,8 @@ private:
         fakes.clock = &clock;
         fakes.screens = &screens;
         fakes.fileChooser = &files;
+        fakes.codec = &codec;
+        fakes.printers = &printers;
         return fakes;
     }
 
@@ -81,6 +104,8 @@ public:
     platform::FakeClock clock;
     platform::FakeScreenProvider screens;
     platform::FakeFileChooser files;
+    platform::FakeDataCodec codec;
+    platform::FakePrinterProvider printers;
     shell::ui::Program program;
     Session& session;
     shell::ui::MainWindow* window;

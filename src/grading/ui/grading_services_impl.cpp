@@ -9,6 +9,7 @@
 #include <QTextEdit>
 #include <algorithm>
 
+#include "adjustments/ui/adjustments_services.h"
 #include "grading/grade_scale.h"
 #include "grading/recalculate.h"
 #include "grading/ui/grade_scale_widget.h"
@@ -47,6 +48,8 @@ public:
     void SetCancelRapidProcessEnabled(bool enabled) override {
         window_.apply({{QStringLiteral("mnuCancelRapidProcess"), enabled, {}, shell::Look::Keep}});
     }
+    void ResetGradeAdjustments() override { services_.adjustments().ResetGradeAdjustments(); }
+    void ClearAdjustmentsActive() override { services_.adjustments().ClearAdjustmentsActive(); }
     void DropBoxCaptionChanged(const QString& caption) override {
         if (auto* frame = window_.findChild<QWidget*>(QStringLiteral("Frame9"))) frame->setProperty("title", caption);
     }
@@ -64,9 +67,11 @@ struct GradingServicesImpl::SourceWiring {
     std::unique_ptr<shell::SourceContext> ctx;
 };
 
-GradingServicesImpl::GradingServicesImpl(Session& session) : session_(session) {}
+GradingServicesImpl::GradingServicesImpl(Session& session)
+    : session_(session), adjustments_(std::make_unique<adjustments::ui::AdjustmentsServices>(session, *this)) {}
 
 GradingServicesImpl::~GradingServicesImpl() {
+    adjustments_.reset();
     if (window_) {
         auto& h = session_.grading.hooks;
         h = GradingHooks{};
@@ -81,6 +86,8 @@ void GradingServicesImpl::attach(shell::ui::MainWindow& window) {
     if (!h.setBusyPointer) h.setBusyPointer = [this](bool busy) { SetBusyPointer(busy); };
     if (!h.enableMainCommands) h.enableMainCommands = [this] { EnableMainCommands(); };
     if (!h.unloadMarkupWindows) h.unloadMarkupWindows = [this] { UnloadMarkupWindow(); };
+    if (!h.adjustmentsActive) h.adjustmentsActive = [this] { return session_.adjustments.AdjustmentsActive; };
+    if (!h.adjustmentSum) h.adjustmentSum = [this] { return session_.adjustments.AdjustmentSum; };
     if (!h.resultsChanged)
         h.resultsChanged = [this] {
             ShowResultPanel();
@@ -217,8 +224,17 @@ void GradingServicesImpl::HideSourceWindow() {
     SetHideSourceMenuEnabled(false);
 }
 
+void GradingServicesImpl::FillCertificate() {
+    adjustments_->FillCertificate();
+}
+
+void GradingServicesImpl::NewGradeAdjustments() {
+    adjustments_->OpenGradeAdjustments();
+}
+
 void GradingServicesImpl::UnloadAllWindows() {
     if (zoomPopUp_) zoomPopUp_->close();
+    adjustments_->UnloadAll();
     UnloadMarkupWindow();
 }
 
@@ -327,6 +343,7 @@ void GradingServicesImpl::SetResolutionBoxRed(bool red) {
     auto* box = window_->findChild<QLineEdit*>(QStringLiteral("txtResolution"));
     if (!box) return;
     box->setStyleSheet(red ? QStringLiteral("QLineEdit { background-color: rgb(255, 0, 0); }") : QString());
+    box->setProperty("red", red);
 }
 
 void GradingServicesImpl::FocusResolutionBox() {
@@ -374,6 +391,10 @@ void GradingServicesImpl::UnloadMarkupWindow() {
 void GradingServicesImpl::UnloadSourceWindow() {
     if (!markup_) return;
     if (auto* source = markup_->sourceWindow(false)) source->close();
+}
+
+void GradingServicesImpl::UnloadCertificatePreview() {
+    adjustments_->UnloadCertificatePreview();
 }
 
 void GradingServicesImpl::LoadMarkupWindow() {
@@ -468,6 +489,44 @@ void GradingServicesImpl::BringMainWindowForward() {
 void GradingServicesImpl::ReloadImage() {
     if (!window_) return;
     if (auto& reload = window_->handlers().ReloadImage) reload();
+}
+
+// ---- AdjustmentsHost ----------------------------------------------------------------------------------------------
+
+QWidget* GradingServicesImpl::MainWindowWidget() const {
+    return window_;
+}
+
+void GradingServicesImpl::LockMainWindowAfterDataFileFailure() {
+    if (!window_) return;
+    window_->LockMainWindow();
+    window_->apply({{QStringLiteral("mnuDisplaySettings"), false, {}, shell::Look::Keep}});
+}
+
+bool GradingServicesImpl::ResolutionBoxRed() const {
+    if (!window_) return false;
+    auto* box = window_->findChild<QLineEdit*>(QStringLiteral("txtResolution"));
+    return box && box->property("red").toBool();
+}
+
+QString GradingServicesImpl::NotesText() const {
+    return window_ ? window_->resultText(QStringLiteral("txtNotes")) : QString();
+}
+
+QWidget* GradingServicesImpl::ToolBoxWindow() const {
+    return toolBoxWindow ? toolBoxWindow() : nullptr;
+}
+
+QWidget* GradingServicesImpl::MarkupWindowWidget() const {
+    return IsMarkupLoaded() ? markup_.data() : nullptr;
+}
+
+QWidget* GradingServicesImpl::SourceWindowWidget() const {
+    return IsMarkupLoaded() ? markup_->sourceWindow(false) : nullptr;
+}
+
+void GradingServicesImpl::ApplyToMainWindow(const shell::CommandChanges& changes) {
+    if (window_) window_->apply(changes);
 }
 
 }  // namespace orv::grading::ui

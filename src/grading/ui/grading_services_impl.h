@@ -2,9 +2,11 @@
 
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
+#include "adjustments/ui/adjustments_host.h"
 #include "grading/grading_run.h"
 #include "shell/command_state.h"
 #include "shell/grading_services.h"
@@ -21,15 +23,18 @@ class QelFeatures;
 namespace orv::grading {
 class GradeScaleWidget;
 }
+namespace orv::adjustments::ui {
+class AdjustmentsServices;
+}
 
 namespace orv::grading::ui {
 
 class ZoomPopUp;
 
 // The real grading services of the main window: the grading run, the recalculation and the zoom with its menu,
-// the grade scale, and the markup and source-picture windows, which it owns. The grade adjustments, the
-// certificate and the tool box are not here yet; their calls do nothing.
-class GradingServicesImpl : public shell::GradingServices, public RunHost {
+// the grade scale, and the markup and source-picture windows, which it owns; the grade adjustments and the
+// certificate through their own services. The tool box is not here yet; its calls do nothing.
+class GradingServicesImpl : public shell::GradingServices, public RunHost, public adjustments::ui::AdjustmentsHost {
 public:
     explicit GradingServicesImpl(Session& session);
     ~GradingServicesImpl() override;
@@ -41,6 +46,9 @@ public:
     // Steps of the run that tests replace.
     RunSteps& steps() { return steps_; }
     markup::ui::OvlMarkUp* markupWindow() const { return markup_; }
+    adjustments::ui::AdjustmentsServices& adjustments() { return *adjustments_; }
+    // The tool box window, for the certificate to hide and show again; set by the tool box's services.
+    std::function<QWidget*()> toolBoxWindow;
 
     // GradingServices
     void ProcessEachOne(const QString& path) override;
@@ -49,8 +57,8 @@ public:
     void ShowZoomMenu(Qt::MouseButton button, Qt::KeyboardModifiers modifiers) override;
     void cmdCreateScale2() override;
     void ScaleAdjustedGrade(int16_t grade) override;
-    void FillCertificate() override {}
-    void NewGradeAdjustments() override {}
+    void FillCertificate() override;
+    void NewGradeAdjustments() override;
     void ShowToolBox() override {}
     bool IsToolBoxLoaded() const override { return false; }
     void SetToolBoxIcon(const QString&, bool, bool) override {}
@@ -88,6 +96,7 @@ public:
     void SetAdjustImageEnabled(bool enabled) override;
     void UnloadMarkupWindow() override;
     void UnloadSourceWindow() override;
+    void UnloadCertificatePreview() override;
     void LoadMarkupWindow() override;
     void SetMarkupPicture(const QImage& picture) override;
     void SetMarkupCaption(const QString& caption) override;
@@ -107,6 +116,16 @@ public:
     void BringMainWindowForward() override;
     void ReloadImage() override;
 
+    // AdjustmentsHost
+    QWidget* MainWindowWidget() const override;
+    void LockMainWindowAfterDataFileFailure() override;
+    bool ResolutionBoxRed() const override;
+    QString NotesText() const override;
+    QWidget* ToolBoxWindow() const override;
+    QWidget* MarkupWindowWidget() const override;
+    QWidget* SourceWindowWidget() const override;
+    void ApplyToMainWindow(const shell::CommandChanges& changes) override;
+
 private:
     void wireSources();
     void MarkupWindowUnloaded();
@@ -123,6 +142,7 @@ private:
     QPointer<ZoomPopUp> zoomPopUp_;
     QPointer<markup::ui::QelFeatures> watchedSource_;  // the source-picture window whose unload is followed
     RunSteps steps_;
+    std::unique_ptr<adjustments::ui::AdjustmentsServices> adjustments_;
     QString markupCaptionText_;
     bool running_ = false;
 };

@@ -31,16 +31,4 @@ std::optional<QPoint> DockBesideMainWindow(const DockInputs& in);
 QPoint ZoomPopUpPosition(QPoint cursorPixels, double twipsPerPixelX, double twipsPerPixelY, QSize popUpTwips,
                          QSize screenTwips);
 
-struct AdjustmentsKeep {
-    int32_t monitor = 0;            // AdjustmentsWindowMonitor afterwards
-    std::optional<double> newLeft;  // twips, when the window moves
-};
-
-// Keeps the grade adjustments window off the border between monitor 1 (left) and monitor 2. `window` is its
-// rectangle in pixels, `widthTwips` its width.
-AdjustmentsKeep KeepAdjustmentsWindowOnOneMonitor(int32_t monitorCount, const WinRect& window, double widthTwips,
-                                                  const WinRect& monitor1, const WinRect& monitor2,
-                                                  int32_t adjustmentsMonitor, int32_t previousMonitor,
-                                                  double twipsPerPixelX);
-
 }  // namespace orv::shell::screens

@@ -37,7 +37,6 @@ struct ScreensState {
     int32_t MarkUpWindowMonitor = 0;
     int32_t FeaturesWindowMonitor = 0;
     int32_t AdjustmentsWindowMonitor = 0;
-    int32_t PreviousAdjustmentsMonitor = 0;
 
     // Window layout of the markup and source-picture windows.
     WorkArea MarkUpArea;

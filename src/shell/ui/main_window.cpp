@@ -54,18 +54,6 @@ protected:
     }
 };
 
-// A picture that answers a click (the small adjustments picture Image2).
-class ClickablePicture : public QLabel {
-public:
-    std::function<void()> onClick;
-    using QLabel::QLabel;
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onClick) onClick();
-    }
-};
-
 struct PictureSpec {
     const char* name;
     const char* twins;
@@ -171,6 +159,10 @@ MainWindow::MainWindow(Session& session, GradingServices& grading, QWidget* pare
             w->installEventFilter(this);
         }
     scaleContainer_->installEventFilter(this);
+    // Ctrl+A opens the grade adjustments even while a text box has the focus (a text box would take it for
+    // "select all").
+    for (const char* box : {"txtNotes", "txtResolution"})
+        findChild<QWidget*>(QString::fromLatin1(box))->installEventFilter(this);
 
     sizeForEdition(session_.shell.FlatWindows);
 }
@@ -829,6 +821,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && watched == windowHandle()) {
         handleKeyPress(static_cast<QKeyEvent*>(event));
         return false;
+    }
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // Left unclaimed, the key goes to the menu's shortcut instead of the text box.
+        if (key->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_A)) return true;
     }
     if (event->type() == QEvent::MouseMove) {
         if (watched == scaleContainer_) {

@@ -8,6 +8,7 @@
 #include "markup/ui/source_window.h"
 #include "platform/clock.h"
 #include "platform/data_codec.h"
+#include "platform/printers.h"
 #include "platform/screens.h"
 #include "platform/settings_store.h"
 #include "platform/url_opener.h"
@@ -35,6 +36,7 @@ struct Program::RealServices {
     platform::FileSettingsStore settings;
     platform::DataCodec codec;
     platform::QtScreenProvider screens;
+    platform::QtPrinterProvider printers;
 };
 
 Program::Program(ProgramPaths paths, const platform::Services& replace) : session_(std::move(paths)) {
@@ -46,8 +48,9 @@ Program::Program(ProgramPaths paths, const platform::Services& replace) : sessio
     buildPlatformServices(replace);
     giveStartingValues();
 
-    // 3. The services of the subsystems and the windows: the grading run, the zoom and the grade scale with the main
-    // window. The adjustments, the certificate and the tool box join here as they arrive.
+    // 3. The services of the subsystems and the windows: the grading run, the zoom, the grade scale, the grade
+    // adjustments and the certificate (inside the grading services) with the main window. The tool box joins here
+    // when it arrives.
     buildWindows();
 
     // 4. What start-up and shutdown need beyond the main window: the decimal symbol and the single running instance.
@@ -74,8 +77,7 @@ void Program::buildPlatformServices(const platform::Services& replace) {
     s.settings = replace.settings ? replace.settings : &real_->settings;
     s.codec = replace.codec ? replace.codec : &real_->codec;
     s.screens = replace.screens ? replace.screens : &real_->screens;
-    // No printer service yet: the certificate brings it.
-    s.printers = replace.printers;
+    s.printers = replace.printers ? replace.printers : &real_->printers;
 }
 
 void Program::giveStartingValues() {

@@ -30,6 +30,10 @@ QPixmap ResourcePicture(const QString& name, QSize size) {
     return pixmap;
 }
 
+void ClickablePicture::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onClick) onClick();
+}
+
 ToolbarPicture::ToolbarPicture(const QString& name, const QString& twins, QSize size, QWidget* parent)
     : QLabel(parent), twins_(twins) {
     setObjectName(name);

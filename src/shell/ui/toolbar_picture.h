@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPixmap>
+#include <functional>
 
 namespace orv::shell::ui {
 
@@ -9,6 +10,17 @@ namespace orv::shell::ui {
 void InitResources();
 // A picture of the program's resources at a size in pixels; `name` as in the resource folder, e.g. "logo.svg".
 QPixmap ResourcePicture(const QString& name, QSize size);
+
+// A picture that answers a click of the left button released over it (the adjustments picture Image2, the exit
+// picture of the adjustments window).
+class ClickablePicture : public QLabel {
+public:
+    std::function<void()> onClick;
+    using QLabel::QLabel;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
 
 // A toolbar picture with hidden twin pictures: N the normal look, D the pressed look, G the grey look of a disabled
 // command. The twins are hidden labels beside it, named after it with the letter appended ("imgReloadD"); setting

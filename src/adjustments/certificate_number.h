@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+namespace orv {
+struct Session;
+}
+
+// The certificate counter "CertificateNumber.txt": one line, the number of the last certificate issued as seven
+// digits with leading zeros, kept encoded through the codec.
+namespace orv::adjustments {
+
+inline const QString kCertificateNumberFileName = QStringLiteral("CertificateNumber.txt");
+
+// n in decimal, zeros in front up to seven characters ("0000055"); a longer number keeps all its digits.
+QString CertificateNumberText(int32_t n);
+
+// The stored line as a number: decimal digits only (blanks around them allowed), at most 2147483647.
+std::optional<int32_t> ParseCertificateNumber(const QString& line);
+
+enum class CertificateNumberFailure {
+    None,
+    Codec,      // the counter could not be decoded or encoded: the codec's box was shown and ErrorFlag set
+    Damaged,    // the stored text is no certificate number: a box was shown
+    Exhausted,  // the stored number is the last one there is: a box was shown
+};
+
+struct IssuedCertificateNumber {
+    QString number;  // as read back from the stored file; empty on failure
+    CertificateNumberFailure failure = CertificateNumberFailure::None;
+};
+
+// Issues the next certificate number: "0000001" when there is no counter yet, else the stored number plus one. The
+// new number is stored (atomically, so a crash never issues a number twice) and read back. On any failure nothing
+// is issued.
+IssuedCertificateNumber IssueCertificateNumber(Session& session);
+
+inline const QString kCertificateNumberTitle = QStringLiteral("Certificate Number");
+
+}  // namespace orv::adjustments

@@ -1,0 +1,434 @@
+#include "adjustments/ui/certificate_sheet.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPainter>
+#include <QPicture>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <algorithm>
+#include <cmath>
+
+#include "adjustments/ui/printer_dialog.h"
+#include "adjustments/ui/twips.h"
+#include "platform/file_chooser.h"
+#include "platform/printers.h"
+#include "platform/prompter.h"
+#include "shell/session.h"
+#include "shell/ui/toolbar_picture.h"
+
+namespace orv::adjustments::ui {
+
+namespace {
+
+int Whole(double v) {
+    return static_cast<int>(std::lround(v));
+}
+
+Qt::Alignment AlignmentOf(SheetAlign a) {
+    switch (a) {
+        case SheetAlign::Centre:
+            return Qt::AlignHCenter | Qt::AlignTop;
+        case SheetAlign::Right:
+            return Qt::AlignRight | Qt::AlignTop;
+        case SheetAlign::Left:
+            break;
+    }
+    return Qt::AlignLeft | Qt::AlignTop;
+}
+
+// A stretched picture drawn from the picture itself at every paint, so that a print gets all its pixels rather
+// than a copy made for the screen.
+class StretchedPicture : public QWidget {
+public:
+    using QWidget::QWidget;
+    QImage image;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (image.isNull()) return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(rect(), image);
+    }
+};
+
+QWidget* MakeControl(const SheetControl& c, QWidget* parent) {
+    QWidget* w = nullptr;
+    switch (c.kind) {
+        case SheetKind::Label: {
+            auto* label = new QLabel(c.text, parent);
+            label->setAlignment(AlignmentOf(c.align));
+            label->setWordWrap(false);
+            label->setTextFormat(Qt::PlainText);
+            if (c.whiteBackground) {
+                label->setAutoFillBackground(true);
+                QPalette p = label->palette();
+                p.setColor(QPalette::Window, Qt::white);
+                label->setPalette(p);
+            }
+            w = label;
+            break;
+        }
+        case SheetKind::TextBox: {
+            auto* box = new QPlainTextEdit(parent);
+            box->setFrameShape(QFrame::NoFrame);
+            box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            box->document()->setDocumentMargin(0);
+            w = box;
+            break;
+        }
+        case SheetKind::ComboBox: {
+            auto* combo = new QComboBox(parent);
+            combo->setEditable(true);
+            combo->setInsertPolicy(QComboBox::NoInsert);
+            combo->addItems({QStringLiteral("50 %"), QStringLiteral("75 %"), QStringLiteral("100 %")});
+            combo->setCurrentText(c.text);
+            w = combo;
+            break;
+        }
+        case SheetKind::Button:
+            w = new QPushButton(parent);
+            break;
+        case SheetKind::Picture: {
+            if (c.name == QLatin1String("imgSource") || c.name == QLatin1String("imgMarkup")) {
+                w = new StretchedPicture(parent);
+                break;
+            }
+            auto* picture = new QLabel(parent);
+            picture->setScaledContents(true);
+            w = picture;
+            break;
+        }
+        case SheetKind::Shape: {
+            auto* frame = new QFrame(parent);
+            frame->setFrameShape(QFrame::Box);
+            frame->setLineWidth(1);
+            w = frame;
+            break;
+        }
+    }
+    w->setObjectName(c.name);
+    if (!c.toolTip.isEmpty()) w->setToolTip(c.toolTip);
+    if (c.hidden) w->hide();
+    return w;
+}
+
+}  // namespace
+
+PrintHolding::PrintHolding(Session& session, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      session_(session) {
+    setObjectName(QStringLiteral("PrintHolding"));
+    setWindowTitle(QStringLiteral("Print Preview"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::Base, Qt::white);
+    white.setColor(QPalette::WindowText, Qt::black);
+    white.setColor(QPalette::Text, Qt::black);
+    setPalette(white);
+
+    design_ =
+        QSizeF(kSheetDesignWidthTwips / TwipsPerPixelX(session), kSheetDesignHeightTwips / TwipsPerPixelY(session));
+    setFixedSize(Whole(design_.width()), Whole(design_.height()));
+
+    for (const SheetControl& c : CertificateSheetControls()) {
+        QWidget* w = MakeControl(c, this);
+        w->setGeometry(TwipsRect(session, c.left, c.top, c.width, c.height));
+        if (c.pointSize > 0 || c.kind == SheetKind::Label)
+            applyFont(w, c, c.pointSize > 0 ? c.pointSize : font().pointSizeF());
+    }
+    // The frame lies under everything, so the subtitle's white background breaks its top edge.
+    findChild<QWidget*>(QStringLiteral("Shape1"))->lower();
+
+    auto setPicture = [this](const char* name, const QString& resource, double scale = 1.0) {
+        auto* label = findChild<QLabel*>(QString::fromLatin1(name));
+        const QSize size(std::max(1, Whole(label->width() * scale)), std::max(1, Whole(label->height() * scale)));
+        label->setPixmap(shell::ui::ResourcePicture(resource, size));
+    };
+    setPicture("Image1", QStringLiteral("emblem.svg"));
+    for (const char* name : {"Image3", "Image4", "Image5"}) setPicture(name, QStringLiteral("ornament.svg"));
+    setPicture("imgP50", QStringLiteral("printer.svg"), 0.5);
+    setPicture("imgP75", QStringLiteral("printer.svg"), 0.75);
+    setPicture("imgP100", QStringLiteral("printer.svg"), 0.9);
+
+    // CaptureControlGeometry: every control's place at design size, in control order.
+    for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!FindSheetControl(w->objectName())) continue;
+        ControlGeometryTable.push_back({w->objectName(), w->geometry()});
+    }
+
+    auto* print = findChild<QPushButton*>(QStringLiteral("cmdPrint"));
+    auto showPicture = [this, print](const char* name) {
+        const QPixmap p = findChild<QLabel*>(QString::fromLatin1(name))->pixmap();
+        print->setIcon(QIcon(p));
+        print->setIconSize(p.size());
+    };
+    showPicture("imgP75");
+    connect(print, &QPushButton::clicked, this, [this] { PrintCertificateSheet(); });
+    auto* combo = findChild<QComboBox*>(QStringLiteral("Combo1"));
+    connect(combo, &QComboBox::activated, this, [this, combo, showPicture](int index) {
+        const QString entry = combo->itemText(index);
+        const auto zoom = PreviewZoomOf(entry);
+        if (!zoom) return;
+        showPicture(*zoom == 0.5 ? "imgP50" : *zoom == 0.75 ? "imgP75" : "imgP100");
+        SetPreviewZoom(entry);
+    });
+}
+
+PrintHolding::~PrintHolding() = default;
+
+void PrintHolding::applyFont(QWidget* control, const SheetControl& design, double size) {
+    QFont f = control->font();
+    if (!design.family.isEmpty()) f.setFamily(design.family);
+    f.setPointSizeF(size);
+    f.setBold(design.bold);
+    f.setItalic(design.italic);
+    f.setUnderline(design.underline);
+    control->setFont(f);
+}
+
+void PrintHolding::setTexts(const CertificateTexts& texts) {
+    for (const auto& [name, text] : texts.texts) {
+        if (auto* box = findChild<QPlainTextEdit*>(name)) {
+            box->setPlainText(text);
+            continue;
+        }
+        if (auto* label = findChild<QLabel*>(name)) label->setText(text);
+    }
+    for (int i = 0; i < 4; ++i)
+        findChild<QLabel*>(QStringLiteral("lblAdjusted%1Value").arg(i))->setVisible(i < texts.adjustmentLinesShown);
+}
+
+void PrintHolding::setPictures(const QImage& source, const QImage& markup, QSize measured) {
+    static_cast<StretchedPicture*>(findChild<QWidget*>(QStringLiteral("imgSource")))->image = source;
+    static_cast<StretchedPicture*>(findChild<QWidget*>(QStringLiteral("imgMarkup")))->image = markup;
+    measured_ = measured;
+    update();
+}
+
+QImage PrintHolding::picture(const QString& name) const {
+    if (name != QLatin1String("imgSource") && name != QLatin1String("imgMarkup")) return {};
+    return static_cast<const StretchedPicture*>(findChild<QWidget*>(name))->image;
+}
+
+void PrintHolding::zoomSize() {
+    const double zoom = session_.adjustments.PreviewZoom;
+    // The window's outer size is the design size times the zoom; the frame the window system adds comes off the
+    // client area. The frame is known once the window is on screen.
+    const QSize outer(Whole(design_.width() * zoom), Whole(design_.height() * zoom));
+    setFixedSize(outer - (frameGeometry().size() - geometry().size()));
+    if (!isVisible()) {
+        show();
+        QApplication::processEvents();
+        setFixedSize(outer - (frameGeometry().size() - geometry().size()));
+    }
+    ResizeTheControls();
+    FitHoldingMarkup();
+    FitHoldingSource();
+    update();
+    if (!placed_) {
+        // Opened centred on the screen.
+        QScreen* screen = parentWidget() ? parentWidget()->screen() : QApplication::primaryScreen();
+        if (screen) {
+            const QRect area = screen->availableGeometry();
+            move(area.left() + std::max(0, (area.width() - outer.width()) / 2),
+                 area.top() + std::max(0, (area.height() - outer.height()) / 2));
+        }
+        placed_ = true;
+    }
+    show();
+    raise();
+    // A sheet grown at a larger scale stays on its screen as far as it fits.
+    if (QScreen* screen = this->screen()) {
+        const QRect area = screen->availableGeometry();
+        QRect frame = frameGeometry();
+        if (frame.right() > area.right()) frame.moveRight(area.right());
+        if (frame.bottom() > area.bottom()) frame.moveBottom(area.bottom());
+        if (frame.left() < area.left()) frame.moveLeft(area.left());
+        if (frame.top() < area.top()) frame.moveTop(area.top());
+        if (frame.topLeft() != frameGeometry().topLeft()) move(frame.topLeft());
+    }
+    QApplication::processEvents();
+}
+
+void PrintHolding::ResizeTheControls() {
+    // The ratios are read back from the window, so a size the system adjusted is taken as it became.
+    const QSize outer = frameGeometry().size();
+    heightRatio_ = outer.height() / design_.height();
+    widthRatio_ = outer.width() / design_.width();
+    // At 100 % the fonts take their sizes for the page exactly.
+    const double fontRatio = session_.adjustments.PreviewZoom == 1.0 ? 1.0 : heightRatio_;
+    for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        const auto entry = std::find_if(ControlGeometryTable.begin(), ControlGeometryTable.end(),
+                                        [&](const ControlGeometry& g) { return g.name == w->objectName(); });
+        if (entry == ControlGeometryTable.end()) continue;
+        const SheetControl* design = FindSheetControl(entry->name);
+        const QRect& r = entry->rect;
+        const bool keepHeight = design->kind == SheetKind::ComboBox;
+        QRect place(Whole(widthRatio_ * r.left()), Whole(heightRatio_ * r.top()), Whole(widthRatio_ * r.width()),
+                    keepHeight ? w->height() : Whole(heightRatio_ * r.height()));
+        if (const auto size = PreviewFontSize(*design, fontRatio)) applyFont(w, *design, *size);
+        w->setGeometry(place);
+        FitLabelToText(w, *design);
+    }
+}
+
+void PrintHolding::FitLabelToText(QWidget* w, const SheetControl& design) {
+    if (design.kind != SheetKind::Label) return;
+    // A label sized to its text is as wide as the text; any other label grows to its text where the font is wider
+    // than the design allowed for, away from its alignment, so no word is cut off.
+    QRect place = w->geometry();
+    const QSize text = w->sizeHint();
+    const int width = design.autoSize ? text.width() : std::max(place.width(), text.width());
+    const int grow = width - place.width();
+    if (design.align == SheetAlign::Centre)
+        place.adjust(-grow / 2, 0, grow - grow / 2, 0);
+    else if (design.align == SheetAlign::Right)
+        place.adjust(-grow, 0, 0, 0);
+    else
+        place.adjust(0, 0, grow, 0);
+    place.setHeight(std::max(place.height(), text.height()));
+    w->setGeometry(place);
+}
+
+void PrintHolding::FitHolding(const QString& name) {
+    auto* picture = findChild<QWidget*>(name);
+    auto* frame = findChild<QWidget*>(QStringLiteral("Shape1"));
+    const QSize fitted = FitHoldingPicture(measured_, picture->size());
+    const int left = HoldingLeft(name == QLatin1String("imgMarkup"), frame->x(), frame->width(), fitted.width());
+    picture->setGeometry(left, picture->y(), fitted.width(), fitted.height());
+}
+
+void PrintHolding::FitHoldingSource() {
+    FitHolding(QStringLiteral("imgSource"));
+}
+
+void PrintHolding::FitHoldingMarkup() {
+    FitHolding(QStringLiteral("imgMarkup"));
+}
+
+void PrintHolding::SetPreviewZoom(const QString& entry) {
+    const auto zoom = PreviewZoomOf(entry);
+    if (!zoom) return;
+    session_.adjustments.PreviewZoom = *zoom;
+    zoomSize();
+}
+
+void PrintHolding::setPrintVisible(bool visible) {
+    findChild<QWidget*>(QStringLiteral("Combo1"))->setVisible(visible);
+    findChild<QWidget*>(QStringLiteral("cmdPrint"))->setVisible(visible);
+}
+
+void PrintHolding::PrintCertificateSheet() {
+    platform::PrinterProvider* printers = session_.services.printers;
+    const QStringList names = printers ? printers->printerNames() : QStringList();
+    if (names.isEmpty()) {
+        if (auto* p = session_.services.prompter)
+            p->information(QStringLiteral("No Printer"),
+                           {QStringLiteral("No printer is installed!"),
+                            QStringLiteral("Install a printer before you print a certificate")});
+        return;
+    }
+    session_.adjustments.PrintCancelled = false;
+    // The earlier choice's window goes now, never from inside its own signal.
+    if (auto* old = findChild<PrinterDialog*>()) delete old;
+    auto* dialog = new PrinterDialog(session_, names, printers->currentPrinter(), this);
+    connect(dialog, &QDialog::finished, this, [this, dialog](int result) {
+        if (result != QDialog::Accepted) {
+            session_.adjustments.PrintCancelled = true;
+            return;
+        }
+        finishPrint(dialog->chosenPrinter());
+    });
+    if (runModal)
+        runModal(*dialog);
+    else
+        dialog->exec();
+}
+
+void PrintHolding::finishPrint(const QString& printer) {
+    platform::PrinterProvider* printers = session_.services.printers;
+    if (!printers || printer.isEmpty()) return;
+    if (printers->printerNames().contains(printer)) printers->setCurrentPrinter(printer);
+
+    QString pdfFile;
+    if (!printers->pdfFilePrinterName().isEmpty() && printer == printers->pdfFilePrinterName()) {
+        auto* chooser = session_.services.fileChooser;
+        if (!chooser) return;
+        platform::FileDialogRequest r;
+        r.title = QStringLiteral("Save Certificate");
+        r.initialFolder = session_.shell.prefs.DefaultImageFolder;
+        r.filter = QStringLiteral("PDF Files (*.pdf)|*.pdf");
+        r.fileName = QStringLiteral("Certificate %1.pdf").arg(certificateNumber);
+        r.mustExist = false;
+        r.confirmOverwrite = true;
+        const auto chosen = chooser->saveFile(r);
+        if (!chosen || chosen->isEmpty()) return;
+        pdfFile = *chosen;
+        if (QFileInfo(pdfFile).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) != 0)
+            pdfFile += QStringLiteral(".pdf");
+    }
+
+    const double zoomBefore = session_.adjustments.PreviewZoom;
+    session_.adjustments.PreviewZoom = 1.0;
+    zoomSize();
+    for (const SheetControl& c : CertificateSheetControls()) {
+        const auto size = PrintFontSize(c.name);
+        if (!size) continue;
+        if (QWidget* w = findChild<QWidget*>(c.name)) {
+            applyFont(w, c, *size);
+            FitLabelToText(w, c);
+        }
+    }
+    setPrintVisible(false);
+    setCursor(Qt::WaitCursor);
+    const platform::PrintOutcome outcome = printers->printPage(
+        printer, pdfFile, QStringLiteral("Orvalis Certificate %1").arg(certificateNumber),
+        [this](QPainter& painter, const QRectF& printable, double) { paintPage(painter, printable); });
+    unsetCursor();
+    if (outcome.printed) return;
+
+    if (auto* p = session_.services.prompter)
+        p->exclamation(QStringLiteral("Print Failed"), {QStringLiteral("The certificate could not be printed!"),
+                                                        QStringLiteral("%1: %2").arg(printer, outcome.error)});
+    // The preview as it was before the print: its scale, its fonts, its zoom box and print button.
+    session_.adjustments.PreviewZoom = zoomBefore;
+    setPrintVisible(true);
+    zoomSize();
+}
+
+void PrintHolding::paintPage(QPainter& painter, const QRectF& printable) {
+    // The sheet is recorded as drawing commands (texts stay texts, pictures keep their pixels) and played back.
+    QPicture recording;
+    {
+        QPainter recorder(&recording);
+        render(&recorder, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    }
+    // A recording plays back scaled from its own resolution to the device's: one sheet pixel then covers what it
+    // covers on the screen.
+    const double playback = double(painter.device()->logicalDpiX()) / recording.logicalDpiX();
+    const double scale = std::min({playback, printable.width() / width(), printable.height() / height()});
+    painter.save();
+    painter.translate(printable.left() + (printable.width() - width() * scale) / 2, printable.top());
+    painter.scale(scale / playback, scale / playback);
+    painter.drawPicture(0, 0, recording);
+    painter.restore();
+}
+
+void PrintHolding::closeEvent(QCloseEvent* event) {
+    if (!closed_) {
+        closed_ = true;
+        emit unloaded();
+    }
+    QWidget::closeEvent(event);
+}
+
+}  // namespace orv::adjustments::ui

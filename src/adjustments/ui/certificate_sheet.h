@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QDialog>
+#include <QImage>
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+#include "adjustments/certificate.h"
+#include "adjustments/certificate_layout.h"
+
+class QPainter;
+
+namespace orv {
+struct Session;
+}
+
+namespace orv::adjustments::ui {
+
+// The certificate sheet "Print Preview": a window laid out as the printed page, shown at 50, 75 or 100 % of its
+// design size with every control and font scaled alike, and printed from there at 100 %.
+class PrintHolding : public QWidget {
+    Q_OBJECT
+public:
+    // Builds the controls at design size and takes their geometry (CaptureControlGeometry).
+    PrintHolding(Session& session, QWidget* parent);
+    ~PrintHolding() override;
+
+    // The filled texts; an adjustment line is shown when it has a text.
+    void setTexts(const CertificateTexts& texts);
+    // imgSource and imgMarkup, fitted by the size of the measured picture.
+    void setPictures(const QImage& source, const QImage& markup, QSize measured);
+    // The picture imgSource or imgMarkup shows.
+    QImage picture(const QString& name) const;
+
+    // Lays the window out for PreviewZoom and shows it.
+    void zoomSize();
+    void ResizeTheControls();
+    void FitHoldingSource();
+    void FitHoldingMarkup();
+    // A Combo1 entry was chosen.
+    void SetPreviewZoom(const QString& entry);
+    // cmdPrint: printer choice, then the sheet at 100 % with the paper fonts, printed.
+    void PrintCertificateSheet();
+    // Draws the sheet as it shows now into a page's printable rectangle: at its true size, or smaller when it does
+    // not fit, keeping its proportions, centred at the top.
+    void paintPage(QPainter& painter, const QRectF& printable);
+
+    // The outer size at 100 %, pixels.
+    QSizeF designSize() const { return design_; }
+    double PreviewHeightRatio() const { return heightRatio_; }
+    double PreviewWidthRatio() const { return widthRatio_; }
+
+    // How a modal window is shown (the printer choice).
+    std::function<void(QDialog&)> runModal;
+    // The number on the sheet, for the print job's name.
+    QString certificateNumber;
+
+signals:
+    // The window closed (RestoreMainAfterPreview follows).
+    void unloaded();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    struct ControlGeometry {
+        QString name;  // empty for a control the sheet takes no geometry of
+        QRect rect;
+    };
+    void FitHolding(const QString& name);
+    void applyFont(QWidget* control, const SheetControl& design, double size);
+    void FitLabelToText(QWidget* control, const SheetControl& design);
+    void setPrintVisible(bool visible);
+    void finishPrint(const QString& printer);
+
+    Session& session_;
+    QSizeF design_;
+    std::vector<ControlGeometry> ControlGeometryTable;
+    double heightRatio_ = 1;
+    double widthRatio_ = 1;
+    QSize measured_;
+    bool placed_ = false;
+    bool closed_ = false;
+};
+
+}  // namespace orv::adjustments::ui

@@ -1,0 +1,286 @@
+// The certificate as the user reaches it: the toolbar picture on a graded stamp fills the sheet and shows it at
+// 75 %; the zoom box scales it; closing it gives the main window and the other windows back. Offscreen, with the
+// real grading services.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+#include <cmath>
+
+#include "adjustments/certificate_layout.h"
+#include "adjustments/certificate_number.h"
+#include "adjustments/chosen_adjustments.h"
+#include "adjustments/ui/adjustments_services.h"
+#include "adjustments/ui/adjustments_window.h"
+#include "adjustments/ui/certificate_sheet.h"
+// The grading services keep guarded pointers to these windows: their types must be complete here.
+#include "grading/ui/grade_scale_widget.h"
+#include "grading/ui/grading_services_impl.h"
+#include "grading/ui/zoom_popup.h"
+#include "markup/ui/markup_window.h"
+#include "markup/ui/source_window.h"
+#include "platform/data_codec.h"
+#include "shell/data_files.h"
+#include "shell/ui/main_window.h"
+#include "shell/ui/toolbar_picture.h"
+#include "support/graded_main_window.h"
+
+namespace orv::adjustments::ui {
+namespace {
+
+class CertificateWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QLocale::setDefault(QLocale::c());
+        ASSERT_TRUE(app.open(app.syntheticStampFile(QStringLiteral("stamp.bmp"))));
+        session().shell.StartUpDate = QDate(2024, 3, 5);
+        toolBox.setWindowTitle(QStringLiteral("Tool Box"));
+        toolBox.show();
+        app.services().toolBoxWindow = [this] { return &toolBox; };
+    }
+    void TearDown() override { QLocale::setDefault(QLocale::system()); }
+
+    Session& session() { return app.session; }
+    shell::ui::MainWindow& main() { return app.mainWindow(); }
+    PrintHolding* sheet() { return app.services().adjustments().certificateWindow(); }
+    QString sheetText(const char* name) {
+        const QString n = QString::fromLatin1(name);
+        if (auto* box = sheet()->findChild<QPlainTextEdit*>(n)) return box->toPlainText();
+        return sheet()->findChild<QLabel*>(n)->text();
+    }
+    double fontSize(const char* name) {
+        return sheet()->findChild<QWidget*>(QString::fromLatin1(name))->font().pointSizeF();
+    }
+    QSize outer() { return sheet()->frameGeometry().size(); }
+
+    void chooseAdjustments() {
+        main().action(QStringLiteral("mnuOpenGradeAdjustemts"))->trigger();
+        NewGradeAdjustments* w = app.services().adjustments().adjustmentsWindow();
+        ASSERT_NE(w, nullptr);
+        auto* categories = w->findChild<QListWidget*>(QStringLiteral("lstGradeCatagory"));
+        auto* offered = w->findChild<QListWidget*>(QStringLiteral("lstGradeAdjustment"));
+        for (int category : {0, 5}) {
+            categories->setCurrentRow(category);
+            offered->setCurrentRow(1);
+            w->AddAdjustment();
+        }
+        w->imgExit_Click();
+        QApplication::processEvents();
+    }
+
+    void clickPrintCertificate() {
+        QTest::mouseClick(main().picture(QStringLiteral("imgPrintCertificate")), Qt::LeftButton);
+        QApplication::processEvents();
+    }
+
+    // Chooses an entry of the zoom box as the user does: the list opens and the entry is clicked.
+    void chooseZoom(const char* entry) {
+        auto* combo = sheet()->findChild<QComboBox*>(QStringLiteral("Combo1"));
+        const int index = combo->findText(QString::fromLatin1(entry));
+        ASSERT_GE(index, 0);
+        combo->showPopup();
+        QAbstractItemView* list = combo->view();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(combo->model()->index(index, 0)).center());
+        QApplication::processEvents();
+    }
+
+    // The sheet's outer size is the design size times the zoom, within one pixel either way. The outer size counts
+    // the frame the window system reports (offscreen: 2 pixels each side), as the window's frameGeometry does.
+    void expectScale(double zoom) {
+        const QSizeF design = sheet()->designSize();
+        EXPECT_NEAR(outer().width(), design.width() * zoom, 1.0) << zoom;
+        EXPECT_NEAR(outer().height(), design.height() * zoom, 1.0) << zoom;
+        const double ratio = zoom == 1.0 ? 1.0 : sheet()->PreviewHeightRatio();
+        EXPECT_NEAR(ratio, zoom, 0.002);
+        EXPECT_DOUBLE_EQ(fontSize("lblTitle"), 16 * ratio) << zoom;
+        EXPECT_DOUBLE_EQ(fontSize("lblSubTitle"), 18 * ratio) << zoom;
+        EXPECT_DOUBLE_EQ(fontSize("txtUserNotes"), 9 * ratio) << zoom;
+        for (const char* label : {"lblVorantValue", "lblBalance", "Label6", "lblPath", "lblGradeAdjustments",
+                                  "lblCirtificateNumber", "lblLeft"})
+            EXPECT_DOUBLE_EQ(fontSize(label), 10.5 * ratio) << label << " at " << zoom;
+    }
+
+    orv::testing::GradedMainWindow app;
+    QWidget toolBox;
+};
+
+TEST_F(CertificateWindow, FilledFromTheResultPanelAndShownAtThreeQuarters) {
+    chooseAdjustments();
+    ASSERT_TRUE(session().adjustments.AdjustmentsActive);
+    main().findChild<QTextEdit*>(QStringLiteral("txtNotes"))->setPlainText(QStringLiteral("Fresh mint."));
+    clickPrintCertificate();
+    ASSERT_NE(sheet(), nullptr);
+    EXPECT_TRUE(sheet()->isVisible());
+    EXPECT_EQ(sheet()->windowTitle(), "Print Preview");
+    EXPECT_EQ(session().adjustments.PreviewZoom, 0.75);
+    expectScale(0.75);
+
+    EXPECT_EQ(sheetText("lblVorantValue"), main().resultText(QStringLiteral("lblVorantPlus")));
+    EXPECT_EQ(sheetText("lblAdjustedGradeValue"), main().resultText(QStringLiteral("lblAdjGrade")));
+    EXPECT_EQ(sheetText("lblAdjusted0Value"), "Thins - Small thin");
+    EXPECT_EQ(sheetText("lblAdjusted1Value"), "Colour - Fresh colour");
+    EXPECT_TRUE(sheet()->findChild<QLabel*>(QStringLiteral("lblAdjusted1Value"))->isVisible());
+    EXPECT_FALSE(sheet()->findChild<QLabel*>(QStringLiteral("lblAdjusted2Value"))->isVisible());
+    EXPECT_EQ(sheetText("lblTopValue"), main().resultText(QStringLiteral("lblTopSidePercent")));
+    EXPECT_EQ(sheetText("lblBalanceValue"), main().resultText(QStringLiteral("lblVH")));
+    EXPECT_FALSE(sheetText("lblHorzOffsetValue").isEmpty());
+    EXPECT_EQ(sheetText("lblResolution"), "300");
+    EXPECT_EQ(sheetText("lblCirtificateNumber"), "0000001");
+    EXPECT_EQ(sheetText("lblDate"), "March 05, 2024");
+    EXPECT_EQ(sheetText("lblPath"), "stamp.bmp");
+    EXPECT_EQ(sheetText("txtUserNotes"), "Fresh mint.");
+    EXPECT_EQ(sheetText("lblSubTitle"), "  Certificate of Measurement & Grading  ");
+    const auto stored = platform::DataCodec().decodeFile(session().paths.file(kCertificateNumberFileName));
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(*stored, "0000001\r\n");
+
+    // The two pictures, fitted by the measured picture's size and centred in the halves of the frame.
+    const QSize measured = session().workspace.picImage.picture().size();
+    auto* frame = sheet()->findChild<QWidget*>(QStringLiteral("Shape1"));
+    for (const char* name : {"imgSource", "imgMarkup"}) {
+        auto* picture = sheet()->findChild<QWidget*>(QString::fromLatin1(name));
+        EXPECT_FALSE(sheet()->picture(QString::fromLatin1(name)).isNull()) << name;
+        const QSize fitted = picture->size();
+        EXPECT_NEAR(double(fitted.width()) / fitted.height(), double(measured.width()) / measured.height(), 0.02);
+        const int halfCentre =
+            frame->x() + frame->width() / 4 + (QByteArray(name) == "imgMarkup" ? frame->width() / 2 : 0);
+        EXPECT_NEAR(picture->geometry().center().x(), halfCentre, 2) << name;
+    }
+
+    // The other windows step back; the main window's inputs are out of reach.
+    EXPECT_FALSE(app.services().markupWindow()->isVisible());
+    EXPECT_FALSE(toolBox.isVisible());
+    for (const char* name : {"imgOpen", "imgReload", "imgPaste", "imgPrintCertificate", "imgReCalculate", "Image2",
+                             "txtNotes", "mnuFile", "mnuEdit", "mnuView", "mnuCoversAndSheets"})
+        EXPECT_FALSE(main().isElementEnabled(QString::fromLatin1(name))) << name;
+    EXPECT_TRUE(main().isElementEnabled(QStringLiteral("mnuHelp")));
+    EXPECT_EQ(main().picture(QStringLiteral("imgOpen"))->look(), QLatin1Char('G'));
+    EXPECT_EQ(main().picture(QStringLiteral("imgPrintCertificate"))->look(), QLatin1Char('G'));
+    EXPECT_EQ(main().cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(CertificateWindow, TheZoomBoxScalesTheSheetAndItsFonts) {
+    clickPrintCertificate();
+    ASSERT_NE(sheet(), nullptr);
+    chooseZoom("50 %");
+    EXPECT_EQ(session().adjustments.PreviewZoom, 0.5);
+    expectScale(0.5);
+    chooseZoom("100 %");
+    expectScale(1.0);
+    chooseZoom("75 %");
+    expectScale(0.75);
+    // Typing into the box without choosing an entry changes nothing.
+    auto* combo = sheet()->findChild<QComboBox*>(QStringLiteral("Combo1"));
+    combo->lineEdit()->selectAll();
+    QTest::keyClicks(combo->lineEdit(), QStringLiteral("50 %"));
+    QApplication::processEvents();
+    EXPECT_EQ(session().adjustments.PreviewZoom, 0.75);
+    expectScale(0.75);
+}
+
+TEST_F(CertificateWindow, ClosingThePreviewGivesEverythingBack) {
+    app.services().ShowSourceWindow();
+    clickPrintCertificate();
+    ASSERT_NE(sheet(), nullptr);
+    EXPECT_FALSE(app.services().markupWindow()->sourceWindow(false)->isVisible());
+    sheet()->close();
+    QApplication::processEvents();
+    EXPECT_EQ(sheet(), nullptr);
+    EXPECT_TRUE(app.services().markupWindow()->isVisible());
+    EXPECT_TRUE(app.services().markupWindow()->sourceWindow(false)->isVisible());
+    EXPECT_TRUE(toolBox.isVisible());
+    EXPECT_TRUE(main().isVisible());
+    for (const char* name :
+         {"imgOpen", "imgReload", "imgPaste", "imgPrintCertificate", "imgReCalculate", "imgZoom", "Image2", "txtNotes",
+          "mnuFile", "mnuEdit", "mnuView", "mnuCoversAndSheets", "mnuOpenGradeAdjustemts"})
+        EXPECT_TRUE(main().isElementEnabled(QString::fromLatin1(name))) << name;
+    for (const char* name : {"imgOpen", "imgReload", "imgPaste", "imgPrintCertificate"})
+        EXPECT_EQ(main().picture(QString::fromLatin1(name))->look(), QLatin1Char('N')) << name;
+
+    // The next certificate takes the next number.
+    clickPrintCertificate();
+    ASSERT_NE(sheet(), nullptr);
+    EXPECT_EQ(sheetText("lblCirtificateNumber"), "0000002");
+}
+
+TEST_F(CertificateWindow, AGradingRunClosesTheSheet) {
+    clickPrintCertificate();
+    ASSERT_NE(sheet(), nullptr);
+    // The drop box stays open to a new picture while the sheet is shown.
+    main().handlers().DropImageFiles({app.syntheticStampFile(QStringLiteral("next.bmp"))});
+    QApplication::processEvents();
+    EXPECT_EQ(sheet(), nullptr);
+    ASSERT_TRUE(app.services().IsMarkupLoaded());
+    EXPECT_TRUE(app.services().markupWindow()->isVisible());
+    EXPECT_TRUE(main().isElementEnabled(QStringLiteral("imgOpen")));
+    EXPECT_TRUE(main().isElementEnabled(QStringLiteral("mnuFile")));
+}
+
+TEST_F(CertificateWindow, NothingToPrintForACoverNeverRecalculated) {
+    app.files.script({app.syntheticStampFile(QStringLiteral("cover.bmp"))});
+    main().handlers().LoadCoverImage();
+    ASSERT_TRUE(session().shell.CoversMode);
+    app.prompter.clear();
+    clickPrintCertificate();
+    EXPECT_EQ(sheet(), nullptr);
+    ASSERT_EQ(app.prompter.count(), 1);
+    EXPECT_EQ(app.prompter.last().title, "Nothing To Print");
+    EXPECT_EQ(app.prompter.last().icon, platform::PromptIcon::Information);
+    EXPECT_EQ(app.prompter.last().lines,
+              QStringList({"Nothing to Print!", "You must click on the 'ReCalculate' icon on the",
+                           "toolbar to grade it before you can print a certificate"}));
+    // Not left in its pressed look, and no number issued.
+    EXPECT_EQ(main().picture(QStringLiteral("imgPrintCertificate"))->look(), QLatin1Char('N'));
+    EXPECT_FALSE(QFile::exists(session().paths.file(kCertificateNumberFileName)));
+
+    app.services().ReCalculateMeasurement();
+    clickPrintCertificate();
+    EXPECT_NE(sheet(), nullptr);
+}
+
+TEST_F(CertificateWindow, ACounterThatCannotBeStoredOpensNoSheet) {
+    app.codec.failEncode = true;
+    app.prompter.clear();
+    clickPrintCertificate();
+    EXPECT_EQ(sheet(), nullptr);
+    ASSERT_EQ(app.prompter.count(), 1);
+    EXPECT_EQ(app.prompter.last().title, shell::kUnrecoverableErrorTitle);
+    // The lock stays; nothing was hidden.
+    EXPECT_TRUE(session().shell.MainWindowLocked);
+    EXPECT_FALSE(main().isElementEnabled(QStringLiteral("imgOpen")));
+    EXPECT_FALSE(main().isElementEnabled(QStringLiteral("mnuDisplaySettings")));
+    EXPECT_TRUE(app.services().markupWindow()->isVisible());
+    EXPECT_TRUE(toolBox.isVisible());
+}
+
+TEST_F(CertificateWindow, ADamagedCounterOpensNoSheet) {
+    ASSERT_TRUE(app.writeDataFile(kCertificateNumberFileName, "00x0054\r\n"));
+    app.prompter.clear();
+    clickPrintCertificate();
+    EXPECT_EQ(sheet(), nullptr);
+    ASSERT_EQ(app.prompter.count(), 1);
+    EXPECT_EQ(app.prompter.last().title, kCertificateNumberTitle);
+    EXPECT_FALSE(session().shell.MainWindowLocked);
+    EXPECT_TRUE(main().isElementEnabled(QStringLiteral("imgPrintCertificate")));
+    EXPECT_TRUE(app.services().markupWindow()->isVisible());
+}
+
+TEST_F(CertificateWindow, ARedResolutionBoxShowsNotAvailable) {
+    app.services().SetResolutionBoxRed(true);
+    clickPrintCertificate();
+    ASSERT_NE(sheet(), nullptr);
+    EXPECT_EQ(sheetText("lblResolution"), "N/A");
+}
+
+}  // namespace
+}  // namespace orv::adjustments::ui

@@ -1,0 +1,42 @@
+#include "support/graded_main_window.h"
+
+#include "support/synthetic_stamp.h"
+
+namespace orv::testing {
+
+GradedMainWindow::GradedMainWindow() {
+    start();
+    prompter.clear();
+}
+
+GradedMainWindow::~GradedMainWindow() {
+    services().UnloadAllWindows();
+    QApplication::processEvents();
+}
+
+QString GradedMainWindow::syntheticStampFile(const QString& name) {
+    SyntheticStampSpec spec;
+    spec.width = 420;
+    spec.height = 500;
+    spec.insetLeft = 36;
+    spec.insetRight = 54;
+    spec.insetTop = 45;
+    spec.insetBottom = 60;
+    spec.dpi = 300;
+    const QString path = QDir(folder()).filePath(name);
+    if (!SaveSyntheticStamp(MakeSyntheticStamp(spec), path)) return {};
+    return path;
+}
+
+bool GradedMainWindow::open(const QString& path) {
+    files.script({path});
+    if (!window->handlers().OpenImageFile) return false;
+    window->handlers().OpenImageFile();
+    return services().IsMarkupLoaded();
+}
+
+bool GradedMainWindow::writeDataFile(const QString& name, const QByteArray& plain) {
+    return platform::DataCodec().encodeToFile(plain, session.paths.file(name)).ok;
+}
+
+}  // namespace orv::testing

@@ -19,18 +19,6 @@ using numbers::ToInt16;
 using numbers::ToInt32;
 using outer_edges::EdgePoint;
 
-struct Rgb {
-    int red = 0, green = 0, blue = 0;
-};
-
-// "r,g,b" of a pixel-run sample, each part taken as the nearest whole number.
-Rgb SplitSample(const QString& text) {
-    const QStringList parts = text.split(QLatin1Char(','));
-    if (parts.size() < 3) Fail("pixel-run sample without three numbers");
-    return {ToInt16(numbers::ParseNumberOrFail(parts[0])), ToInt16(numbers::ParseNumberOrFail(parts[1])),
-            ToInt16(numbers::ParseNumberOrFail(parts[2]))};
-}
-
 // The start of a scan line: the first EdgePointList record of the side (all but the last record) lying on it.
 std::optional<int> ScanStart(const std::vector<EdgePoint>& list, char side, int line) {
     const bool rows = side == 'L' || side == 'R';
@@ -169,7 +157,7 @@ void RunSteps(Session& session) {
                         markX = l; markY = p - 2; cyanX = l; cyanY = p - 1; storeX = l; storeY = p - 2;
                         break;
                 }
-                const Rgb c = SplitSample(sample);
+                const SampleColour c = SplitSample(sample);
                 if (debug) picImage.pset(markX, markY, kMagenta);
                 if (!row) continue;  // a side without a margin colour has no margin test and no candidate
                 const int t = s.HScroll1;

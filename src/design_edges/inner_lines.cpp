@@ -103,11 +103,7 @@ QStringList ScanSide(Session& session, const SideSpec& spec, const outer_edges::
                 case 'T': sample = Get10Accross(session, static_cast<int16_t>(x), static_cast<int16_t>(y + 1)); break;
                 default: sample = Get10AccrossRtoL(session, static_cast<int16_t>(x), static_cast<int16_t>(y + 1)); break;
             }
-            const QStringList parts = sample.split(QLatin1Char(','));
-            if (parts.size() < 3) Fail("pixel-run sample without three numbers");
-            const int red = ToInt16(numbers::ParseNumberOrFail(parts[0]));
-            const int green = ToInt16(numbers::ParseNumberOrFail(parts[1]));
-            const int blue = ToInt16(numbers::ParseNumberOrFail(parts[2]));
+            const auto [red, green, blue] = SplitSample(sample);
             if (s.Debug) pic.pset(x, y, kMagenta);
             const int h = s.HScroll1;
             const bool margin = colour.Red - h < red && red < colour.Red + h && colour.Green - h < green &&
@@ -167,14 +163,26 @@ void BuildSide(Session& session, const SideSpec& spec, int64_t area, bool& fallb
     const QString pointFile = session.paths.lineDataFolder() + QLatin1String(spec.pointFile);
     if (QFile::exists(pointFile) && !QFile::remove(pointFile)) Fail("cannot delete " + pointFile.toStdString());
 
+    // The design edge: from the heavy-cancel merge with "Heavy Cancle" ticked, else from the normal scan. A side on
+    // which neither heavy-cancel scan found the edge has no centre to hold points against: it accepts none and so
+    // gets the fallback line.
+    bool listed = false;
     std::optional<int> D, u;
-    for (const auto& row : session.designEdges.DesignEdgeTable)
-        if (row.Side == sideText) D = row.Value;
+    if (s.HeavyCancle) {
+        for (const auto& row : session.designEdges.HeavyCancelEdgeTable)
+            if (row.Side == side) {
+                listed = true;
+                D = row.Found ? std::optional<int>(row.Value) : std::nullopt;
+            }
+    } else {
+        for (const auto& row : session.designEdges.DesignEdgeTable)
+            if (row.Side == sideText) listed = true, D = row.Value;
+    }
     for (const auto& row : outer.SideSpanTable)
         if (row.Side == side) u = row.Diff;
-    if (!D || !u) Fail("design-edge or side-span table without side " + std::string(1, side));
+    if (!listed || !u) Fail("design-edge or side-span table without side " + std::string(1, side));
 
-    const QStringList points = ScanSide(session, spec, *colour, *D, *u);
+    const QStringList points = D ? ScanSide(session, spec, *colour, *D, *u) : QStringList{};
     WriteWorkLines(pointFile, points);
 
     const QString fit = outer_edges::GetSideLineEndpoints(sideText, session.paths, session.outerEdges.deskew,

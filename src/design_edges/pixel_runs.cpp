@@ -1,5 +1,6 @@
 #include "design_edges/pixel_runs.h"
 
+#include <QStringList>
 #include <cmath>
 
 #include "foundation/numbers.h"
@@ -56,6 +57,14 @@ QString Get10Down(const PixelBuffer& buffer, shell::MeasurementSettings& setting
         shell::SetSlider(settings.hsBorderControlV, QStringLiteral("hsBorderControlV"),
                          numbers::ToInt16(static_cast<double>(d) - 1));
     return RunMean(buffer, settings.hsBorderControlV, x, y, 0, 1);
+}
+
+SampleColour SplitSample(const QString& sample) {
+    const QStringList parts = sample.split(QLatin1Char(','));
+    if (parts.size() < 3) Fail("pixel-run sample without three numbers");
+    return {numbers::ToInt16(numbers::ParseNumberOrFail(parts[0])),
+            numbers::ToInt16(numbers::ParseNumberOrFail(parts[1])),
+            numbers::ToInt16(numbers::ParseNumberOrFail(parts[2]))};
 }
 
 QString MagicButton1(const WorkPicture& picM1, PixelBuffer& buffer) {

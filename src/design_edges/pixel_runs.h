@@ -37,6 +37,15 @@ QString Get10Up(const PixelBuffer& buffer, shell::MeasurementSettings& settings,
 QString Get10Down(const PixelBuffer& buffer, shell::MeasurementSettings& settings, int16_t bottomOuterY1,
                   int pictureHeight, int16_t x, int16_t y);
 
+// The three means of a sample text: red, green and blue, each taken as the nearest 16-bit whole number. A text
+// without three numbers (the empty text of a trapped upward run, for one) is a StepFailure.
+struct SampleColour {
+    int16_t red = 0;
+    int16_t green = 0;
+    int16_t blue = 0;
+};
+SampleColour SplitSample(const QString& sample);
+
 // The mean brightness (blue + 3 green + 2 red) / 6 of picM1 over all but its last column and row, loading the
 // PixelBuffer from picM1 first; the text that lblM1 receives ("128.333333333333"). A picture one pixel wide or high
 // has nothing to average: a StepFailure.

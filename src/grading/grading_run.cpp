@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "design_edges/design_mint.h"
+#include "design_edges/heavy_cancel.h"
 #include "design_edges/inner_lines.h"
 #include "foundation/numbers.h"
 #include "grading/automatic_branch.h"
@@ -26,10 +27,9 @@ namespace orv::grading {
 outer_edges::DesignEdgeSteps ProgramDesignEdgeSteps() {
     outer_edges::DesignEdgeSteps steps;
     steps.GetDesignMint = design_edges::GetDesignMint;
-    // No heavy-cancel scans exist: with "Heavy Cancle" ticked the normal scan runs in their place.
-    steps.GetDesignEdgeAbove = design_edges::GetDesignMint;
-    steps.GetDesignEdgeBelow = [](Session&) {};
-    steps.MergeAboveBelow = [](Session&) {};
+    steps.GetDesignEdgeAbove = design_edges::GetDesignEdgeAbove;
+    steps.GetDesignEdgeBelow = design_edges::GetDesignEdgeBelow;
+    steps.MergeAboveBelow = design_edges::MergeAboveBelow;
     steps.CreateInnerAll = design_edges::CreateInnerAll;
     return steps;
 }

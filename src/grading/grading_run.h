@@ -111,8 +111,8 @@ struct RunSteps {
     std::function<void(const QString& step)> beforeStep;
 };
 
-// The program's design-edge steps: GetDesignMint and CreateInnerAll. "Heavy Cancle" has no scans of its own yet,
-// so the normal GetDesignMint stands in for them.
+// The program's design-edge steps: GetDesignMint, the heavy-cancel scans and merge (run by FindEdges while
+// "Heavy Cancle" is ticked) and CreateInnerAll.
 outer_edges::DesignEdgeSteps ProgramDesignEdgeSteps();
 
 // The grading run for one picture file: the set-up check, the picture, the reset of the previous picture's state,

@@ -229,13 +229,15 @@ TEST_F(AutomaticRun, TimeCheckWritesTheReportInItsOrder) {
     EXPECT_EQ(lines.value(at - 1), QStringLiteral("Overall Average'S = 0"));
 }
 
-// No heavy-cancel scans exist yet: with "Heavy Cancle" ticked the normal design-edge scan runs in their place.
-TEST_F(AutomaticRun, HeavyCancleStillFindsTheDesignEdges) {
+// With "Heavy Cancle" ticked the heavy-cancel scans find the design edges in place of the normal scan.
+TEST_F(AutomaticRun, HeavyCancleFindsTheDesignEdgesWithItsOwnScans) {
     session->settings.HeavyCancle = true;
     const SyntheticStampSpec spec = Spec(0);
     grade(save(spec, QStringLiteral("heavy.bmp")), QStringLiteral("heavy.bmp"));
     EXPECT_FALSE(prompter.titles().contains(QStringLiteral("Not Graded"))) << prompter.last().text().toStdString();
     ASSERT_TRUE(session->markup.loaded);
+    EXPECT_EQ(session->designEdges.HeavyCancelEdgeTable.size(), 4u);
+    EXPECT_TRUE(session->designEdges.DesignEdgeTable.empty());
     for (bool fallback : session->designEdges.InnerFallbackUsed) EXPECT_FALSE(fallback);
     const auto& L = session->markup.Lines;
     EXPECT_NEAR(L[markup::LI].X1 - L[markup::LO].X1, spec.insetLeft, 3);

@@ -1,0 +1,207 @@
+// A heavily cancelled stamp: three near-black bars cross the left margin into the design, a thin grey line runs
+// over part of the top margin. With "Heavy Cancle" ticked every inner line lies on its design edge; without it the
+// left inner line is pulled onto the bars, which is why the switch exists. Measured through the program's own
+// design-edge steps, and graded through the real grading services behind the main window.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <cmath>
+
+#include "grading/grading_run.h"
+#include "grading/ui/grade_scale_widget.h"
+#include "grading/ui/grading_services_impl.h"
+#include "grading/ui/zoom_popup.h"
+#include "markup/ui/markup_window.h"
+#include "outer_edges/find_edges.h"
+#include "platform/clock.h"
+#include "platform/fake_prompter.h"
+#include "platform/file_chooser.h"
+#include "platform/screens.h"
+#include "shell/ui/main_window.h"
+#include "support/line_truth.h"
+#include "support/session_fixture.h"
+#include "support/synthetic_stamp.h"
+
+namespace orv::design_edges {
+namespace {
+
+using orv::testing::AcrossError;
+using orv::testing::MakeSyntheticStamp;
+using orv::testing::SyntheticStamp;
+using orv::testing::SyntheticStampSpec;
+using orv::testing::TempSession;
+
+constexpr int kBorder = 15;
+
+SyntheticStampSpec CancelledSpec(bool perforated, double tilt) {
+    SyntheticStampSpec spec;
+    spec.width = 420;
+    spec.height = 500;
+    spec.insetLeft = 40;
+    spec.insetRight = 46;
+    spec.insetTop = 26;
+    spec.insetBottom = 28;
+    spec.surround = 20;
+    spec.perforated = perforated;
+    spec.tiltDegrees = tilt;
+    spec.dpi = 300;
+    return spec;
+}
+
+// Every pixel whose centre lies within width / 2 of the segment from a to b, in one flat colour.
+void DrawBar(QImage& image, QPointF a, QPointF b, double width, QRgb colour) {
+    const QPointF d = b - a;
+    const double length2 = QPointF::dotProduct(d, d);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QPointF p(x + 0.5, y + 0.5);
+            const double t = std::clamp(QPointF::dotProduct(p - a, d) / length2, 0.0, 1.0);
+            const QPointF q = a + t * d;
+            if (std::hypot(p.x() - q.x(), p.y() - q.y()) <= width / 2) image.setPixel(x, y, colour);
+        }
+}
+
+// The stamp with its cancellation. The bars, every channel at most 60 and 8 pixels wide, start 6 pixels inside the
+// left outer line (clear of the pixels the margin colour is read from) and run down and inward at 30 degrees to the
+// left edge, 140 pixels long; they cross the margin between 90 and 411 pixels below the top outer line, so the
+// first and last scan rows (30 pixels inside the top and bottom outer lines) meet the design edge clear of them.
+// The grey line, 3 pixels wide, runs 16 pixels inside the top outer line from just right of the design's left
+// edge over 250 pixels: the top side's first scan column across the design meets it before the design.
+SyntheticStamp CancelledStamp(const SyntheticStampSpec& spec) {
+    SyntheticStamp stamp = MakeSyntheticStamp(spec);
+    const auto& t = stamp.truth;
+    const QPointF down = (t.outerLeft.p2() - t.outerLeft.p1()) / t.outerLeft.length();
+    const QPointF right = (t.outerTop.p2() - t.outerTop.p1()) / t.outerTop.length();
+    const double rad = 30 * std::acos(-1.0) / 180;
+    const QPointF barDirection = std::cos(rad) * down + std::sin(rad) * right;
+    for (const double along : {90.0, 190.0, 290.0}) {
+        const QPointF start = t.outerLeft.p1() + along * down + 6 * right;
+        DrawBar(stamp.image, start, start + 140 * barDirection, 8, qRgb(40, 38, 46));
+    }
+    const QPointF greyStart = t.outerTop.p1() + (spec.insetLeft + 2) * right + 16 * down;
+    DrawBar(stamp.image, greyStart, greyStart + 250 * right, 3, qRgb(140, 140, 140));
+    return stamp;
+}
+
+// The measuring pipeline with the program's design-edge steps, on the picture as the grading run hands it over:
+// on its final border, with the run's border tolerance and the deskew's background tolerance.
+void Measure(Session& s, const SyntheticStamp& stamp, bool heavyCancle) {
+    s.workspace.picImage.setPicture(stamp.image);
+    FramePicture(s.workspace.picImage, kBorder, kBlack, s.workspace.picTemp);
+    s.workspace.picImage.setFrom(s.workspace.picTemp);
+    s.settings.HeavyCancle = heavyCancle;
+    shell::CopyRunSettings(s.settings);
+    s.settings.BackgroundTolerance = 60;
+    outer_edges::FindEdgesOptions options;
+    options.designEdges = grading::ProgramDesignEdgeSteps();
+    outer_edges::FindEdges(s, options);
+}
+
+// How far the left inner line's ends lie outward of the design edge (towards the paper edge), at their own rows.
+double OutwardOfDesign(const LineEnds& found, const QLineF& truth) {
+    const QLineF t = truth.translated(kBorder, kBorder);
+    const auto xAt = [&](double y) { return t.x1() + (y - t.y1()) / (t.y2() - t.y1()) * (t.x2() - t.x1()); };
+    return std::max(xAt(found.Y1) - found.X1, xAt(found.Y2) - found.X2);
+}
+
+struct Case {
+    const char* name;
+    SyntheticStampSpec spec;
+};
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CancelledStampLines : public ::testing::TestWithParam<Case> {};
+
+TEST_P(CancelledStampLines, HeavyCancleKeepsEveryInnerLineOnTheDesign) {
+    const SyntheticStamp stamp = CancelledStamp(GetParam().spec);
+    const auto& truth = stamp.truth;
+    {
+        TempSession s;
+        Measure(*s, stamp, true);
+        ASSERT_EQ(s->status.ErrorFlag, 0);
+        const auto& t = s->markup.LineTable;
+        EXPECT_LE(AcrossError(t[markup::LI], truth.innerLeft, kBorder, true), 3.0);
+        EXPECT_LE(AcrossError(t[markup::RI], truth.innerRight, kBorder, true), 3.0);
+        EXPECT_LE(AcrossError(t[markup::TI], truth.innerTop, kBorder, false), 3.0);
+        EXPECT_LE(AcrossError(t[markup::BI], truth.innerBottom, kBorder, false), 3.0);
+        for (bool fallback : s->designEdges.InnerFallbackUsed) EXPECT_FALSE(fallback);
+    }
+    {
+        TempSession s;
+        Measure(*s, stamp, false);
+        ASSERT_EQ(s->status.ErrorFlag, 0);
+        EXPECT_GT(OutwardOfDesign(s->markup.LineTable[markup::LI], truth.innerLeft), 3.0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stamps, CancelledStampLines,
+                         ::testing::Values(Case{"perforated", CancelledSpec(true, 0)},
+                                           Case{"imperforate", CancelledSpec(false, 0)},
+                                           Case{"leaning", CancelledSpec(true, 0.3)}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The same stamp opened through the File menu's handler of the real main window, with the hidden check box
+// "Heavy Cancle" ticked and then unticked: the margins shown follow the design, then the bars.
+class CancelledStampGraded : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Session& s = *session;
+        s.services.prompter = &prompter;
+        s.services.clock = &clock;
+        s.services.screens = &screens;
+        s.services.fileChooser = &files;
+        screens.setMonitors({platform::FakeScreenProvider::Monitor(0, 0, 1920, 1080, true)});
+        s.grading.gradeTable = {
+            {QStringLiteral("Low"), 0, 59}, {QStringLiteral("Mid"), 60, 79}, {QStringLiteral("High"), 80, 100}};
+        window = std::make_unique<shell::ui::MainWindow>(s, services);
+        services.attach(*window);
+    }
+    void TearDown() override {
+        services.UnloadAllWindows();
+        window.reset();
+    }
+    void open(const QString& path) {
+        files.script({path});
+        window->handlers().OpenImageFile();
+        ASSERT_FALSE(prompter.titles().contains(QStringLiteral("Not Graded"))) << prompter.last().text().toStdString();
+        ASSERT_TRUE(services.IsMarkupLoaded());
+    }
+
+    orv::testing::TempSession session;
+    platform::FakePrompter prompter;
+    platform::FakeClock clock;
+    platform::FakeScreenProvider screens;
+    platform::FakeFileChooser files;
+    grading::ui::GradingServicesImpl services{*session};
+    std::unique_ptr<shell::ui::MainWindow> window;
+};
+
+TEST_F(CancelledStampGraded, HeavyCancleSwitchKeepsTheLeftMarginOffTheBars) {
+    const SyntheticStampSpec spec = CancelledSpec(true, 0);
+    const QString path = QDir(session.folder()).filePath(QStringLiteral("cancelled.bmp"));
+    ASSERT_TRUE(orv::testing::SaveSyntheticStamp(CancelledStamp(spec), path));
+    auto* heavy = window->findChild<QCheckBox*>(QStringLiteral("cbHeavyCancle"));
+    ASSERT_NE(heavy, nullptr);
+
+    heavy->setChecked(true);
+    open(path);
+    const auto& L = session->markup.Lines;  // what the markup window's Line controls hold
+    EXPECT_NEAR(L[markup::LI].X1 - L[markup::LO].X1, spec.insetLeft, 3);
+    EXPECT_NEAR(L[markup::LI].X2 - L[markup::LO].X2, spec.insetLeft, 3);
+    EXPECT_NEAR(L[markup::RO].X1 - L[markup::RI].X1, spec.insetRight, 3);
+    EXPECT_NEAR(L[markup::TI].Y1 - L[markup::TO].Y1, spec.insetTop, 3);
+    EXPECT_NEAR(L[markup::TI].Y2 - L[markup::TO].Y2, spec.insetTop, 3);
+    EXPECT_NEAR(L[markup::BO].Y1 - L[markup::BI].Y1, spec.insetBottom, 3);
+    EXPECT_FALSE(session->designEdges.HeavyCancelEdgeTable.empty());
+
+    heavy->setChecked(false);
+    open(path);
+    const int leftMargin = std::min(L[markup::LI].X1 - L[markup::LO].X1, L[markup::LI].X2 - L[markup::LO].X2);
+    EXPECT_LT(leftMargin, spec.insetLeft - 3);
+}
+
+}  // namespace
+}  // namespace orv::design_edges

@@ -1,0 +1,277 @@
+// The two heavy-cancel scans and their merge on small generated stamps: marks drawn in the left margin on the first
+// or last scan row show what each scan steps over and where it stops.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <cmath>
+
+#include "design_edges/heavy_cancel.h"
+#include "grading/grading_run.h"
+#include "outer_edges/find_edges.h"
+#include "support/session_fixture.h"
+#include "support/synthetic_stamp.h"
+
+namespace orv::design_edges {
+namespace {
+
+using orv::testing::MakeSyntheticStamp;
+using orv::testing::SyntheticStamp;
+using orv::testing::SyntheticStampSpec;
+using orv::testing::TempSession;
+
+constexpr int kBorder = 15;
+
+SyntheticStampSpec SmallStamp() {
+    SyntheticStampSpec spec;
+    spec.width = 240;
+    spec.height = 260;
+    spec.insetLeft = 36;
+    spec.insetRight = 22;
+    spec.insetTop = 20;
+    spec.insetBottom = 24;
+    spec.surround = 12;
+    spec.dpi = 300;
+    return spec;
+}
+
+// Where the scans stop on a clean stamp: L and T at the first design pixel, R and B one pixel beyond the last (the
+// scan position whose pixel run, taken one pixel further out, first meets the design), on the bordered picture.
+struct Expected {
+    int left, right, top, bottom;
+};
+Expected DesignEdgesOf(const SyntheticStamp& stamp) {
+    const auto& t = stamp.truth;
+    return {static_cast<int>(std::lround(t.innerLeft.x1())) + kBorder,
+            static_cast<int>(std::lround(t.innerRight.x1())) + kBorder + 1,
+            static_cast<int>(std::lround(t.innerTop.y1())) + kBorder,
+            static_cast<int>(std::lround(t.innerBottom.y1())) + kBorder + 1};
+}
+
+// The measuring pipeline up to the design edge, as the grading run leaves the settings with "Heavy Cancle" ticked:
+// border tolerance 80, background tolerance 60 (the deskew's).
+void Prepare(Session& s, const SyntheticStamp& stamp) {
+    s.workspace.picImage.setPicture(stamp.image);
+    FramePicture(s.workspace.picImage, kBorder, kBlack, s.workspace.picTemp);
+    s.workspace.picImage.setFrom(s.workspace.picTemp);
+    s.settings.HeavyCancle = true;
+    s.settings.HScroll1 = 80;
+    s.settings.BackgroundTolerance = 60;
+    const auto none = [](Session&) {};
+    outer_edges::FindEdgesOptions options;
+    options.designEdges = {none, none, none, none, none};
+    outer_edges::FindEdges(s, options);
+    ASSERT_EQ(s.status.ErrorFlag, 0);
+}
+
+void Scan(Session& s) {
+    GetDesignEdgeAbove(s);
+    GetDesignEdgeBelow(s);
+    MergeAboveBelow(s);
+}
+
+const HeavyCancelRow& RowOf(const Session& s, char side) {
+    for (const auto& r : s.designEdges.HeavyCancelTable)
+        if (r.Side == side) return r;
+    throw std::runtime_error("no heavy-cancel row of the side");
+}
+
+// A strip of `colour` over the columns [from, to] (stamp picture, before the border) on the rows around the first
+// (or last) scan row of the left side, which lies 30 pixels inside the top (bottom) outer line.
+void LeftMarginStrip(SyntheticStamp& stamp, bool firstRow, int from, int to, QRgb colour) {
+    const int row =
+        static_cast<int>(std::lround(firstRow ? stamp.truth.outerTop.y1() + 30 : stamp.truth.outerBottom.y1() - 30));
+    const int left = static_cast<int>(std::lround(stamp.truth.outerLeft.x1()));
+    for (int y = row - 8; y <= row + 8; ++y)
+        for (int x = left + from; x <= left + to; ++x) stamp.image.setPixel(x, y, colour);
+}
+
+TEST(Scans, BothScansFindTheDesignEdgesOfACleanStamp) {
+    TempSession s;
+    const SyntheticStamp stamp = MakeSyntheticStamp(SmallStamp());
+    Prepare(*s, stamp);
+    Scan(*s);
+    ASSERT_EQ(s->status.ErrorFlag, 0);
+    const Expected e = DesignEdgesOf(stamp);
+    const std::pair<char, int> sides[] = {{'L', e.left}, {'R', e.right}, {'T', e.top}, {'B', e.bottom}};
+    ASSERT_EQ(s->designEdges.HeavyCancelEdgeTable.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+        const auto [side, value] = sides[i];
+        EXPECT_TRUE(RowOf(*s, side).AboveFound && RowOf(*s, side).BelowFound) << side;
+        EXPECT_EQ(RowOf(*s, side).Above, value) << side;
+        EXPECT_EQ(RowOf(*s, side).Below, value) << side;
+        const HeavyCancelEdgeRow& merged = s->designEdges.HeavyCancelEdgeTable[i];
+        EXPECT_EQ(merged.Side, side);
+        EXPECT_EQ(merged.Value, value) << side;
+        EXPECT_TRUE(merged.Found);
+    }
+    EXPECT_EQ(s->designEdges.EdgeChoiceSide, 'B');  // set for every merged row, equal results included
+}
+
+// Marks in the left margin on the first scan row: what the scan from above passes over and where it stops. The
+// design begins 36 pixels inside the outer line; the margin colour is sampled 2 and 3 pixels inside it.
+TEST(Scans, AboveStepsOverOneObstacleAndOverNearBlackInk) {
+    struct Mark {
+        int from, to;
+        QRgb colour;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Mark> marks;
+        int stop;  // columns inside the outer line where the scan stops, or -1 for the design edge
+    };
+    const QRgb grey = qRgb(130, 130, 130);
+    const Case cases[] = {
+        {"a thin grey line is stepped over", {{7, 9, grey}}, -1},
+        {"a second one is not", {{7, 9, grey}, {14, 16, grey}}, 14},
+        {"a grey band too wide to step over", {{6, 21, grey}}, 6},
+        // Every channel within the background tolerance (60) is near black and passed over; 61 is not.
+        {"near-black ink is passed over", {{6, 21, qRgb(60, 60, 60)}}, -1},
+        {"ink just above the tolerance is not", {{6, 21, qRgb(61, 40, 40)}}, 6},
+        // Red 255 lies outside the window from above whatever the margin colour (green and blue here lie inside it,
+        // and outside the skip's window).
+        {"red 255", {{6, 21, qRgb(255, 160, 140)}}, 6},
+    };
+    for (const Case& c : cases) {
+        TempSession s;
+        SyntheticStamp stamp = MakeSyntheticStamp(SmallStamp());
+        for (const Mark& m : c.marks) LeftMarginStrip(stamp, true, m.from, m.to, m.colour);
+        Prepare(*s, stamp);
+        Scan(*s);
+        ASSERT_EQ(s->status.ErrorFlag, 0) << c.name;
+        const int outerLeft = static_cast<int>(std::lround(stamp.truth.outerLeft.x1())) + kBorder;
+        const int expected = c.stop < 0 ? DesignEdgesOf(stamp).left : outerLeft + c.stop;
+        EXPECT_EQ(RowOf(*s, 'L').Above, expected) << c.name;
+        EXPECT_EQ(RowOf(*s, 'L').Below, DesignEdgesOf(stamp).left) << c.name;
+    }
+}
+
+// The scan from below counts red 255 as margin when every channel lies within H of the margin colour; the scan from
+// above never does. Marks on both the first and the last scan row: the two results differ by the mark's distance
+// from the design edge, and the left side's choice takes the smaller, the mark.
+TEST(Scans, RedAtFullStrengthIsMarginOnlyFromBelow) {
+    TempSession s;
+    SyntheticStamp stamp = MakeSyntheticStamp(SmallStamp());
+    LeftMarginStrip(stamp, true, 6, 21, qRgb(255, 160, 140));
+    LeftMarginStrip(stamp, false, 6, 21, qRgb(255, 160, 140));
+    Prepare(*s, stamp);
+    Scan(*s);
+    ASSERT_EQ(s->status.ErrorFlag, 0);
+    const int outerLeft = static_cast<int>(std::lround(stamp.truth.outerLeft.x1())) + kBorder;
+    EXPECT_EQ(RowOf(*s, 'L').Above, outerLeft + 6);
+    EXPECT_EQ(RowOf(*s, 'L').Below, DesignEdgesOf(stamp).left);
+    EXPECT_EQ(s->designEdges.HeavyCancelEdgeTable[0].Value, outerLeft + 6);
+}
+
+// A top design edge below the top fifth of the picture is out of the top scans' reach: neither scan finds it. The
+// side keeps no value (not the right side's x, not the earlier run's value) and its inner line is the fallback 12
+// pixels inside the top outer line.
+TEST(Scans, ASideWithNoFindGetsTheFallbackLineNeverAnotherSidesValue) {
+    // A first run that finds every side, so that a stale value would be at hand.
+    TempSession s;
+    Prepare(*s, MakeSyntheticStamp(SmallStamp()));
+    Scan(*s);
+    ASSERT_TRUE(s->designEdges.HeavyCancelEdgeTable[2].Found);
+
+    SyntheticStampSpec spec = SmallStamp();
+    spec.insetTop = 90;
+    const SyntheticStamp stamp = MakeSyntheticStamp(spec);
+    s->workspace.picImage.setPicture(stamp.image);
+    FramePicture(s->workspace.picImage, kBorder, kBlack, s->workspace.picTemp);
+    s->workspace.picImage.setFrom(s->workspace.picTemp);
+    outer_edges::FindEdgesOptions options;
+    options.designEdges = grading::ProgramDesignEdgeSteps();
+    outer_edges::FindEdges(*s, options);
+    ASSERT_EQ(s->status.ErrorFlag, 0);
+
+    EXPECT_FALSE(RowOf(*s, 'T').AboveFound);
+    EXPECT_FALSE(RowOf(*s, 'T').BelowFound);
+    EXPECT_EQ(RowOf(*s, 'T').Above, 0);
+    EXPECT_EQ(RowOf(*s, 'T').Below, 0);
+    const HeavyCancelEdgeRow& top = s->designEdges.HeavyCancelEdgeTable[2];
+    EXPECT_EQ(top.Side, 'T');
+    EXPECT_FALSE(top.Found);
+    // The other sides are found as before.
+    EXPECT_EQ(s->designEdges.HeavyCancelEdgeTable[1].Value, DesignEdgesOf(stamp).right);
+
+    int first = 0;
+    for (const auto& r : s->outerEdges.outer.SideSpanTable)
+        if (r.Side == 'T') first = r.First;
+    EXPECT_TRUE(s->designEdges.InnerFallbackUsed[2]);
+    const LineEnds ti = s->markup.LineTable[markup::TI];
+    EXPECT_EQ(ti.Y1, first + 12);
+    EXPECT_EQ(ti.Y2, first + 12);
+    // The other inner lines lie on their design edges.
+    EXPECT_FALSE(s->designEdges.InnerFallbackUsed[0]);
+    EXPECT_NEAR(s->markup.LineTable[markup::LI].X1, stamp.truth.innerLeft.x1() + kBorder, 1.0);
+}
+
+TEST(Merge, OneFoundValueIsUsedAndNoneLeavesTheSideWithout) {
+    TempSession s;
+    s->designEdges.HeavyCancelTable = {
+        {'L', 100, 100, true, true},
+        {'R', 300, 310, true, true},  // d 10: the right side takes the smaller
+        {'T', 0, 50, false, true},
+        {'B', 400, 0, true, false},
+    };
+    s->designEdges.HeavyCancelEdgeTable.assign(6, HeavyCancelEdgeRow{'X', 9, true});  // a longer earlier table
+    MergeAboveBelow(*s);
+    ASSERT_EQ(s->status.ErrorFlag, 0);
+    const auto& merged = s->designEdges.HeavyCancelEdgeTable;
+    ASSERT_EQ(merged.size(), 4u);
+    EXPECT_EQ(merged[0].Value, 100);
+    EXPECT_EQ(merged[1].Value, 300);
+    EXPECT_EQ(merged[2].Value, 50);
+    EXPECT_EQ(merged[3].Value, 400);
+    for (const auto& r : merged) EXPECT_TRUE(r.Found);
+
+    s->designEdges.HeavyCancelTable = {{'L', 0, 0, false, false}};
+    MergeAboveBelow(*s);
+    ASSERT_EQ(s->designEdges.HeavyCancelEdgeTable.size(), 1u);
+    EXPECT_FALSE(s->designEdges.HeavyCancelEdgeTable[0].Found);
+}
+
+TEST(Scans, DebugWritesTheTwoScanTablesAndTheMerge) {
+    TempSession s;
+    const SyntheticStamp stamp = MakeSyntheticStamp(SmallStamp());
+    Prepare(*s, stamp);
+    s->settings.Debug = true;
+    Scan(*s);
+    ASSERT_EQ(s->status.ErrorFlag, 0);
+    const Expected e = DesignEdgesOf(stamp);
+    const auto read = [&s](const char* name) {
+        QFile f(s->paths.outputFile(QLatin1String(name)));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+        return QString::fromLatin1(f.readAll());
+    };
+    // After the scan from above the Below values are those of the rebuilt table: 0.
+    EXPECT_EQ(read("tod.txt"), QStringLiteral("L, %1, 0\r\nR, %2, 0\r\nT, %3, 0\r\nB, %4, 0\r\n")
+                                   .arg(e.left)
+                                   .arg(e.right)
+                                   .arg(e.top)
+                                   .arg(e.bottom));
+    EXPECT_EQ(read("bod.txt"), QStringLiteral("L, %1, %1\r\nR, %2, %2\r\nT, %3, %3\r\nB, %4, %4\r\n")
+                                   .arg(e.left)
+                                   .arg(e.right)
+                                   .arg(e.top)
+                                   .arg(e.bottom));
+    EXPECT_EQ(read("TorB.txt"),
+              QStringLiteral("L, %1\r\nR, %2\r\nT, %3\r\nB, %4\r\n").arg(e.left).arg(e.right).arg(e.top).arg(e.bottom));
+}
+
+TEST(ScansFail, WithoutTheirTablesAndPassFailuresOnWithSkipErrorTrap) {
+    TempSession s;
+    s->workspace.picImage.makeBlank(100, 100, PackColour(200, 190, 170));
+    s->workspace.pixelBuffer.load(s->workspace.picImage);
+    for (const auto step : {GetDesignEdgeAbove, GetDesignEdgeBelow, MergeAboveBelow}) {
+        s->status.ErrorFlag = 0;
+        step(*s);
+        EXPECT_EQ(s->status.ErrorFlag, 1);
+    }
+    s->status.ErrorFlag = 0;
+    s->status.SkipErrorTrap = true;
+    EXPECT_THROW(GetDesignEdgeAbove(*s), StepFailure);
+    EXPECT_THROW(MergeAboveBelow(*s), StepFailure);
+}
+
+}  // namespace
+}  // namespace orv::design_edges

@@ -4,8 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "design_edges/design_mint.h"
-#include "design_edges/inner_lines.h"
+#include "grading/grading_run.h"
 #include "outer_edges/find_edges.h"
 #include "shell/session.h"
 #include "support/synthetic_stamp.h"
@@ -15,15 +14,15 @@ namespace orv::design_edges::testing {
 // The final black border the grading run puts round the straightened picture.
 constexpr int kBorder = 15;
 
-// Puts the picture on its final black border and runs the measuring pipeline with the program's design-edge steps,
-// without the deskew: the picture is measured as generated (a tilted stamp stays tilted).
+// Puts the picture on its final black border and runs the measuring pipeline with the program's design-edge steps
+// (the heavy-cancel ones while "Heavy Cancle" is ticked), without the deskew: the picture is measured as generated (a
+// tilted stamp stays tilted).
 inline void Measure(Session& s, const QImage& picture) {
     s.workspace.picImage.setPicture(picture);
     FramePicture(s.workspace.picImage, kBorder, kBlack, s.workspace.picTemp);
     s.workspace.picImage.setFrom(s.workspace.picTemp);
     outer_edges::FindEdgesOptions options;
-    options.designEdges.GetDesignMint = GetDesignMint;
-    options.designEdges.CreateInnerAll = CreateInnerAll;
+    options.designEdges = grading::ProgramDesignEdgeSteps();
     outer_edges::FindEdges(s, options);
 }
 

@@ -6,33 +6,33 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QTemporaryDir>
 #include <cmath>
 
-#include "grading/grading_run.h"
 #include "grading/ui/grade_scale_widget.h"
 #include "grading/ui/grading_services_impl.h"
 #include "grading/ui/zoom_popup.h"
 #include "markup/ui/markup_window.h"
+#include "measure_fixture.h"
 #include "outer_edges/find_edges.h"
 #include "platform/clock.h"
 #include "platform/fake_prompter.h"
 #include "platform/file_chooser.h"
 #include "platform/screens.h"
 #include "shell/ui/main_window.h"
-#include "support/line_truth.h"
+#include "shell/ui/program.h"
 #include "support/session_fixture.h"
 #include "support/synthetic_stamp.h"
 
 namespace orv::design_edges {
 namespace {
 
-using orv::testing::AcrossError;
 using orv::testing::MakeSyntheticStamp;
 using orv::testing::SyntheticStamp;
 using orv::testing::SyntheticStampSpec;
 using orv::testing::TempSession;
-
-constexpr int kBorder = 15;
+using testing::AcrossError;
+using testing::kBorder;
 
 SyntheticStampSpec CancelledSpec(bool perforated, double tilt) {
     SyntheticStampSpec spec;
@@ -46,6 +46,17 @@ SyntheticStampSpec CancelledSpec(bool perforated, double tilt) {
     spec.perforated = perforated;
     spec.tiltDegrees = tilt;
     spec.dpi = 300;
+    return spec;
+}
+
+// The cancelled stamp with a postmark too: its ring on the design's top-right corner crosses the top and right
+// margins; its three wavy lines cross the left margin among the bars. They lie below the top side's scans, whose
+// one step-over per side a wavy line would otherwise take in the corner column left of the design, leaving the grey
+// line to be taken for the design edge.
+SyntheticStampSpec Postmarked() {
+    SyntheticStampSpec spec = CancelledSpec(true, 0);
+    spec.postmark.enabled = true;
+    spec.postmark.lineOffset = 1.6;
     return spec;
 }
 
@@ -84,18 +95,13 @@ SyntheticStamp CancelledStamp(const SyntheticStampSpec& spec) {
     return stamp;
 }
 
-// The measuring pipeline with the program's design-edge steps, on the picture as the grading run hands it over:
-// on its final border, with the run's border tolerance and the deskew's background tolerance.
+// The measuring pipeline on the picture as the grading run hands it over: the run's border tolerance for the switch,
+// the deskew's background tolerance.
 void Measure(Session& s, const SyntheticStamp& stamp, bool heavyCancle) {
-    s.workspace.picImage.setPicture(stamp.image);
-    FramePicture(s.workspace.picImage, kBorder, kBlack, s.workspace.picTemp);
-    s.workspace.picImage.setFrom(s.workspace.picTemp);
     s.settings.HeavyCancle = heavyCancle;
     shell::CopyRunSettings(s.settings);
     s.settings.BackgroundTolerance = 60;
-    outer_edges::FindEdgesOptions options;
-    options.designEdges = grading::ProgramDesignEdgeSteps();
-    outer_edges::FindEdges(s, options);
+    testing::Measure(s, stamp.image);
 }
 
 // How far the left inner line's ends lie outward of the design edge (towards the paper edge), at their own rows.
@@ -123,10 +129,10 @@ TEST_P(CancelledStampLines, HeavyCancleKeepsEveryInnerLineOnTheDesign) {
         Measure(*s, stamp, true);
         ASSERT_EQ(s->status.ErrorFlag, 0);
         const auto& t = s->markup.LineTable;
-        EXPECT_LE(AcrossError(t[markup::LI], truth.innerLeft, kBorder, true), 3.0);
-        EXPECT_LE(AcrossError(t[markup::RI], truth.innerRight, kBorder, true), 3.0);
-        EXPECT_LE(AcrossError(t[markup::TI], truth.innerTop, kBorder, false), 3.0);
-        EXPECT_LE(AcrossError(t[markup::BI], truth.innerBottom, kBorder, false), 3.0);
+        EXPECT_LE(AcrossError(t[markup::LI], truth.innerLeft, true), 3.0);
+        EXPECT_LE(AcrossError(t[markup::RI], truth.innerRight, true), 3.0);
+        EXPECT_LE(AcrossError(t[markup::TI], truth.innerTop, false), 3.0);
+        EXPECT_LE(AcrossError(t[markup::BI], truth.innerBottom, false), 3.0);
         for (bool fallback : s->designEdges.InnerFallbackUsed) EXPECT_FALSE(fallback);
     }
     {
@@ -140,62 +146,60 @@ TEST_P(CancelledStampLines, HeavyCancleKeepsEveryInnerLineOnTheDesign) {
 INSTANTIATE_TEST_SUITE_P(Stamps, CancelledStampLines,
                          ::testing::Values(Case{"perforated", CancelledSpec(true, 0)},
                                            Case{"imperforate", CancelledSpec(false, 0)},
-                                           Case{"leaning", CancelledSpec(true, 0.3)}),
+                                           Case{"leaning", CancelledSpec(true, 0.3)}, Case{"postmarked", Postmarked()}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The same stamp opened through the File menu's handler of the real main window, with the hidden check box
+// The same stamp opened through the File menu's handler of the program as main builds it, with the hidden check box
 // "Heavy Cancle" ticked and then unticked: the margins shown follow the design, then the bars.
 class CancelledStampGraded : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Session& s = *session;
-        s.services.prompter = &prompter;
-        s.services.clock = &clock;
-        s.services.screens = &screens;
-        s.services.fileChooser = &files;
+    CancelledStampGraded() : program(ProgramPaths::At(folder.path(), orv::testing::BuiltDataFolder()), Fakes()) {
         screens.setMonitors({platform::FakeScreenProvider::Monitor(0, 0, 1920, 1080, true)});
-        s.grading.gradeTable = {
-            {QStringLiteral("Low"), 0, 59}, {QStringLiteral("Mid"), 60, 79}, {QStringLiteral("High"), 80, 100}};
-        window = std::make_unique<shell::ui::MainWindow>(s, services);
-        services.attach(*window);
-    }
-    void TearDown() override {
-        services.UnloadAllWindows();
-        window.reset();
     }
     void open(const QString& path) {
         files.script({path});
-        window->handlers().OpenImageFile();
+        program.window().handlers().OpenImageFile();
         ASSERT_FALSE(prompter.titles().contains(QStringLiteral("Not Graded"))) << prompter.last().text().toStdString();
-        ASSERT_TRUE(services.IsMarkupLoaded());
+        ASSERT_TRUE(program.grading().IsMarkupLoaded());
     }
 
-    orv::testing::TempSession session;
+    QTemporaryDir folder;
     platform::FakePrompter prompter;
     platform::FakeClock clock;
     platform::FakeScreenProvider screens;
     platform::FakeFileChooser files;
-    grading::ui::GradingServicesImpl services{*session};
-    std::unique_ptr<shell::ui::MainWindow> window;
+    shell::ui::Program program;
+
+private:
+    platform::Services Fakes() {
+        platform::Services fakes;
+        fakes.prompter = &prompter;
+        fakes.clock = &clock;
+        fakes.screens = &screens;
+        fakes.fileChooser = &files;
+        return fakes;
+    }
 };
 
 TEST_F(CancelledStampGraded, HeavyCancleSwitchKeepsTheLeftMarginOffTheBars) {
-    const SyntheticStampSpec spec = CancelledSpec(true, 0);
-    const QString path = QDir(session.folder()).filePath(QStringLiteral("cancelled.bmp"));
+    ASSERT_EQ(program.StartUp(), shell::StartupOutcome::Ready);
+    const SyntheticStampSpec spec = Postmarked();
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("cancelled.bmp"));
     ASSERT_TRUE(orv::testing::SaveSyntheticStamp(CancelledStamp(spec), path));
-    auto* heavy = window->findChild<QCheckBox*>(QStringLiteral("cbHeavyCancle"));
+    auto* heavy = program.window().findChild<QCheckBox*>(QStringLiteral("cbHeavyCancle"));
     ASSERT_NE(heavy, nullptr);
+    Session& s = program.session();
 
     heavy->setChecked(true);
     open(path);
-    const auto& L = session->markup.Lines;  // what the markup window's Line controls hold
+    const auto& L = s.markup.Lines;  // what the markup window's Line controls hold
     EXPECT_NEAR(L[markup::LI].X1 - L[markup::LO].X1, spec.insetLeft, 3);
     EXPECT_NEAR(L[markup::LI].X2 - L[markup::LO].X2, spec.insetLeft, 3);
     EXPECT_NEAR(L[markup::RO].X1 - L[markup::RI].X1, spec.insetRight, 3);
     EXPECT_NEAR(L[markup::TI].Y1 - L[markup::TO].Y1, spec.insetTop, 3);
     EXPECT_NEAR(L[markup::TI].Y2 - L[markup::TO].Y2, spec.insetTop, 3);
     EXPECT_NEAR(L[markup::BO].Y1 - L[markup::BI].Y1, spec.insetBottom, 3);
-    EXPECT_FALSE(session->designEdges.HeavyCancelEdgeTable.empty());
+    EXPECT_EQ(s.designEdges.HeavyCancelEdgeTable.size(), 4u);
 
     heavy->setChecked(false);
     open(path);

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "design_edges/heavy_cancel.h"
-#include "grading/grading_run.h"
+#include "measure_fixture.h"
 #include "outer_edges/find_edges.h"
 #include "support/session_fixture.h"
 #include "support/synthetic_stamp.h"
@@ -19,7 +19,7 @@ using orv::testing::SyntheticStamp;
 using orv::testing::SyntheticStampSpec;
 using orv::testing::TempSession;
 
-constexpr int kBorder = 15;
+using testing::kBorder;
 
 SyntheticStampSpec SmallStamp() {
     SyntheticStampSpec spec;
@@ -175,12 +175,7 @@ TEST(Scans, ASideWithNoFindGetsTheFallbackLineNeverAnotherSidesValue) {
     SyntheticStampSpec spec = SmallStamp();
     spec.insetTop = 90;
     const SyntheticStamp stamp = MakeSyntheticStamp(spec);
-    s->workspace.picImage.setPicture(stamp.image);
-    FramePicture(s->workspace.picImage, kBorder, kBlack, s->workspace.picTemp);
-    s->workspace.picImage.setFrom(s->workspace.picTemp);
-    outer_edges::FindEdgesOptions options;
-    options.designEdges = grading::ProgramDesignEdgeSteps();
-    outer_edges::FindEdges(*s, options);
+    testing::Measure(*s, stamp.image);
     ASSERT_EQ(s->status.ErrorFlag, 0);
 
     EXPECT_FALSE(RowOf(*s, 'T').AboveFound);

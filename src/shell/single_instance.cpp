@@ -3,11 +3,14 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QStandardPaths>
+#include <QThread>
 
 #include "platform/data_codec.h"
 #include "shell/data_files.h"
@@ -19,7 +22,10 @@ namespace orv::shell {
 namespace {
 
 constexpr int kFillerLength = 1848;
-constexpr int kConnectTimeoutMs = 1500;
+// How long a later start keeps trying to reach the running instance, which may itself be a moment away from
+// listening (it took the lock an instant before).
+constexpr int kReachRunningInstanceMs = 3000;
+constexpr int kConnectAttemptMs = 200;
 const QByteArray kRaiseRequest = QByteArrayLiteral("raise\n");
 
 QString Filler(const QString& token) {
@@ -29,6 +35,24 @@ QString Filler(const QString& token) {
     while (f.size() < kFillerLength) f += phrase;
     f.truncate(kFillerLength);
     return f;
+}
+
+// Asks the instance listening on `name` to come forward; false when nobody answered in time.
+bool AskForward(const QString& name) {
+    const QDeadlineTimer deadline(kReachRunningInstanceMs);
+    while (true) {
+        QLocalSocket socket;
+        socket.connectToServer(name);
+        if (socket.waitForConnected(kConnectAttemptMs)) {
+            socket.write(kRaiseRequest);
+            const bool sent = socket.waitForBytesWritten(kConnectAttemptMs);
+            socket.disconnectFromServer();
+            if (socket.state() != QLocalSocket::UnconnectedState) socket.waitForDisconnected(kConnectAttemptMs);
+            return sent;
+        }
+        if (deadline.hasExpired()) return false;
+        QThread::msleep(50);
+    }
 }
 
 }  // namespace
@@ -42,10 +66,10 @@ QString MarkerCaptionOf(const QByteArray& plain) {
     return first.section(QStringLiteral("~#"), 0, 0);
 }
 
-QString InstanceSocketName(const QString& caption) {
-    // The caption may hold any character; a hash keeps the name a valid file name. Captions compare without regard
-    // to case, as window titles were found.
-    const QByteArray hash = QCryptographicHash::hash(caption.toLower().toUtf8(), QCryptographicHash::Sha1).toHex();
+QString InstanceSocketName(const QString& programFolder) {
+    // The folder may hold any character; a hash keeps the name a valid file name.
+    const QString folder = QDir(programFolder).absolutePath();
+    const QByteArray hash = QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha1).toHex();
     const QString name = QStringLiteral("orvalis3-") + QString::fromLatin1(hash.left(16));
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (!runtime.isEmpty() && QDir().mkpath(runtime)) return QDir(runtime).filePath(name);
@@ -62,25 +86,31 @@ SingleInstance::~SingleInstance() {
 
 bool SingleInstance::listening() const { return server_ && server_->isListening(); }
 
+bool SingleInstance::holdsLock() const { return lock_ && lock_->isLocked(); }
+
+bool SingleInstance::takeLock() {
+    if (holdsLock()) return true;
+    lock_ = std::make_unique<QLockFile>(session_.paths.file(kInstanceLockName));
+    // Never stale by age: an instance may run for weeks. A lock whose process has ended is stale all the same.
+    lock_->setStaleLockTime(0);
+    return lock_->tryLock(0);
+}
+
 bool SingleInstance::AnotherInstanceRunning() {
     markerCaption_.clear();
     const QString marker = session_.paths.file(kInstanceMarkerName);
-    if (!QFile::exists(marker)) return false;
-    // A marker that cannot be decoded is stale; nothing is shown.
-    if (!session_.services.codec) return false;
-    const std::optional<QByteArray> plain = session_.services.codec->decodeFile(marker);
-    if (!plain) return false;
-    markerCaption_ = MarkerCaptionOf(*plain);
-    if (markerCaption_.isEmpty()) return false;
-
-    QLocalSocket socket;
-    socket.connectToServer(InstanceSocketName(markerCaption_));
-    if (!socket.waitForConnected(kConnectTimeoutMs)) return false;
-    socket.write(kRaiseRequest);
-    const bool sent = socket.waitForBytesWritten(kConnectTimeoutMs);
-    socket.disconnectFromServer();
-    if (socket.state() != QLocalSocket::UnconnectedState) socket.waitForDisconnected(kConnectTimeoutMs);
-    return sent;
+    // The marker tells which caption the running instance had; the lock alone decides whether one runs.
+    if (QFile::exists(marker) && session_.services.codec) {
+        if (const std::optional<QByteArray> plain = session_.services.codec->decodeFile(marker))
+            markerCaption_ = MarkerCaptionOf(*plain);
+    }
+    if (takeLock()) return false;
+    if (lock_->error() != QLockFile::LockFailedError) {
+        // The folder allows no lock file (read-only, full): nothing can be told apart, so this start goes on.
+        return false;
+    }
+    AskForward(InstanceSocketName(session_.paths.programFolder));
+    return true;
 }
 
 void SingleInstance::WriteInstanceMarker(const QString& caption) {
@@ -93,24 +123,26 @@ void SingleInstance::WriteInstanceMarker(const QString& caption) {
     if (session_.services.codec)
         written = session_.services.codec->encodeToFile(text, session_.paths.file(kInstanceMarkerName));
     if (!written) {
-        ShowCodedError(session_, QStringLiteral("OvlA1480"),
-                       written.reason.isEmpty() ? QString()
-                                                : FileWriteFailure(kInstanceMarkerName, written.reason).sentence());
+        ShowCodedError(
+            session_, QStringLiteral("OvlA1480"),
+            written.reason.isEmpty() ? QString() : FileWriteFailure(kInstanceMarkerName, written.reason).sentence());
     } else {
         wroteMarker_ = true;
         writtenText_ = text;
     }
+    // Start-up skips the check when the decimal symbol could not be stored; the lock is still taken when free.
+    if (takeLock()) listen();
+}
 
-    if (server_) {
-        server_->close();
-        delete server_;
-        server_ = nullptr;
-    }
+void SingleInstance::listen() {
+    if (listening()) return;
+    delete server_;
     server_ = new QLocalServer(this);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
-    const QString name = InstanceSocketName(caption);
+    const QString name = InstanceSocketName(session_.paths.programFolder);
     if (!server_->listen(name)) {
-        // A socket file left by an instance that ended without closing it; nobody answered on it in the check.
+        // A socket file left by an instance that ended without closing it: this instance holds the lock, so
+        // nobody else listens there.
         QLocalServer::removeServer(name);
         server_->listen(name);
     }
@@ -127,15 +159,18 @@ void SingleInstance::onNewConnection() {
 
 void SingleInstance::DeleteInstanceMarker() {
     if (server_) server_->close();
-    if (!wroteMarker_) return;
-    wroteMarker_ = false;
-    const QString marker = session_.paths.file(kInstanceMarkerName);
-    // Another instance may have replaced the marker meanwhile; that one is not ours to delete.
-    if (session_.services.codec) {
-        const std::optional<QByteArray> plain = session_.services.codec->decodeFile(marker);
-        if (plain && *plain != writtenText_) return;
+    if (wroteMarker_) {
+        wroteMarker_ = false;
+        const QString marker = session_.paths.file(kInstanceMarkerName);
+        // Another instance may have replaced the marker meanwhile; that one is not ours to delete.
+        bool ours = true;
+        if (session_.services.codec) {
+            const std::optional<QByteArray> plain = session_.services.codec->decodeFile(marker);
+            ours = !plain || *plain == writtenText_;
+        }
+        if (ours) QFile::remove(marker);
     }
-    QFile::remove(marker);
+    if (lock_) lock_->unlock();
 }
 
 }  // namespace orv::shell

@@ -45,9 +45,11 @@ TEST(InstanceMarker, TextHoldsTheCaptionAndAFixedLengthFiller) {
     EXPECT_EQ(shell::MarkerCaptionOf(""), QString());
 }
 
-TEST(InstanceMarker, SocketNameIsPerCaptionAndIgnoresCase) {
-    EXPECT_EQ(shell::InstanceSocketName("Orvalis v3.0"), shell::InstanceSocketName("ORVALIS V3.0"));
-    EXPECT_NE(shell::InstanceSocketName("Orvalis v3.0"), shell::InstanceSocketName("Orvalis"));
+TEST(InstanceMarker, SocketNameIsPerProgramFolder) {
+    EXPECT_EQ(shell::InstanceSocketName("/home/a/.local/share/Orvalis3"),
+              shell::InstanceSocketName("/home/a/.local/share/Orvalis3/"));
+    EXPECT_NE(shell::InstanceSocketName("/home/a/.local/share/Orvalis3"),
+              shell::InstanceSocketName("/tmp/other/Orvalis3"));
 }
 
 TEST_F(SingleInstanceTest, NoMarkerPassesWithoutTheCodec) {
@@ -102,7 +104,7 @@ TEST_F(SingleInstanceTest, LeftoverSocketFileIsReplaced) {
     {
         platform::DataCodec plain;
         ASSERT_TRUE(plain.encodeToFile(shell::InstanceMarkerText("Orvalis v3.0", "killed"), marker()));
-        QFile leftover(shell::InstanceSocketName("Orvalis v3.0"));
+        QFile leftover(shell::InstanceSocketName(session->paths.programFolder));
         ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
     }
     shell::SingleInstance next(*session);

@@ -4,7 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <algorithm>
+#include <array>
+#include <map>
 #include <cstdint>
+#include <cstring>
+#include <mutex>
 
 namespace orv::platform {
 
@@ -51,34 +56,80 @@ bool BmpIsComplete(const QByteArray& b) {
     return true;
 }
 
+enum class JpegEnd {
+    Complete,    // every segment fits and the end-of-image marker closes the data
+    EndsInScan,  // every segment fits and the scans present cover the whole picture, but the file ends inside the
+                 // data of its last scan, without the end marker
+    Damaged,     // a segment runs past the end, a marker is missing, or scans that the picture needs are missing
+};
+
+// Which coefficients of which components the scans so far have delivered, to full precision: a sequential picture
+// needs every component in some scan, a progressive one every coefficient of every component refined down to bit 0.
+class ScanCoverage {
+public:
+    void frame(const QByteArray& b, qsizetype data, qsizetype length) {
+        if (length < 6) return;
+        const int count = uint8_t(b[data + 5]);
+        for (int c = 0; c < count && 6 + 3 * c < length; ++c) levels_[uint8_t(b[data + 6 + 3 * c])].fill(kNever);
+    }
+    void scan(const QByteArray& b, qsizetype data, qsizetype length) {
+        if (length < 1) return;
+        const int count = uint8_t(b[data]);
+        if (length < 1 + 2 * count + 3) return;
+        const int first = uint8_t(b[data + 1 + 2 * count]);
+        const int last = std::min<int>(uint8_t(b[data + 2 + 2 * count]), 63);
+        const int lowBit = uint8_t(b[data + 3 + 2 * count]) & 0x0F;
+        for (int c = 0; c < count; ++c) {
+            const auto it = levels_.find(uint8_t(b[data + 1 + 2 * c]));
+            if (it == levels_.end()) continue;
+            for (int k = first; k <= last; ++k) it->second[k] = std::min(it->second[k], lowBit);
+        }
+    }
+    bool complete() const {
+        if (levels_.empty()) return false;
+        for (const auto& [id, levels] : levels_)
+            for (int level : levels)
+                if (level != 0) return false;
+        return true;
+    }
+
+private:
+    static constexpr int kNever = 99;
+    std::map<int, std::array<int, 64>> levels_;
+};
+
 // Walks the JPEG's markers from the start: every length-prefixed segment must fit, and the entropy-coded data
 // after each start of scan must be followed by another marker, ending in the end-of-image marker. Markers inside
 // entropy-coded data are escaped (FF 00) or restart markers (FF D0..D7), so an FF D9 there is the real end; an
 // FF D9 inside an embedded thumbnail is skipped with its segment.
-bool JpegIsComplete(const QByteArray& b) {
+JpegEnd JpegEndOf(const QByteArray& b) {
     const qsizetype n = b.size();
     qsizetype i = 2;  // after SOI
+    ScanCoverage coverage;
     while (i + 1 < n) {
-        if (uint8_t(b[i]) != 0xFF) return false;
+        if (uint8_t(b[i]) != 0xFF) return JpegEnd::Damaged;
         uint8_t marker = uint8_t(b[i + 1]);
         if (marker == 0xFF) {  // fill byte
             ++i;
             continue;
         }
-        if (marker == 0xD9) return true;
+        if (marker == 0xD9) return JpegEnd::Complete;
         if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
             i += 2;
             continue;
         }
-        if (i + 3 >= n) return false;
+        if (i + 3 >= n) return JpegEnd::Damaged;
         const qsizetype length = (qsizetype(uint8_t(b[i + 2])) << 8) | uint8_t(b[i + 3]);
-        if (length < 2 || i + 2 + length > n) return false;
+        if (length < 2 || i + 2 + length > n) return JpegEnd::Damaged;
+        const bool frameHeader = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frameHeader) coverage.frame(b, i + 4, length - 2);
+        if (marker == 0xDA) coverage.scan(b, i + 4, length - 2);
         i += 2 + length;
         if (marker != 0xDA) continue;
         // Entropy-coded data up to the next marker.
         while (true) {
             while (i < n && uint8_t(b[i]) != 0xFF) ++i;
-            if (i + 1 >= n) return false;
+            if (i + 1 >= n) return coverage.complete() ? JpegEnd::EndsInScan : JpegEnd::Damaged;
             const uint8_t next = uint8_t(b[i + 1]);
             if (next == 0x00 || (next >= 0xD0 && next <= 0xD7) || next == 0xFF) {
                 i += next == 0xFF ? 1 : 2;
@@ -87,7 +138,7 @@ bool JpegIsComplete(const QByteArray& b) {
             break;
         }
     }
-    return false;
+    return JpegEnd::Damaged;
 }
 
 }  // namespace
@@ -111,17 +162,66 @@ PictureFileType PictureTypeOfFile(const QString& path) {
     return PictureFileType::Unknown;
 }
 
-PictureLoadResult DecodePicture(const QByteArray& bytes, QImage& picture) {
-    const PictureFileType type = PictureTypeOfBytes(bytes);
-    if (type == PictureFileType::Unknown) return PictureLoadResult::NotAPicture;
-    if (type == PictureFileType::Bmp ? !BmpIsComplete(bytes) : !JpegIsComplete(bytes))
-        return PictureLoadResult::Damaged;
+namespace {
+
+// Qt's decoder; a JPEG comes upright as its Exif orientation says (a camera held sideways).
+QImage ReadWithQt(const QByteArray& bytes, PictureFileType type) {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, type == PictureFileType::Bmp ? QByteArray("bmp") : QByteArray("jpeg"));
     reader.setDecideFormatFromContent(false);
-    QImage img = reader.read();
+    reader.setAutoTransform(type == PictureFileType::Jpeg);
+    return reader.read();
+}
+
+// The JPEG decoder's warnings ("premature end of data segment" and the like) reach the program only as log
+// messages of Qt's category "qt.gui.imageio.jpeg". While a thread reads a JPEG that lacks its end marker it points
+// this counter at its own count; the handler, installed once for the process, counts that category's messages of
+// such a thread and hands every other message on unchanged.
+thread_local int* jpegWarningsOfThisThread = nullptr;
+QtMessageHandler handlerBeforeOurs = nullptr;
+
+void CountJpegWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (jpegWarningsOfThisThread && context.category &&
+        std::strcmp(context.category, "qt.gui.imageio.jpeg") == 0) {
+        ++*jpegWarningsOfThisThread;
+        return;
+    }
+    if (handlerBeforeOurs) handlerBeforeOurs(type, context, message);
+}
+
+// Reads a JPEG that ends inside its picture data: whole when only the end-of-image marker is missing, cut short when
+// picture data is missing too. Qt's decoder fills what is missing with grey and fails for neither, so a cut is told
+// by the decoder's warning about data that ended early, and (should that warning be silenced) by the pixels: more
+// data after the end changes none of them when the picture data was complete, since the decoder skips what follows
+// a complete scan but decodes it as picture where data was missing. A null picture when cut short.
+QImage ReadJpegWithoutEndMarker(const QByteArray& bytes) {
+    static std::once_flag installed;
+    std::call_once(installed, [] { handlerBeforeOurs = qInstallMessageHandler(CountJpegWarnings); });
+    int warnings = 0;
+    jpegWarningsOfThisThread = &warnings;
+    const QImage asRead = ReadWithQt(bytes, PictureFileType::Jpeg);
+    jpegWarningsOfThisThread = nullptr;
+    if (asRead.isNull() || warnings > 0) return {};
+    QByteArray extended = bytes;
+    for (int k = 0; k < 64; ++k) extended.append("\xFF\x00", 2);  // stuffed bytes of all-one bits
+    extended.append("\xFF\xD9", 2);
+    jpegWarningsOfThisThread = &warnings;  // the skipped bytes are warned about: expected, not shown
+    const bool same = ReadWithQt(extended, PictureFileType::Jpeg) == asRead;
+    jpegWarningsOfThisThread = nullptr;
+    return same ? asRead : QImage();
+}
+
+}  // namespace
+
+PictureLoadResult DecodePicture(const QByteArray& bytes, QImage& picture) {
+    const PictureFileType type = PictureTypeOfBytes(bytes);
+    if (type == PictureFileType::Unknown) return PictureLoadResult::NotAPicture;
+    const JpegEnd end = type == PictureFileType::Jpeg ? JpegEndOf(bytes) : JpegEnd::Complete;
+    if (type == PictureFileType::Bmp ? !BmpIsComplete(bytes) : end == JpegEnd::Damaged)
+        return PictureLoadResult::Damaged;
+    QImage img = end == JpegEnd::EndsInScan ? ReadJpegWithoutEndMarker(bytes) : ReadWithQt(bytes, type);
     if (img.isNull() || img.width() <= 0 || img.height() <= 0) return PictureLoadResult::Damaged;
     img = img.convertToFormat(QImage::Format_RGB32);
     if (img.isNull()) return PictureLoadResult::Damaged;

@@ -24,8 +24,9 @@ enum class PictureLoadResult {
 };
 
 // Loads a BMP or JPEG picture, chosen by the file's signature whatever its name says. A truncated file is refused
-// (a BMP shorter than its header says, a JPEG whose data ends before its end-of-image marker) rather than shown
-// with a grey or black remainder. On anything but Ok, `picture` is left as it was. The picture comes back in
+// (a BMP shorter than its header says, a JPEG whose picture data is cut short) rather than shown with a grey or
+// black remainder; a JPEG that lacks only its end-of-image marker is whole and is read. A JPEG is turned upright
+// as its Exif orientation says. On anything but Ok, `picture` is left as it was. The picture comes back in
 // QImage::Format_RGB32.
 PictureLoadResult LoadPictureFile(const QString& path, QImage& picture);
 

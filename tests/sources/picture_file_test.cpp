@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QFile>
+#include <QImageWriter>
 #include <QTemporaryDir>
 
 #include "picture_files.h"
@@ -62,7 +64,7 @@ TEST(PictureFiles, RefusesNonPicturesAndTruncatedFilesAndKeepsThePicture) {
         {"half.bmp", bmp.left(bmp.size() / 2), PictureLoadResult::Damaged},
         {"header.bmp", bmp.left(20), PictureLoadResult::Damaged},
         {"half.jpg", jpeg.left(jpeg.size() * 6 / 10), PictureLoadResult::Damaged},
-        {"noend.jpg", jpeg.left(jpeg.size() - 2), PictureLoadResult::Damaged},
+        {"noend.jpg", jpeg.left(jpeg.size() - 2), PictureLoadResult::Ok},
         {"soi.jpg", jpeg.left(3), PictureLoadResult::Damaged},
         {"core.bmp", orv::testing::CoreHeaderBmp(), PictureLoadResult::Ok},
     };
@@ -82,16 +84,60 @@ TEST(PictureFiles, RefusesNonPicturesAndTruncatedFilesAndKeepsThePicture) {
     EXPECT_EQ(img, before);
 }
 
-TEST(PictureFiles, EveryCutOfAPictureIsRefused) {
+// Every cut of a file is refused, except the one that loses only a JPEG's end-of-image marker: all its picture data
+// is there, and it reads as the whole file does. (Before, that one was refused too.)
+TEST(PictureFiles, EveryCutIsRefusedButAMissingEndMarker) {
+    QImage stamp(40, 24, QImage::Format_RGB32);
+    for (int y = 0; y < stamp.height(); ++y)
+        for (int x = 0; x < stamp.width(); ++x) stamp.setPixel(x, y, qRgb(10 + 5 * x, 200 - 7 * y, (x * y) % 256));
+    QByteArray progressive;
+    {
+        QBuffer buffer(&progressive);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setProgressiveScanWrite(true);
+        ASSERT_TRUE(writer.write(stamp));
+    }
     const QByteArray files[] = {orv::testing::BmpBytes(0, 0, SmallPicture(7, 3)), orv::testing::JfifJpeg(1, 300, 300),
-                                orv::testing::ExifOnlyJpeg()};
+                                orv::testing::ExifOnlyJpeg(), orv::testing::Soi() + orv::testing::JpegBody(stamp),
+                                progressive};
     for (const QByteArray& whole : files) {
         QImage img;
         ASSERT_EQ(DecodePicture(whole, img), PictureLoadResult::Ok);
+        const QImage full = img;
+        const bool jpeg = PictureTypeOfBytes(whole) == PictureFileType::Jpeg;
         for (qsizetype n = 0; n < whole.size(); ++n) {
-            const PictureLoadResult r = DecodePicture(whole.left(n), img);
-            EXPECT_NE(r, PictureLoadResult::Ok) << n << " of " << whole.size();
+            QImage cut;
+            const PictureLoadResult r = DecodePicture(whole.left(n), cut);
+            if (jpeg && n >= whole.size() - 2) {
+                EXPECT_EQ(r, PictureLoadResult::Ok) << n << " of " << whole.size();
+                EXPECT_EQ(cut, full);
+            } else {
+                EXPECT_NE(r, PictureLoadResult::Ok) << n << " of " << whole.size();
+            }
         }
+    }
+}
+
+// A camera held sideways writes the picture as the sensor saw it and says in Exif how to turn it: it is read upright.
+TEST(PictureFiles, AJpegIsTurnedAsItsExifOrientationSays) {
+    QImage sideways(32, 16, QImage::Format_RGB32);  // red on the left, blue on the right
+    for (int y = 0; y < sideways.height(); ++y)
+        for (int x = 0; x < sideways.width(); ++x)
+            sideways.setPixel(x, y, x < 16 ? qRgb(220, 30, 30) : qRgb(30, 30, 220));
+    struct Case {
+        int orientation;
+        QSize size;
+        QPoint red;  // a point well inside the red half after the turn
+    };
+    const Case cases[] = {{1, {32, 16}, {4, 8}}, {6, {16, 32}, {8, 4}}, {8, {16, 32}, {8, 27}}, {3, {32, 16}, {27, 8}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.orientation);
+        QImage img;
+        ASSERT_EQ(DecodePicture(orv::testing::OrientedJpeg(sideways, c.orientation), img), PictureLoadResult::Ok);
+        EXPECT_EQ(img.size(), c.size);
+        EXPECT_GT(qRed(img.pixel(c.red)), 180);
+        EXPECT_LT(qBlue(img.pixel(c.red)), 80);
     }
 }
 

@@ -91,4 +91,20 @@ inline QByteArray ExifOnlyJpeg() {
     return Soi() + Segment(0xE1, exif) + JpegBody();
 }
 
+// An Exif segment that holds only the orientation tag (1 upright, 6 to be turned a quarter clockwise, 8 a quarter
+// counter-clockwise, 3 a half turn), little-endian as cameras write it.
+inline QByteArray ExifOrientationSegment(int orientation) {
+    QByteArray d("Exif\0\0", 6);
+    d += QByteArray("II*\0\x08\0\0\0", 8);     // TIFF header, first directory at 8
+    d += QByteArray("\x01\0", 2);                  // one entry
+    d += QByteArray("\x12\x01\x03\0\x01\0\0\0", 8);  // tag 0x0112 orientation, SHORT, count 1
+    d.append(char(orientation)).append(char(0)).append(char(0)).append(char(0));
+    d += QByteArray(4, '\0');  // no next directory
+    return Segment(0xE1, d);
+}
+
+inline QByteArray OrientedJpeg(const QImage& img, int orientation) {
+    return Soi() + ExifOrientationSegment(orientation) + JpegBody(img);
+}
+
 }  // namespace orv::testing

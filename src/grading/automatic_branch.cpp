@@ -4,6 +4,8 @@
 
 #include "design_edges/design_mint.h"
 #include "design_edges/inner_lines.h"
+#include "foundation/colour.h"
+#include "foundation/colour_tests.h"
 #include "foundation/numbers.h"
 #include "grading/adjusted_grade.h"
 #include "grading/grading_run.h"
@@ -39,6 +41,32 @@ double MeanBrightness(const QImage& picture) {
         for (int x = 0; x < img.width(); ++x) sum += (qRed(row[x]) + qGreen(row[x]) + qBlue(row[x])) / 3.0;
     }
     return sum / (static_cast<double>(img.width()) * img.height());
+}
+
+bool PictureHasDarkSurround(const QImage& picture, int16_t backgroundTolerance) {
+    if (picture.isNull()) return false;
+    const QImage img = picture.convertToFormat(QImage::Format_RGB32);
+    const int w = img.width();
+    const int h = img.height();
+    int64_t edgePixels = 0;
+    int64_t dark = 0;
+    auto count = [&](QRgb c) {
+        PackedColour packed = FromQRgb(c);
+        ++edgePixels;
+        if (!IsNotNearBlack(packed, backgroundTolerance)) ++dark;
+    };
+    const auto* top = reinterpret_cast<const QRgb*>(img.constScanLine(0));
+    const auto* bottom = reinterpret_cast<const QRgb*>(img.constScanLine(h - 1));
+    for (int x = 0; x < w; ++x) {
+        count(top[x]);
+        if (h > 1) count(bottom[x]);
+    }
+    for (int y = 1; y < h - 1; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        count(row[0]);
+        if (w > 1) count(row[w - 1]);
+    }
+    return 2 * dark >= edgePixels;
 }
 
 namespace {
@@ -172,6 +200,12 @@ bool Branch::run() {
                                       ? steps_.designEdges
                                       : ProgramDesignEdgeSteps();
             outer_edges::FindEdges(s_, options);
+            // Where the steps end: a picture without a dark surround has no stamp for them to have found, whatever
+            // lines they drew. Before, such a picture (blank, paper only, noise) was graded.
+            if (!PictureHasDarkSurround(ws.imgSave, s_.settings.BackgroundTolerance)) {
+                status.setDetail(kNoStampFoundText);
+                status.setFailed();
+            }
         }))
         return false;
     report_.endBlock();

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QImage>
+#include <QString>
+#include <cstdint>
 
 namespace orv {
 struct Session;
@@ -22,5 +24,15 @@ QImage BinarisePicture(const QImage& picture, int threshold = 128);
 
 // The mean brightness (0..255) of a picture; 0 for an empty one.
 double MeanBrightness(const QImage& picture);
+
+// Whether the picture as loaded has the dark surround every measuring step relies on: at least half of the pixels
+// along its four edges are near black (no channel above `backgroundTolerance`). Without it the steps find no outer
+// edge distinct from the surround, and what they take for the stamp is the whole picture: a blank or paper-only
+// picture, noise, a stamp on a light backing or cropped inside its edges. An empty picture has none.
+bool PictureHasDarkSurround(const QImage& picture, int16_t backgroundTolerance);
+
+// The line the "Not Graded" box adds for such a picture.
+inline const QString kNoStampFoundText =
+    QStringLiteral("No stamp was found: the picture shows no dark background around a stamp.");
 
 }  // namespace orv::grading

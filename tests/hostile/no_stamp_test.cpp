@@ -1,0 +1,181 @@
+// A picture in which there is no stamp to find ends "Not Graded", said in words, instead of being given a grade:
+// before, a blank or paper-only picture was graded "XF 85" with a design of 43.6 x 52.1 mm, and noise "VG-F 62".
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include "grading/automatic_branch.h"
+#include "grading/grading_run.h"
+#include "grading/ui/grade_scale_widget.h"
+#include "grading/ui/grading_services_impl.h"
+#include "grading/ui/zoom_popup.h"
+#include "markup/ui/markup_window.h"
+#include "platform/bmp_file.h"
+#include "platform/clock.h"
+#include "platform/fake_prompter.h"
+#include "platform/file_chooser.h"
+#include "platform/screens.h"
+#include "shell/ui/main_window.h"
+#include "shell/ui/program.h"
+#include "support/session_fixture.h"
+#include "support/synthetic_stamp.h"
+
+namespace orv {
+namespace {
+
+constexpr int16_t kTolerance = 80;  // the background tolerance every run starts with
+
+QImage Noise(int w, int h, bool grey, uint32_t seed) {
+    QImage img(w, h, QImage::Format_RGB32);
+    QRandomGenerator rng(seed);
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const int v = rng.bounded(256);
+            row[x] = grey ? qRgb(v, v, v) : qRgb(v, rng.bounded(256), rng.bounded(256));
+        }
+    }
+    return img;
+}
+
+testing::SyntheticStampSpec StampSpec() {
+    testing::SyntheticStampSpec spec;
+    spec.width = 420;
+    spec.height = 500;
+    spec.insetLeft = 36;
+    spec.insetRight = 54;
+    spec.insetTop = 45;
+    spec.insetBottom = 60;
+    spec.dpi = 300;
+    return spec;
+}
+
+// The stamp alone, cut out inside its perforations: paper to every edge.
+QImage CroppedInsideTheStamp() {
+    const testing::SyntheticStamp stamp = testing::MakeSyntheticStamp(StampSpec());
+    const QRectF paper(stamp.truth.outerCorners[0], stamp.truth.outerCorners[3]);
+    return stamp.image.copy(paper.toRect().adjusted(12, 12, -12, -12));
+}
+
+TEST(DarkSurround, TellsPicturesWithAStampFromPicturesWithout) {
+    testing::SyntheticStampSpec grey = StampSpec();
+    grey.greyBacking = true;
+    testing::SyntheticStampSpec tight = StampSpec();
+    tight.surround = 2;
+    struct Case {
+        const char* what;
+        QImage picture;
+        bool surround;
+    };
+    const Case cases[] = {
+        {"all white", testing::MakeUniformPicture(540, 640, 255, 255, 255), false},
+        {"all paper", testing::MakeUniformPicture(540, 640, 238, 228, 200), false},
+        {"mid grey", testing::MakeUniformPicture(540, 640, 128, 128, 128), false},
+        {"colour noise", Noise(540, 640, false, 7), false},
+        {"grey noise (a third of it near black)", Noise(540, 640, true, 8), false},
+        {"stamp cut out inside its edges", CroppedInsideTheStamp(), false},
+        {"stamp on a grey backing card", testing::MakeSyntheticStamp(grey).image, false},
+        {"an empty picture", QImage(), false},
+        {"generated stamp", testing::MakeSyntheticStamp(StampSpec()).image, true},
+        {"stamp with two pixels of surround", testing::MakeSyntheticStamp(tight).image, true},
+        {"just above the tolerance", testing::MakeUniformPicture(40, 40, 81, 0, 0), false},
+        {"at the tolerance", testing::MakeUniformPicture(40, 40, 80, 80, 80), true},
+        {"1 x 1 black", testing::MakeUniformPicture(1, 1, 0, 0, 0), true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(grading::PictureHasDarkSurround(c.picture, kTolerance), c.surround) << c.what;
+
+    // Half the edge dark is enough: a stamp touching two sides of the picture.
+    QImage half = testing::MakeUniformPicture(100, 100, 10, 10, 10);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 50; x < 100; ++x) half.setPixel(x, y, qRgb(230, 220, 200));
+    EXPECT_TRUE(grading::PictureHasDarkSurround(half, kTolerance));
+    half.setPixel(49, 0, qRgb(230, 220, 200));
+    half.setPixel(49, 99, qRgb(230, 220, 200));
+    EXPECT_FALSE(grading::PictureHasDarkSurround(half, kTolerance));
+}
+
+// Every real photograph beside the checkout has its stamp on a dark background (some cut close to the teeth).
+TEST(DarkSurround, EveryRealPhotographHasOne) {
+    const QDir folder(QStringLiteral(ORV_SOURCE_DIR) + "/../shared/testdata/stamps");
+    const QStringList photos = folder.entryList({"*.jpg", "*.bmp"}, QDir::Files);
+    if (photos.isEmpty()) GTEST_SKIP() << "no real photographs at " << folder.absolutePath().toStdString();
+    for (const QString& name : photos) {
+        const QImage photo(folder.filePath(name));
+        ASSERT_FALSE(photo.isNull()) << name.toStdString();
+        EXPECT_TRUE(grading::PictureHasDarkSurround(photo, kTolerance)) << name.toStdString();
+    }
+}
+
+// Through the program as `main` builds it: the picture opened from the File menu's handler.
+class NoStamp : public ::testing::Test {
+protected:
+    NoStamp() : program(ProgramPaths::At(folder.path(), testing::BuiltDataFolder()), Fakes()) {
+        screens.setMonitors({platform::FakeScreenProvider::Monitor(0, 0, 1920, 1080, true)});
+        EXPECT_EQ(program.StartUp(), shell::StartupOutcome::Ready);
+    }
+    ~NoStamp() override { program.window().close(); }
+
+    // Opens the picture as File > Open does; the boxes shown on the way.
+    QStringList open(const QImage& picture, const QString& name) {
+        const QString path = folder.filePath(name);
+        EXPECT_TRUE(platform::WriteBmp24(picture, path, 11811, 11811));
+        prompter.clear();
+        files.script({path});
+        program.window().handlers().OpenImageFile();
+        return prompter.titles();
+    }
+
+    QTemporaryDir folder;
+    platform::FakePrompter prompter;
+    platform::FakeClock clock;
+    platform::FakeScreenProvider screens;
+    platform::FakeFileChooser files;
+    shell::ui::Program program;
+
+private:
+    platform::Services Fakes() {
+        platform::Services fakes;
+        fakes.prompter = &prompter;
+        fakes.clock = &clock;
+        fakes.screens = &screens;
+        fakes.fileChooser = &files;
+        return fakes;
+    }
+};
+
+TEST_F(NoStamp, BlankPaperAndNoiseEndNotGradedAndSaySo) {
+    struct Case {
+        const char* name;
+        QImage picture;
+    };
+    const Case cases[] = {
+        {"white.bmp", testing::MakeUniformPicture(540, 640, 255, 255, 255)},
+        {"paper.bmp", testing::MakeUniformPicture(540, 640, 238, 228, 200)},
+        {"noise.bmp", Noise(540, 640, false, 3)},
+        {"grey-noise.bmp", Noise(540, 640, true, 4)},
+        {"cut-out.bmp", CroppedInsideTheStamp()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(open(c.picture, c.name), QStringList{grading::kNotGradedTitle});
+        EXPECT_EQ(prompter.last().lines,
+                  (QStringList{"Err: #999 - This image can not be graded", grading::kNoStampFoundText}));
+        Session& s = program.session();
+        EXPECT_FALSE(s.grading.GradingCompleted);
+        EXPECT_TRUE(s.grading.panel.lblVorantPlus.isEmpty());
+        EXPECT_TRUE(s.grading.panel.lblHorizMM.isEmpty());
+        EXPECT_FALSE(program.grading().IsMarkupLoaded());
+        EXPECT_EQ(s.status.ErrorFlag, 0);
+        EXPECT_TRUE(s.status.FailureDetail.isEmpty());
+    }
+    // A stamp opened next is graded as ever.
+    EXPECT_TRUE(open(testing::MakeSyntheticStamp(StampSpec()).image, "stamp.bmp").isEmpty())
+        << prompter.last().text().toStdString();
+    EXPECT_TRUE(program.session().grading.GradingCompleted);
+    EXPECT_FALSE(program.session().grading.panel.lblVorantPlus.isEmpty());
+}
+
+}  // namespace
+}  // namespace orv

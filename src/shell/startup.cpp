@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 
 #include <QFile>
+#include <algorithm>
 
 #include "platform/clock.h"
 #include "platform/safe_file.h"
@@ -29,6 +30,21 @@ void SetEditionFlags(ShellState& shell, const QString& editionText) {
 TwipsPosition ReadMainWindowPosition(Session& session) {
     const QString path = session.paths.file(screens::kWindowPositionFileName);
     return screens::ReadWindowPositionFile(path).value_or(kDefaultMainWindowPosition);
+}
+
+bool MainWindowPlaceIsOnScreen(const TwipsPosition& place, bool flatWindows, double twipsPerPixelX,
+                               double twipsPerPixelY, const std::vector<platform::MonitorInfo>& monitors) {
+    if (monitors.empty() || !(twipsPerPixelX > 0) || !(twipsPerPixelY > 0)) return true;
+    const double left = place.Left / twipsPerPixelX;
+    const double top = place.Top / twipsPerPixelY;
+    const double right = left + (flatWindows ? 5880 : 5775) / twipsPerPixelX;
+    const double bottom = top + (flatWindows ? 10110 : 10005) / twipsPerPixelY;
+    for (const platform::MonitorInfo& m : monitors) {
+        const double wide = std::min<double>(right, m.workRight) - std::max<double>(left, m.workLeft);
+        const double high = std::min<double>(bottom, m.workBottom) - std::max<double>(top, m.workTop);
+        if (wide >= kMinimumVisiblePixels && high >= kMinimumVisiblePixels) return true;
+    }
+    return false;
 }
 
 QStringList RemoveLeftoverTemporaries(const ProgramPaths& paths) {
@@ -93,6 +109,12 @@ StartupOutcome StartUp(Session& session, StartupHost& host) {
     screens::LoadStartupPreferences(session);
     QFile::remove(session.paths.userDataFolder() + QStringLiteral("/History.txt"));
     shell.MainWindowPosition = ReadMainWindowPosition(session);
+    // A place stored on a monitor that is gone would open the window where nobody can see or reach it.
+    if (const platform::ScreenProvider* screens = session.services.screens) {
+        if (!MainWindowPlaceIsOnScreen(shell.MainWindowPosition, shell.FlatWindows, shell.ScreenTwipsPerPixelX,
+                                       shell.ScreenTwipsPerPixelY, screens->monitors()))
+            shell.MainWindowPosition = kDefaultMainWindowPosition;
+    }
     if (!shell.prefs.MainAndMarkUpOnDifferentMonitors) session.screens.MarkUpWindowMonitor = 1;
     host.SizeMainWindow(shell.FlatWindows);
     host.MoveMainWindow(shell.MainWindowPosition);

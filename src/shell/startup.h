@@ -2,8 +2,10 @@
 
 #include <QString>
 #include <optional>
+#include <vector>
 
 #include "grading/grade_table.h"
+#include "platform/screens.h"
 #include "shell/screens/monitor_arrangement.h"
 #include "shell/shell_state.h"
 
@@ -87,6 +89,13 @@ void SetEditionFlags(ShellState& shell, const QString& editionText);
 
 // The main window's position from "QelWPos.txt", or 480, 360 twips when the file is missing or damaged.
 TwipsPosition ReadMainWindowPosition(Session& session);
+
+// Whether the main window (its size by edition) placed at `place` shows at least 32 x 32 pixels of itself in the work
+// area of some monitor; start-up puts a window that would not at the default place. True when the monitors are
+// unknown.
+inline constexpr int kMinimumVisiblePixels = 32;
+bool MainWindowPlaceIsOnScreen(const TwipsPosition& place, bool flatWindows, double twipsPerPixelX,
+                               double twipsPerPixelY, const std::vector<platform::MonitorInfo>& monitors);
 
 // The temporary files that writes cut short by a crash or a kill left in the program folder, "UserData" and
 // "outputfiles": removed; returns their names. Start-up calls it once it knows it is the only instance.

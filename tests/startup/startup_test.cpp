@@ -212,6 +212,39 @@ TEST_F(StartUpTest, LeftoversOfKilledSavesGoOnceThisIsTheOnlyInstance) {
     EXPECT_EQ(ReadFile(s->paths.file("OrvalisPreferences.txt")), "kept");
 }
 
+// A position stored while another monitor was attached would open the window where nobody can reach it.
+TEST_F(StartUpTest, APlaceOffEveryMonitorFallsBackToTheDefault) {
+    struct Case {
+        const char* what;
+        const char* file;
+        const char* move;
+    };
+    // One monitor of 1920 x 1080 pixels at 15 twips per pixel (28800 x 16200 twips); the window 385 x 667 pixels.
+    const Case one[] = {
+        {"on the monitor", "1500\r\n750\r\n", "Move 1500 750"},
+        {"on a monitor to the right that is gone", "30000\r\n750\r\n", "Move 480 360"},
+        {"far above and left", "-30000\r\n-30000\r\n", "Move 480 360"},
+        {"below the monitor", "1500\r\n16200\r\n", "Move 480 360"},
+        {"half off the left edge, still reachable", "-2880\r\n750\r\n", "Move -2880 750"},
+        {"all but 20 pixels off the right edge", "28500\r\n750\r\n", "Move 480 360"},
+        {"40 pixels showing at the right edge", "28200\r\n750\r\n", "Move 28200 750"},
+    };
+    for (const Case& c : one) {
+        SCOPED_TRACE(c.what);
+        WriteFile(s->paths.file("QelWPos.txt"), c.file);
+        RecordingHost h(*s);
+        StartUp(*s, h);
+        EXPECT_TRUE(h.calls.contains(c.move)) << h.calls.join(", ").toStdString();
+    }
+    // With a second monitor to the right, its place is kept.
+    screens.setMonitors({platform::FakeScreenProvider::Monitor(0, 0, 1920, 1080, true),
+                         platform::FakeScreenProvider::Monitor(1920, 0, 1280, 1024, false)});
+    WriteFile(s->paths.file("QelWPos.txt"), "30000\r\n750\r\n");
+    RecordingHost h(*s);
+    StartUp(*s, h);
+    EXPECT_TRUE(h.calls.contains("Move 30000 750")) << h.calls.join(", ").toStdString();
+}
+
 TEST_F(StartUpTest, DeletesTheHistoryFile) {
     QDir().mkpath(s->paths.userDataFolder());
     WriteFile(s->paths.userDataFolder() + "/History.txt", "x");

@@ -4,21 +4,10 @@
 
 #include <QDir>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 
 #include "grading/automatic_branch.h"
 #include "grading/grading_run.h"
-#include "grading/ui/grade_scale_widget.h"
-#include "grading/ui/grading_services_impl.h"
-#include "grading/ui/zoom_popup.h"
-#include "markup/ui/markup_window.h"
-#include "platform/bmp_file.h"
-#include "platform/clock.h"
-#include "platform/fake_prompter.h"
-#include "platform/file_chooser.h"
-#include "platform/screens.h"
-#include "shell/ui/main_window.h"
-#include "shell/ui/program.h"
+#include "opened_pictures.h"
 #include "support/session_fixture.h"
 #include "support/synthetic_stamp.h"
 
@@ -108,42 +97,7 @@ TEST(DarkSurround, EveryRealPhotographHasOne) {
     }
 }
 
-// Through the program as `main` builds it: the picture opened from the File menu's handler.
-class NoStamp : public ::testing::Test {
-protected:
-    NoStamp() : program(ProgramPaths::At(folder.path(), testing::BuiltDataFolder()), Fakes()) {
-        screens.setMonitors({platform::FakeScreenProvider::Monitor(0, 0, 1920, 1080, true)});
-        EXPECT_EQ(program.StartUp(), shell::StartupOutcome::Ready);
-    }
-    ~NoStamp() override { program.window().close(); }
-
-    // Opens the picture as File > Open does; the boxes shown on the way.
-    QStringList open(const QImage& picture, const QString& name) {
-        const QString path = folder.filePath(name);
-        EXPECT_TRUE(platform::WriteBmp24(picture, path, 11811, 11811));
-        prompter.clear();
-        files.script({path});
-        program.window().handlers().OpenImageFile();
-        return prompter.titles();
-    }
-
-    QTemporaryDir folder;
-    platform::FakePrompter prompter;
-    platform::FakeClock clock;
-    platform::FakeScreenProvider screens;
-    platform::FakeFileChooser files;
-    shell::ui::Program program;
-
-private:
-    platform::Services Fakes() {
-        platform::Services fakes;
-        fakes.prompter = &prompter;
-        fakes.clock = &clock;
-        fakes.screens = &screens;
-        fakes.fileChooser = &files;
-        return fakes;
-    }
-};
+class NoStamp : public testing::OpenedPictures {};
 
 TEST_F(NoStamp, BlankPaperAndNoiseEndNotGradedAndSaySo) {
     struct Case {
@@ -159,7 +113,7 @@ TEST_F(NoStamp, BlankPaperAndNoiseEndNotGradedAndSaySo) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(open(c.picture, c.name), QStringList{grading::kNotGradedTitle});
+        EXPECT_EQ(openBmp(c.picture, c.name), QStringList{grading::kNotGradedTitle});
         EXPECT_EQ(prompter.last().lines,
                   (QStringList{"Err: #999 - This image can not be graded", grading::kNoStampFoundText}));
         Session& s = program.session();
@@ -171,7 +125,7 @@ TEST_F(NoStamp, BlankPaperAndNoiseEndNotGradedAndSaySo) {
         EXPECT_TRUE(s.status.FailureDetail.isEmpty());
     }
     // A stamp opened next is graded as ever.
-    EXPECT_TRUE(open(testing::MakeSyntheticStamp(StampSpec()).image, "stamp.bmp").isEmpty())
+    EXPECT_TRUE(openBmp(testing::MakeSyntheticStamp(StampSpec()).image, "stamp.bmp").isEmpty())
         << prompter.last().text().toStdString();
     EXPECT_TRUE(program.session().grading.GradingCompleted);
     EXPECT_FALSE(program.session().grading.panel.lblVorantPlus.isEmpty());

@@ -30,9 +30,9 @@ namespace {
 constexpr char kChildFolder[] = "ORV_INSTANCE_CHILD";
 constexpr int kStarts = 20;
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int kRounds = 1;  // twenty sanitized programs at once are heavy enough
+constexpr int kRounds = 2;  // twenty sanitized programs at once are heavy enough
 #else
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 #endif
 
 bool Touch(const QString& path) {

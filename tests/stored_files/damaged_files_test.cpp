@@ -2,6 +2,7 @@
 // delivered with the program, the user's own monitor set-up is asked for again.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -79,6 +80,7 @@ TEST_F(DamagedFiles, GradeFileIsReplacedAtStartAndTheNextPictureIsGraded) {
         EXPECT_TRUE(program->session().grading.GradingCompleted);
         EXPECT_FALSE(program->session().grading.panel.lblVorantPlus.isEmpty());
         program->window().close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the closed windows, before the program
     }
 }
 

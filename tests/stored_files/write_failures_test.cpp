@@ -5,6 +5,7 @@
 #include <sys/mount.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QDir>
@@ -129,6 +130,9 @@ protected:
     StoredFiles() : program(ProgramPaths::At(folder.path(), testing::BuiltDataFolder()), Fakes()) {
         screens.setMonitors({platform::FakeScreenProvider::Monitor(0, 0, 1920, 1080, true)});
     }
+    // The markup windows that runs closed are deleted when control returns to an event loop, which a test never
+    // runs: deleted here, before their timers can outlive the program.
+    ~StoredFiles() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     QString file(const QString& name) { return program.session().paths.file(name); }
     Session& session() { return program.session(); }
     template <typename T>

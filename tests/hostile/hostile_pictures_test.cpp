@@ -1,0 +1,265 @@
+// Hostile pictures, opened as File > Open opens them: each is refused with a message ("Invalid Image"), ends "Not
+// Graded" with its message, or is graded correctly; none crashes, hangs or leaves the program unusable (the suite
+// also runs under AddressSanitizer and UBSan, and ctest bounds its time).
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImageWriter>
+#include <QTransform>
+#include <cmath>
+#include <optional>
+
+#include "grading/grading_run.h"
+#include "opened_pictures.h"
+#include "platform/image_file.h"
+#include "support/synthetic_stamp.h"
+
+namespace orv {
+namespace {
+
+using testing::MakeSyntheticStamp;
+using testing::MakeUniformPicture;
+using testing::SyntheticStampSpec;
+
+SyntheticStampSpec StampSpec() {
+    SyntheticStampSpec spec;
+    spec.width = 420;
+    spec.height = 500;
+    spec.insetLeft = 36;
+    spec.insetRight = 54;
+    spec.insetTop = 45;
+    spec.insetBottom = 60;
+    spec.dpi = 300;
+    return spec;
+}
+
+QImage Stamp(const SyntheticStampSpec& spec = StampSpec()) {
+    QImage img = MakeSyntheticStamp(spec).image;
+    img.setDotsPerMeterX(11811);
+    img.setDotsPerMeterY(11811);
+    return img;
+}
+
+QByteArray Jpeg(const QImage& img, bool progressive = false, int quality = 92) {
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(quality);
+    writer.setProgressiveScanWrite(progressive);
+    EXPECT_TRUE(writer.write(img));
+    return out;
+}
+
+QByteArray Bmp(const QImage& img) {
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(img.save(&buffer, "BMP"));
+    return out;
+}
+
+void Put(QByteArray& b, int at, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) b[at + i] = char((v >> (8 * i)) & 0xFF);
+}
+
+// A 16-bit BMP (5 bits each of red, green and blue), bottom-up, as scanners of old wrote them.
+QByteArray Bmp16(const QImage& source) {
+    const QImage img = source.convertToFormat(QImage::Format_RGB32);
+    const int w = img.width();
+    const int h = img.height();
+    const int stride = (w * 2 + 3) / 4 * 4;
+    QByteArray b(54 + stride * h, '\0');
+    b[0] = 'B';
+    b[1] = 'M';
+    Put(b, 2, uint32_t(b.size()), 4);
+    Put(b, 10, 54, 4);
+    Put(b, 14, 40, 4);
+    Put(b, 18, uint32_t(w), 4);
+    Put(b, 22, uint32_t(h), 4);
+    Put(b, 26, 1, 2);
+    Put(b, 28, 16, 2);
+    Put(b, 38, 11811, 4);
+    Put(b, 42, 11811, 4);
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(img.constScanLine(h - 1 - y));
+        for (int x = 0; x < w; ++x) {
+            const uint32_t v = (uint32_t(qRed(row[x]) >> 3) << 10) | (uint32_t(qGreen(row[x]) >> 3) << 5) |
+                               uint32_t(qBlue(row[x]) >> 3);
+            Put(b, 54 + y * stride + 2 * x, v, 2);
+        }
+    }
+    return b;
+}
+
+// A 24-bit BMP header that promises 100000 x 100000 pixels, followed by a few bytes of them.
+QByteArray HugeBmpHeader() {
+    QByteArray b = platform::EncodeBmp24(MakeUniformPicture(4, 4, 20, 20, 20), 11811, 11811);
+    Put(b, 18, 100000, 4);
+    Put(b, 22, 100000, 4);
+    return b;
+}
+
+// An Exif segment with only the orientation tag, put in front of Qt's JPEG (whose own first segment is JFIF).
+QByteArray WithExifOrientation(const QByteArray& jpeg, int orientation) {
+    QByteArray d("Exif\0\0", 6);
+    d += QByteArray("II*\0\x08\0\0\0", 8);
+    d += QByteArray("\x01\0", 2);
+    d += QByteArray("\x12\x01\x03\0\x01\0\0\0", 8);
+    d.append(char(orientation)).append(char(0)).append(char(0)).append(char(0));
+    d += QByteArray(4, '\0');
+    QByteArray segment("\xFF\xE1", 2);
+    segment.append(char((d.size() + 2) >> 8)).append(char((d.size() + 2) & 0xFF));
+    return jpeg.left(2) + segment + d + jpeg.mid(2);
+}
+
+// 64 x 64, CMYK with Adobe's inverted inks: a dark surround (20, 20, 24), a cream square from 12 to 51 and a
+// wine-red square from 22 to 41 (made with ImageMagick; Qt cannot write CMYK).
+const char kCmykJpeg[] =
+    "/9j/7gAOQWRvYmUAZAAAAAAC/9sAQwANCQoLCggNCwoLDg4NDxMgFRMSEhMnHB4XIC4pMTAuKS0sMzpKPjM2RjcsLUBXQUZMTlJT"
+    "UjI+WmFaUGBKUVJP/9sAQwEODg4TERMmFRUmTzUtNU9PT09PT09PT09PT09PT09PT09PT09PT09PT09PT09PT09PT09PT09PT09P"
+    "T09PT09P/8AAFAgAQABABAEiAAIRAQMRAQQiAP/EABgAAAMBAQAAAAAAAAAAAAAAAAAEBgcD/8QAPBAAAQAEAxMNAQAAAAAAAAAA"
+    "AAECAxEEEhQFBgcVFzVBQkVUYWWBgoOhpLLCExYhIiQxMkNiY6LR4qP/xAAYAQADAQEAAAAAAAAAAAAAAAAAAQIEBf/EAB4RAAMA"
+    "AgEFAAAAAAAAAAAAAAABAgMEMRESEzJR/9oADgQBAAIRAxEEAAA/AIgAOTZryTuq9+EyTLp9EMz8AKGdSdnnHKu2SaTxPKjxo0bC"
+    "h3hOoCsr9GsJX6NZfhv4LuRPAaDUyxzsv7CpljnZf2NAKyv0awlfo1h4b+B3Iz4DQamWOdl/YVMsc7L+xoDkxa8rG6rnYTqRUuX0"
+    "YzPgKGeudnm5Je2SmUR/KiRYsXCl/iJ4BWGWmUaFYZaZS8PuhVwBoNCq6uh4zPjQaFV1dDxnKDsGkJbKsWKsZdbuQ9CMNkcpJNK9"
+    "vmr9hMGvDDO3Ulibmzl7e3eG1MpcF7CG7KDMFmzdaKzVc9Lkpd0usCVPpmX1/Nb6CeGskIzd5BEkdSSaV7fNX7E27BpBmyzFsrFX"
+    "V70PQnDYL0jpvV4b5u6gEw1Nu81uaS4Lan0zL6/mt9DsHbsoUwVbMFozNZ7kuSh/S6yZ4W071ZIPnbyThA7fINCsDt8g0Yc3uzqT"
+    "wR9FW5Wm4DPjQaKtytNwGfAKwy0yjQrDLTKGH3QVwBoNCq6uh4zPjQaFV1dDxneYNeGGdupLEgoO3aQZsq2YrRV1e5LkJwWRync0"
+    "r5+Cv0bmjl7epea1UtcFhPDWSEZu8giTQ4QwZQlgsxbqxmaznoelD+l9gSpDMy9f6LfZYkdN6vDfN3UBTuaV8/BX6E27dpCWyzZs"
+    "tGXW70uQjBYBINTUvDbqmuCJLad6skHzt5IUhmZev9Fvsdg7BlBWCrFgrFZqvch6Uu6X2TrA7fINCsDt8g0Yc3uzqTwQVFW5Wm4D"
+    "PjQaKtytNwGfAcmzLlXdZzsB1AiacvqhgUM6k83NyVdjlMoiebEixY2BL/ETwCsk9zUEk9zUNAX5r+i7UaDVNxNtX4CqbibavwZ8"
+    "ArJPc1BJPc1DQB5r+h2o0GqbibavwFU3E21fgz4DkxZclG6z34DqAEVTp9WMoZ655uccl7HJpPH82PGjRcCHeEngA//Z";
+
+QImage BrightStrip() {
+    QImage strip = MakeUniformPicture(40000, 20, 15, 15, 15);
+    for (int y = 4; y < 16; ++y)
+        for (int x = 15000; x < 25000; ++x) strip.setPixel(x, y, qRgb(236, 229, 208));
+    return strip;
+}
+
+// What became of an opened picture.
+enum class Outcome { Refused, NotGraded, Graded };
+
+const char* Name(Outcome o) {
+    return o == Outcome::Refused ? "refused" : o == Outcome::NotGraded ? "not graded" : "graded";
+}
+
+class HostilePictures : public testing::OpenedPictures {
+protected:
+    Outcome outcome(const QStringList& titles) {
+        const Session& s = program.session();
+        if (titles == QStringList{grading::kInvalidImageTitle}) {
+            EXPECT_EQ(prompter.last().lines.value(0).endsWith(" is not a valid image"), true);
+            return Outcome::Refused;
+        }
+        if (titles == QStringList{grading::kNotGradedTitle}) {
+            EXPECT_TRUE(s.grading.panel.lblVorantPlus.isEmpty());
+            return Outcome::NotGraded;
+        }
+        EXPECT_TRUE(titles.isEmpty()) << titles.join(", ").toStdString() << ": "
+                                      << prompter.last().text().toStdString();
+        EXPECT_TRUE(s.grading.GradingCompleted);
+        return Outcome::Graded;
+    }
+
+    // Grading a stamp correctly: the design size and the grade of the truth.
+    void expectGradedCorrectly(const char* what) {
+        const SyntheticStampSpec spec = StampSpec();
+        const Session& s = program.session();
+        const double widthMm = (spec.width - spec.insetLeft - spec.insetRight) / 300.0 * 25.4;
+        const double heightMm = (spec.height - spec.insetTop - spec.insetBottom) / 300.0 * 25.4;
+        EXPECT_NEAR(s.grading.panel.lblHorizMM.toDouble(), widthMm, 0.4) << what;
+        EXPECT_NEAR(s.grading.panel.lblVertMM.toDouble(), heightMm, 0.4) << what;
+        const double trueGrade = 100 * std::min(spec.insetLeft / spec.insetRight, spec.insetTop / spec.insetBottom);
+        EXPECT_NEAR(s.grading.ComputedGradeWhole, trueGrade, 5) << what;
+    }
+};
+
+TEST_F(HostilePictures, EachIsRefusedEndsNotGradedOrIsGradedCorrectly) {
+    const QImage stamp = Stamp();
+    const QByteArray bmp = platform::EncodeBmp24(stamp, 11811, 11811);
+    const QByteArray jpeg = Jpeg(stamp);
+    SyntheticStampSpec touching = StampSpec();  // the paper's edges are the picture's edges
+    touching.perforated = false;
+    touching.surround = 0;
+    SyntheticStampSpec bigger = StampSpec();  // the picture shows only the middle of the stamp
+    bigger.canvasWidth = 300;
+    bigger.canvasHeight = 360;
+    QTransform quarter;
+    quarter.rotate(90);
+
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        Outcome expected;
+        bool correct = false;  // graded: as the truth of the stamp says
+    };
+    const Case cases[] = {
+        {"1x1.bmp", Bmp(MakeUniformPicture(1, 1, 255, 255, 255)), Outcome::NotGraded},
+        {"2x2.bmp", Bmp(MakeUniformPicture(2, 2, 40, 200, 90)), Outcome::NotGraded},
+        {"black.bmp", Bmp(MakeUniformPicture(540, 640, 0, 0, 0)), Outcome::NotGraded},
+        {"white.bmp", Bmp(MakeUniformPicture(540, 640, 255, 255, 255)), Outcome::NotGraded},
+        {"paper.bmp", Bmp(MakeUniformPicture(540, 640, 238, 228, 200)), Outcome::NotGraded},
+        {"touching every edge.bmp", Bmp(Stamp(touching)), Outcome::NotGraded},
+        {"bigger than the picture.bmp", Bmp(Stamp(bigger)), Outcome::NotGraded},
+        {"40000x20.bmp", Bmp(BrightStrip()), Outcome::NotGraded},
+        {"header only.bmp", bmp.left(54), Outcome::Refused},
+        {"cut in the header.bmp", bmp.left(30), Outcome::Refused},
+        {"half.bmp", bmp.left(bmp.size() / 2), Outcome::Refused},
+        {"one byte short.bmp", bmp.left(bmp.size() - 1), Outcome::Refused},
+        {"100000x100000.bmp", HugeBmpHeader(), Outcome::Refused},
+        {"cut in the header.jpg", jpeg.left(100), Outcome::Refused},
+        {"third.jpg", jpeg.left(jpeg.size() / 3), Outcome::Refused},
+        {"cut near the end.jpg", jpeg.left(jpeg.size() - 40), Outcome::Refused},
+        {"not a picture.jpg", QByteArray("GIF89a, or any other bytes"), Outcome::Refused},
+        {"stamp.bmp", bmp, Outcome::Graded, true},
+        {"palette.bmp", Bmp(stamp.convertToFormat(QImage::Format_Indexed8)), Outcome::Graded, true},
+        {"16-bit.bmp", Bmp16(stamp), Outcome::Graded, true},
+        {"stamp.jpg", jpeg, Outcome::Graded, true},
+        {"no end marker.jpg", jpeg.left(jpeg.size() - 2), Outcome::Graded, true},
+        {"grey.jpg", Jpeg(stamp.convertToFormat(QImage::Format_Grayscale8)), Outcome::Graded, true},
+        {"progressive.jpg", Jpeg(stamp, true), Outcome::Graded, true},
+        {"camera held sideways.jpg", WithExifOrientation(Jpeg(stamp.transformed(quarter)), 8), Outcome::Graded, true},
+        {"cmyk.jpg", QByteArray::fromBase64(kCmykJpeg), Outcome::NotGraded},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome got = outcome(openBytes(c.bytes, QString::fromUtf8(c.name)));
+        EXPECT_EQ(got, c.expected) << Name(got) << ": " << prompter.last().text().toStdString();
+        if (got == Outcome::Graded && c.correct) expectGradedCorrectly(c.name);
+        EXPECT_EQ(program.session().status.ErrorFlag, 0);
+    }
+    // Noise, in colour and in grey.
+    for (bool grey : {false, true}) {
+        QImage noise(540, 640, QImage::Format_RGB32);
+        uint32_t x = 12345;
+        for (int py = 0; py < noise.height(); ++py)
+            for (int px = 0; px < noise.width(); ++px) {
+                x = x * 1664525u + 1013904223u;
+                const int v = int(x >> 24);
+                noise.setPixel(px, py, grey ? qRgb(v, v, v) : qRgb(v, int(x >> 16) & 0xFF, int(x >> 8) & 0xFF));
+            }
+        EXPECT_EQ(outcome(openBmp(noise, "noise.bmp")), Outcome::NotGraded) << grey;
+    }
+    // After all of them the program still grades a stamp.
+    EXPECT_EQ(outcome(openBytes(bmp, "stamp again.bmp")), Outcome::Graded);
+    expectGradedCorrectly("stamp again");
+}
+
+// The CMYK picture comes in its own colours (Adobe's inverted inks read right).
+TEST(HostilePictureColours, CmykJpegReadsInItsOwnColours) {
+    QImage img;
+    ASSERT_EQ(platform::DecodePicture(QByteArray::fromBase64(kCmykJpeg), img), platform::PictureLoadResult::Ok);
+    ASSERT_EQ(img.size(), QSize(64, 64));
+    auto near = [&](QPoint p, int r, int g, int b) {
+        const QRgb c = img.pixel(p);
+        return std::abs(qRed(c) - r) < 12 && std::abs(qGreen(c) - g) < 12 && std::abs(qBlue(c) - b) < 12;
+    };
+    EXPECT_TRUE(near({3, 3}, 20, 20, 24));
+    EXPECT_TRUE(near({15, 15}, 236, 229, 208));
+    EXPECT_TRUE(near({32, 32}, 120, 40, 60));
+}
+
+}  // namespace
+}  // namespace orv

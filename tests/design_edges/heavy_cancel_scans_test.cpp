@@ -7,7 +7,6 @@
 
 #include "design_edges/heavy_cancel.h"
 #include "measure_fixture.h"
-#include "outer_edges/find_edges.h"
 #include "support/session_fixture.h"
 #include "support/synthetic_stamp.h"
 
@@ -34,8 +33,9 @@ SyntheticStampSpec SmallStamp() {
     return spec;
 }
 
-// Where the scans stop on a clean stamp: L and T at the first design pixel, R and B one pixel beyond the last (the
-// scan position whose pixel run, taken one pixel further out, first meets the design), on the bordered picture.
+// Where the scans stop on a clean stamp: at the margin pixel next to the design (its pixel run, taken one pixel
+// further in, meets the design first), in PixelBuffer numbers (the picture's own plus one). For a design edge at the
+// continuous e of the bordered picture that is e on the left and top, e + 1 on the right and bottom.
 struct Expected {
     int left, right, top, bottom;
 };
@@ -47,26 +47,8 @@ Expected DesignEdgesOf(const SyntheticStamp& stamp) {
             static_cast<int>(std::lround(t.innerBottom.y1())) + kBorder + 1};
 }
 
-// The measuring pipeline up to the design edge, as the grading run leaves the settings with "Heavy Cancle" ticked:
-// border tolerance 80, background tolerance 60 (the deskew's).
-void Prepare(Session& s, const SyntheticStamp& stamp) {
-    s.workspace.picImage.setPicture(stamp.image);
-    FramePicture(s.workspace.picImage, kBorder, kBlack, s.workspace.picTemp);
-    s.workspace.picImage.setFrom(s.workspace.picTemp);
-    s.settings.HeavyCancle = true;
-    s.settings.HScroll1 = 80;
-    s.settings.BackgroundTolerance = 60;
-    const auto none = [](Session&) {};
-    outer_edges::FindEdgesOptions options;
-    options.designEdges = {none, none, none, none, none};
-    outer_edges::FindEdges(s, options);
-    ASSERT_EQ(s.status.ErrorFlag, 0);
-}
-
-void Scan(Session& s) {
-    GetDesignEdgeAbove(s);
-    GetDesignEdgeBelow(s);
-    MergeAboveBelow(s);
+void Measure(Session& s, const SyntheticStamp& stamp) {
+    testing::MeasureAsGraded(s, stamp.image, true);
 }
 
 const HeavyCancelRow& RowOf(const Session& s, char side) {
@@ -88,8 +70,7 @@ void LeftMarginStrip(SyntheticStamp& stamp, bool firstRow, int from, int to, QRg
 TEST(Scans, BothScansFindTheDesignEdgesOfACleanStamp) {
     TempSession s;
     const SyntheticStamp stamp = MakeSyntheticStamp(SmallStamp());
-    Prepare(*s, stamp);
-    Scan(*s);
+    Measure(*s, stamp);
     ASSERT_EQ(s->status.ErrorFlag, 0);
     const Expected e = DesignEdgesOf(stamp);
     const std::pair<char, int> sides[] = {{'L', e.left}, {'R', e.right}, {'T', e.top}, {'B', e.bottom}};
@@ -135,8 +116,7 @@ TEST(Scans, AboveStepsOverOneObstacleAndOverNearBlackInk) {
         TempSession s;
         SyntheticStamp stamp = MakeSyntheticStamp(SmallStamp());
         for (const Mark& m : c.marks) LeftMarginStrip(stamp, true, m.from, m.to, m.colour);
-        Prepare(*s, stamp);
-        Scan(*s);
+        Measure(*s, stamp);
         ASSERT_EQ(s->status.ErrorFlag, 0) << c.name;
         const int outerLeft = static_cast<int>(std::lround(stamp.truth.outerLeft.x1())) + kBorder;
         const int expected = c.stop < 0 ? DesignEdgesOf(stamp).left : outerLeft + c.stop;
@@ -153,8 +133,7 @@ TEST(Scans, RedAtFullStrengthIsMarginOnlyFromBelow) {
     SyntheticStamp stamp = MakeSyntheticStamp(SmallStamp());
     LeftMarginStrip(stamp, true, 6, 21, qRgb(255, 160, 140));
     LeftMarginStrip(stamp, false, 6, 21, qRgb(255, 160, 140));
-    Prepare(*s, stamp);
-    Scan(*s);
+    Measure(*s, stamp);
     ASSERT_EQ(s->status.ErrorFlag, 0);
     const int outerLeft = static_cast<int>(std::lround(stamp.truth.outerLeft.x1())) + kBorder;
     EXPECT_EQ(RowOf(*s, 'L').Above, outerLeft + 6);
@@ -168,14 +147,13 @@ TEST(Scans, RedAtFullStrengthIsMarginOnlyFromBelow) {
 TEST(Scans, ASideWithNoFindGetsTheFallbackLineNeverAnotherSidesValue) {
     // A first run that finds every side, so that a stale value would be at hand.
     TempSession s;
-    Prepare(*s, MakeSyntheticStamp(SmallStamp()));
-    Scan(*s);
+    Measure(*s, MakeSyntheticStamp(SmallStamp()));
     ASSERT_TRUE(s->designEdges.HeavyCancelEdgeTable[2].Found);
 
     SyntheticStampSpec spec = SmallStamp();
     spec.insetTop = 90;
     const SyntheticStamp stamp = MakeSyntheticStamp(spec);
-    testing::Measure(*s, stamp.image);
+    Measure(*s, stamp);
     ASSERT_EQ(s->status.ErrorFlag, 0);
 
     EXPECT_FALSE(RowOf(*s, 'T').AboveFound);
@@ -228,9 +206,8 @@ TEST(Merge, OneFoundValueIsUsedAndNoneLeavesTheSideWithout) {
 TEST(Scans, DebugWritesTheTwoScanTablesAndTheMerge) {
     TempSession s;
     const SyntheticStamp stamp = MakeSyntheticStamp(SmallStamp());
-    Prepare(*s, stamp);
     s->settings.Debug = true;
-    Scan(*s);
+    Measure(*s, stamp);
     ASSERT_EQ(s->status.ErrorFlag, 0);
     const Expected e = DesignEdgesOf(stamp);
     const auto read = [&s](const char* name) {

@@ -6,21 +6,10 @@
 
 #include <QCheckBox>
 #include <QDir>
-#include <QTemporaryDir>
 #include <cmath>
 
-#include "grading/ui/grade_scale_widget.h"
-#include "grading/ui/grading_services_impl.h"
-#include "grading/ui/zoom_popup.h"
-#include "markup/ui/markup_window.h"
 #include "measure_fixture.h"
-#include "outer_edges/find_edges.h"
-#include "platform/clock.h"
-#include "platform/fake_prompter.h"
-#include "platform/file_chooser.h"
-#include "platform/screens.h"
-#include "shell/ui/main_window.h"
-#include "shell/ui/program.h"
+#include "support/graded_main_window.h"
 #include "support/session_fixture.h"
 #include "support/synthetic_stamp.h"
 
@@ -95,15 +84,6 @@ SyntheticStamp CancelledStamp(const SyntheticStampSpec& spec) {
     return stamp;
 }
 
-// The measuring pipeline on the picture as the grading run hands it over: the run's border tolerance for the switch,
-// the deskew's background tolerance.
-void Measure(Session& s, const SyntheticStamp& stamp, bool heavyCancle) {
-    s.settings.HeavyCancle = heavyCancle;
-    shell::CopyRunSettings(s.settings);
-    s.settings.BackgroundTolerance = 60;
-    testing::Measure(s, stamp.image);
-}
-
 // How far the left inner line's ends lie outward of the design edge (towards the paper edge), at their own rows.
 double OutwardOfDesign(const LineEnds& found, const QLineF& truth) {
     const QLineF t = truth.translated(kBorder, kBorder);
@@ -126,7 +106,7 @@ TEST_P(CancelledStampLines, HeavyCancleKeepsEveryInnerLineOnTheDesign) {
     const auto& truth = stamp.truth;
     {
         TempSession s;
-        Measure(*s, stamp, true);
+        testing::MeasureAsGraded(*s, stamp.image, true);
         ASSERT_EQ(s->status.ErrorFlag, 0);
         const auto& t = s->markup.LineTable;
         EXPECT_LE(AcrossError(t[markup::LI], truth.innerLeft, true), 3.0);
@@ -137,7 +117,7 @@ TEST_P(CancelledStampLines, HeavyCancleKeepsEveryInnerLineOnTheDesign) {
     }
     {
         TempSession s;
-        Measure(*s, stamp, false);
+        testing::MeasureAsGraded(*s, stamp.image, false);
         ASSERT_EQ(s->status.ErrorFlag, 0);
         EXPECT_GT(OutwardOfDesign(s->markup.LineTable[markup::LI], truth.innerLeft), 3.0);
     }
@@ -149,60 +129,34 @@ INSTANTIATE_TEST_SUITE_P(Stamps, CancelledStampLines,
                                            Case{"leaning", CancelledSpec(true, 0.3)}, Case{"postmarked", Postmarked()}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The same stamp opened through the File menu's handler of the program as main builds it, with the hidden check box
+// The same stamp opened through the File menu of the program as main builds it, with the hidden check box
 // "Heavy Cancle" ticked and then unticked: the margins shown follow the design, then the bars.
-class CancelledStampGraded : public ::testing::Test {
-protected:
-    CancelledStampGraded() : program(ProgramPaths::At(folder.path(), orv::testing::BuiltDataFolder()), Fakes()) {
-        screens.setMonitors({platform::FakeScreenProvider::Monitor(0, 0, 1920, 1080, true)});
-    }
-    void open(const QString& path) {
-        files.script({path});
-        program.window().handlers().OpenImageFile();
-        ASSERT_FALSE(prompter.titles().contains(QStringLiteral("Not Graded"))) << prompter.last().text().toStdString();
-        ASSERT_TRUE(program.grading().IsMarkupLoaded());
-    }
-
-    QTemporaryDir folder;
-    platform::FakePrompter prompter;
-    platform::FakeClock clock;
-    platform::FakeScreenProvider screens;
-    platform::FakeFileChooser files;
-    shell::ui::Program program;
-
-private:
-    platform::Services Fakes() {
-        platform::Services fakes;
-        fakes.prompter = &prompter;
-        fakes.clock = &clock;
-        fakes.screens = &screens;
-        fakes.fileChooser = &files;
-        return fakes;
-    }
-};
-
-TEST_F(CancelledStampGraded, HeavyCancleSwitchKeepsTheLeftMarginOffTheBars) {
-    ASSERT_EQ(program.StartUp(), shell::StartupOutcome::Ready);
+TEST(CancelledStampGraded, HeavyCancleSwitchKeepsTheLeftMarginOffTheBars) {
+    orv::testing::GradedMainWindow program;
     const SyntheticStampSpec spec = Postmarked();
-    const QString path = QDir(folder.path()).filePath(QStringLiteral("cancelled.bmp"));
+    const QString path = QDir(program.folder()).filePath(QStringLiteral("cancelled.bmp"));
     ASSERT_TRUE(orv::testing::SaveSyntheticStamp(CancelledStamp(spec), path));
-    auto* heavy = program.window().findChild<QCheckBox*>(QStringLiteral("cbHeavyCancle"));
+    auto* heavy = program.mainWindow().findChild<QCheckBox*>(QStringLiteral("cbHeavyCancle"));
     ASSERT_NE(heavy, nullptr);
-    Session& s = program.session();
+    const auto open = [&] {
+        const bool graded = program.open(path);
+        EXPECT_FALSE(program.prompter.titles().contains(QStringLiteral("Not Graded")));
+        return graded;
+    };
 
     heavy->setChecked(true);
-    open(path);
-    const auto& L = s.markup.Lines;  // what the markup window's Line controls hold
+    ASSERT_TRUE(open());
+    const auto& L = program.session.markup.Lines;  // what the markup window's Line controls hold
     EXPECT_NEAR(L[markup::LI].X1 - L[markup::LO].X1, spec.insetLeft, 3);
     EXPECT_NEAR(L[markup::LI].X2 - L[markup::LO].X2, spec.insetLeft, 3);
     EXPECT_NEAR(L[markup::RO].X1 - L[markup::RI].X1, spec.insetRight, 3);
     EXPECT_NEAR(L[markup::TI].Y1 - L[markup::TO].Y1, spec.insetTop, 3);
     EXPECT_NEAR(L[markup::TI].Y2 - L[markup::TO].Y2, spec.insetTop, 3);
     EXPECT_NEAR(L[markup::BO].Y1 - L[markup::BI].Y1, spec.insetBottom, 3);
-    EXPECT_EQ(s.designEdges.HeavyCancelEdgeTable.size(), 4u);
+    EXPECT_EQ(program.session.designEdges.HeavyCancelEdgeTable.size(), 4u);
 
     heavy->setChecked(false);
-    open(path);
+    ASSERT_TRUE(open());
     const int leftMargin = std::min(L[markup::LI].X1 - L[markup::LO].X1, L[markup::LI].X2 - L[markup::LO].X2);
     EXPECT_LT(leftMargin, spec.insetLeft - 3);
 }

@@ -26,6 +26,15 @@ inline void Measure(Session& s, const QImage& picture) {
     outer_edges::FindEdges(s, options);
 }
 
+// The same with the settings as the grading run hands them to the design-edge steps: "Heavy Cancle" as given, the
+// border tolerance the run sets for it (80 ticked, 50 not) and the deskew's background tolerance (60).
+inline void MeasureAsGraded(Session& s, const QImage& picture, bool heavyCancle) {
+    s.settings.HeavyCancle = heavyCancle;
+    shell::CopyRunSettings(s.settings);
+    s.settings.BackgroundTolerance = 60;
+    Measure(s, picture);
+}
+
 // Distance of the stored line's ends from the true line (shifted by the border), measured across the line.
 inline double AcrossError(const LineEnds& found, const QLineF& truth, bool vertical) {
     const QLineF t = truth.translated(kBorder, kBorder);

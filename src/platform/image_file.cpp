@@ -51,7 +51,8 @@ bool BmpIsComplete(const QByteArray& b) {
     if (offset < 14 + headerSize || offset > uint64_t(b.size())) return false;
     if (compression == 0 || compression == 3 || compression == 6) {  // uncompressed and bit-field layouts
         const int64_t stride = (width * bits + 31) / 32 * 4;
-        if (int64_t(offset) + stride * height > b.size()) return false;
+        // Compared by division: the product of a huge width and height would not fit in 64 bits.
+        if (height > (b.size() - int64_t(offset)) / stride) return false;
     }
     return true;
 }

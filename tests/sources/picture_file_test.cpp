@@ -142,12 +142,15 @@ TEST(PictureFiles, AJpegIsTurnedAsItsExifOrientationSays) {
 }
 
 TEST(PictureFiles, AHeaderPromisingAHugePictureIsRefusedWithoutAllocating) {
-    QByteArray bmp = orv::testing::BmpBytes(0, 0, SmallPicture(2, 2));
-    const char huge[4] = {char(0x00), char(0xCA), char(0x9A), char(0x3B)};  // 1e9
-    bmp.replace(18, 4, huge, 4);
-    bmp.replace(22, 4, huge, 4);
-    QImage img;
-    EXPECT_EQ(DecodePicture(bmp, img), PictureLoadResult::Damaged);
+    // 1e9 x 1e9, and the largest width and height a header can hold, whose row size times height passes the 64-bit
+    // range.
+    for (const char* huge : {"\x00\xCA\x9A\x3B", "\xFF\xFF\xFF\x7F"}) {
+        QByteArray bmp = orv::testing::BmpBytes(0, 0, SmallPicture(2, 2));
+        bmp.replace(18, 4, huge, 4);
+        bmp.replace(22, 4, huge, 4);
+        QImage img;
+        EXPECT_EQ(DecodePicture(bmp, img), PictureLoadResult::Damaged);
+    }
 }
 
 }  // namespace

@@ -75,6 +75,37 @@ TEST_F(ScreenWindowsTest, WindowMovedOnlyUpOrDownIsNeverSnapped) {
     EXPECT_EQ(w->frameGeometry().topLeft(), QPoint(400, 900));
 }
 
+// After a snap the markup and source-picture windows write the window position file with the main window's place
+// as start-up read it; the main window's own follower does not, and a window moved only up or down is not snapped.
+TEST_F(ScreenWindowsTest, MarkupAndSourceFollowersWriteTheWindowPositionAfterASnap) {
+    const QString file = session->paths.file(QStringLiteral("QelWPos.txt"));
+    session->shell.MainWindowPosition = {1500, 750};
+    const auto written = [&] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    struct Case {
+        const char* snapName;
+        int32_t ScreensState::*monitor;
+    };
+    for (const Case& c :
+         {Case{"Markup", &ScreensState::MarkUpWindowMonitor}, Case{"Features", &ScreensState::FeaturesWindowMonitor}}) {
+        SCOPED_TRACE(c.snapName);
+        QFile::remove(file);
+        auto w = window(400, 100);
+        WindowFollower* f = WindowFollower::Ensure(w.get(), *session, QString::fromLatin1(c.snapName), c.monitor);
+        dragAndStop(f, w.get(), QPoint(400, 900));
+        EXPECT_FALSE(QFile::exists(file));
+        dragAndStop(f, w.get(), QPoint(2000, 100));
+        EXPECT_EQ(written(), QByteArray("1500\r\n750\r\n"));
+        EXPECT_TRUE(f->isActive());
+    }
+    QFile::remove(file);
+    auto main = window(400, 100);
+    dragAndStop(MainWindowFollower(*session, main.get(), nullptr), main.get(), QPoint(2000, 100));
+    EXPECT_FALSE(QFile::exists(file));
+}
+
 TEST_F(ScreenWindowsTest, FollowerRunsEvery500msAndNeverTouchesErrorFlag) {
     auto w = window(400, 100);
     WindowFollower* f = WindowFollower::Ensure(w.get(), *session, "Markup", &ScreensState::MarkUpWindowMonitor);

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "platform/screens.h"
+#include "shell/screens/preferences_dialog.h"
 #include "shell/screens/ui/screen_windows.h"
 #include "shell/session.h"
 
@@ -18,7 +19,13 @@ constexpr int kFollowerIntervalMs = 500;
 
 WindowFollower::WindowFollower(QWidget* window, Session& session, const QString& snapName,
                                int32_t ScreensState::*monitorOf)
-    : QObject(window), window_(window), session_(session), snapName_(snapName), monitorOf_(monitorOf) {
+    : QObject(window),
+      window_(window),
+      session_(session),
+      snapName_(snapName),
+      monitorOf_(monitorOf),
+      // The markup, source-picture and adjustments windows write the window position file after each snap.
+      savesPosition_(snapName != QLatin1String("Main")) {
     setObjectName(QStringLiteral("WindowFollower"));
     timer_ = new QTimer(this);
     timer_->setInterval(kFollowerIntervalMs);
@@ -75,6 +82,7 @@ void WindowFollower::tick() {
         const StoppedPlacement placed = PlaceStoppedWindow(now, list.MonitorRect(0), in, monitor, tpp);
         if (placed.keep.moveTo) MoveWindowToRect(w, *placed.keep.moveTo);
         if (afterSnap) afterSnap();
+        if (savesPosition_) SaveWindowPosition(session_);
         if (wasRunning) timer_->start();
         if (placed.shiftedLeft) SetWindowLeftTwips(w, *placed.shiftedLeft, tpp);
     } catch (const std::exception&) {

@@ -20,7 +20,9 @@ namespace orv::shell::screens::ui {
 // The WindowFollower of a window that the user may drag anywhere: every 500 ms it notes the window's Left; on the
 // first tick after a move in which the window did not move further it pushes the window back onto the screen and
 // 26 px in from the edge it was pushed against (44 px up from the bottom), and with two monitors shifts it off the
-// border between them. It never touches the shared ErrorFlag: a follower's trouble must not end a grading run.
+// border between them. Every window but the main window then writes the window position file (the main window's
+// position as start-up read it). It never touches the shared ErrorFlag: a follower's trouble must not end a
+// grading run.
 class WindowFollower : public QObject {
     Q_OBJECT
 public:
@@ -53,6 +55,7 @@ private:
     int32_t ScreensState::*monitorOf_;
     QTimer* timer_ = nullptr;
     FollowerState state_;
+    bool savesPosition_ = false;
 };
 
 }  // namespace orv::shell::screens::ui

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
@@ -30,6 +31,7 @@
 #include "shell/shipped_data.h"
 #include "shell/startup.h"
 #include "shell/ui/program.h"
+#include "shell/ui/splash_window.h"
 #include "shell/ui/startup_host.h"
 #include "shell/ui/toolbar_picture.h"
 #include "support/session_fixture.h"
@@ -121,7 +123,9 @@ TEST(MainWindow, StartsWithNoPictureCommandsGreyAndTheResultPanelEmpty) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "copied elsewhere");
     MainWindow& w = *run.window;
     EXPECT_EQ(w.windowTitle(), "Orvalis v3.0");
-    EXPECT_EQ(w.size(), QSize(385, 667));
+    // 5775 x 10005 twips is the outer size: the frame and caption are inside it.
+    EXPECT_EQ(w.frameGeometry().size(), QSize(385, 667));
+    EXPECT_LT(w.height(), 667);
     for (const char* name : {"imgReload", "imgPrintCertificate", "imgReCalculate", "imgZoom", "imgTools"}) {
         EXPECT_FALSE(run.pic(name)->isEnabled()) << name;
         EXPECT_EQ(run.pic(name)->look(), QLatin1Char('G')) << name;
@@ -195,6 +199,86 @@ TEST(Program, CommaDecimalSymbolAsksBeforeTheMainWindow) {
         EXPECT_EQ(store->read(kInternationalKey, kDecimalValueName), ".");
         run.act("mnuExit")->trigger();
         EXPECT_EQ(store->read(kInternationalKey, kDecimalValueName), ",");
+    }
+}
+
+// Every caption of a window can be read whole: its text fits the control that shows it, the control lies inside its
+// container, and the texts of two controls never overlap.
+void ExpectCaptionsReadable(QWidget* window) {
+    struct Shown {
+        QString name;
+        QRect text;  // where the text is drawn, in the window's coordinates
+    };
+    std::vector<Shown> shown;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisible()) continue;
+        QString text;
+        int needed = 0;
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            if (!label->pixmap().isNull() || label->text().isEmpty()) continue;
+            text = label->text();
+            needed = label->fontMetrics().horizontalAdvance(text);
+            EXPECT_LE(needed, label->contentsRect().width()) << text.toStdString();
+        } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            if (button->text().isEmpty()) continue;
+            text = button->text();
+            needed = button->fontMetrics().horizontalAdvance(text);
+            EXPECT_GE(button->width(), button->sizeHint().width()) << text.toStdString();
+        } else {
+            continue;
+        }
+        const QWidget* parent = w->parentWidget();
+        EXPECT_TRUE(parent->rect().contains(w->geometry())) << text.toStdString() << " leaves its container";
+        const QRect box(w->mapTo(window, QPoint(0, 0)), w->size());
+        const bool centred = qobject_cast<QLabel*>(w) && (qobject_cast<QLabel*>(w)->alignment() & Qt::AlignHCenter);
+        const int left = centred ? box.center().x() - needed / 2 : box.left();
+        const int height = w->fontMetrics().height();  // the text sits in the middle of its control's height
+        shown.push_back({text, QRect(left, box.center().y() - height / 2, needed, height)});
+    }
+    for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t j = i + 1; j < shown.size(); ++j)
+            EXPECT_FALSE(shown[i].text.intersects(shown[j].text))
+                << shown[i].name.toStdString() << " overlaps " << shown[j].name.toStdString();
+}
+
+TEST(MainWindow, EveryCaptionCanBeRead) {
+    ProgramRun run;
+    run.start();
+    ExpectCaptionsReadable(run.window);
+    EXPECT_EQ(run.window->findChild<QLabel*>("lblBalance")->text(), "Balance V/H");
+}
+
+// Edit > Preferences at the main window's default place on a 1920 x 1080 screen: the dialog lies wholly on the
+// screen, every caption whole.
+TEST(MainWindow, PreferencesLieOnTheScreenWithEveryCaptionReadable) {
+    ProgramRun run;
+    run.start();
+    ASSERT_EQ(run.window->frameGeometry().topLeft(), QPoint(32, 24));
+    run.act("mnuPreferences")->trigger();
+    auto* dialog = run.find<QDialog>("QelPreferences");
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    EXPECT_TRUE(QRect(0, 0, 1920, 1080).contains(dialog->frameGeometry())) << dialog->frameGeometry().x();
+    EXPECT_GE(dialog->width(), 514);  // 7710 twips at least
+    ExpectCaptionsReadable(dialog);
+    dialog->close();
+}
+
+// The splash picture's lines are whole in the desktop's fonts: each fits its box, inside the picture, apart from
+// the others.
+TEST(SplashWindow, TextLinesFitThePicture) {
+    SplashWindow splash(15, 15);
+    EXPECT_EQ(splash.size(), QSize(500, 301));
+    const auto lines = SplashWindow::TextLines(splash.size());
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1].text, "Stamp Centering and Grading");
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const auto& l = lines[i];
+        EXPECT_LE(QFontMetrics(l.font).horizontalAdvance(l.text), l.box.width()) << l.text.toStdString();
+        EXPECT_TRUE(QRect(QPoint(0, 0), splash.size()).contains(l.box)) << l.text.toStdString();
+        if (i > 0) {
+            EXPECT_FALSE(lines[i - 1].box.intersects(l.box)) << l.text.toStdString();
+        }
     }
 }
 

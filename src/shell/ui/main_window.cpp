@@ -103,6 +103,30 @@ QLabel* Caption(const QString& name, const QString& text, QWidget* parent, const
     return l;
 }
 
+// A caption laid out for the original's font may need more room in the desktop's: it grows to its text about its
+// own centre (a left-aligned caption to the right), staying inside its frame; when the frame itself is too narrow
+// its font steps down until the text fits.
+void FitCaptionToText(QLabel* label) {
+    const QString text = label->text();
+    QWidget* parent = label->parentWidget();
+    if (text.isEmpty() || !parent) return;
+    const auto needed = [label, &text] { return label->fontMetrics().horizontalAdvance(text) + 2; };
+    if (needed() <= label->width()) return;
+    const int room = parent->width();
+    const int width = std::min(needed(), room);
+    QRect r = label->geometry();
+    if (label->alignment() & Qt::AlignHCenter) r.setLeft(r.center().x() - width / 2);
+    r.setWidth(width);
+    if (r.right() >= room) r.moveRight(room - 1);
+    if (r.left() < 0) r.moveLeft(0);
+    label->setGeometry(r);
+    QFont font = label->font();
+    while (needed() > label->width() && font.pointSizeF() > 6) {
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+        label->setFont(font);
+    }
+}
+
 QGroupBox* Group(const QString& name, const QString& caption, QWidget* parent, const QRect& place) {
     auto* g = new QGroupBox(caption, parent);
     g->setObjectName(name);
@@ -147,6 +171,8 @@ MainWindow::MainWindow(Session& session, GradingServices& grading, QWidget* pare
     buildNotesAndStatus(central);
     buildHiddenControls(central);
     wirePictures();
+    for (QLabel* label : central->findChildren<QLabel*>())
+        if (label->pixmap().isNull() && label->isVisibleTo(this)) FitCaptionToText(label);
 
     timer2_ = new QTimer(this);
     timer2_->setObjectName(QStringLiteral("Timer2"));
@@ -801,8 +827,17 @@ void MainWindow::moveToTwips(int32_t left, int32_t top) {
 }
 
 void MainWindow::sizeForEdition(bool flatWindows) {
-    const QRect r = flatWindows ? twips(0, 0, 5880, 10110) : twips(0, 0, 5775, 10005);
-    setFixedSize(r.size());
+    outerSize_ = (flatWindows ? twips(0, 0, 5880, 10110) : twips(0, 0, 5775, 10005)).size();
+    applyOuterSize();
+}
+
+void MainWindow::applyOuterSize() {
+    if (outerSize_.isEmpty()) return;
+    // The frame and caption are the window manager's; they are known once the window is on the screen, and until
+    // then count as nothing.
+    const QSize frame = frameGeometry().size() - geometry().size();
+    const QSize client = (outerSize_ - frame).expandedTo(QSize(1, 1));
+    if (client != minimumSize() || client != maximumSize()) setFixedSize(client);
 }
 
 // ---- Window events ----------------------------------------------------------------------------------------------
@@ -853,6 +888,13 @@ void MainWindow::showEvent(QShowEvent* event) {
         keyWatchInstalled_ = true;
     }
     QMainWindow::showEvent(event);
+    applyOuterSize();
+}
+
+void MainWindow::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    // The window manager's frame arrives after the window is shown and moves the client area within it.
+    applyOuterSize();
 }
 
 void MainWindow::changeEvent(QEvent* event) {

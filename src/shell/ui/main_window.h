@@ -97,7 +97,8 @@ public:
     // Outer place and size in twips.
     TwipsPosition positionTwips() const;
     void moveToTwips(int32_t left, int32_t top);
-    // 5880 x 10110 twips on Windows 10 (FlatWindows), else 5775 x 10005; fixed, the user cannot resize it.
+    // The outer size, frame and caption included: 5880 x 10110 twips on Windows 10 (FlatWindows), else
+    // 5775 x 10005; fixed, the user cannot resize it.
     void sizeForEdition(bool flatWindows);
 
     // Edit > Preferences: opens "Orvalis Preferences" (modal; returns at once).
@@ -121,6 +122,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void buildMenus();
@@ -134,6 +136,7 @@ private:
     QRect twips(int left, int top, int width, int height) const;
     void run(const std::function<void()>& handler);
     void handleKeyPress(QKeyEvent* event);
+    void applyOuterSize();
 
     Session& session_;
     GradingServices& grading_;
@@ -144,6 +147,7 @@ private:
     bool previousKeyWasCtrl_ = false;
     bool shutDownDone_ = false;
     bool keyWatchInstalled_ = false;
+    QSize outerSize_;  // pixels, frame included
 };
 
 }  // namespace orv::shell::ui

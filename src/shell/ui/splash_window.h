@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QFont>
 #include <QLabel>
+#include <QRect>
+#include <vector>
 
 namespace orv::shell::ui {
 
@@ -10,6 +13,16 @@ class SplashWindow : public QLabel {
     Q_OBJECT
 public:
     SplashWindow(int twipsPerPixelX, int twipsPerPixelY, QWidget* parent = nullptr);
+
+    // One line of the picture's text: the text, the font it is drawn in and the box it is drawn into (pixels of
+    // the picture). The font is the designed one, made smaller where the desktop's font would run past the box.
+    struct TextLine {
+        QString text;
+        QFont font;
+        QRect box;
+        QColor colour;
+    };
+    static std::vector<TextLine> TextLines(QSize picture);
 };
 
 }  // namespace orv::shell::ui

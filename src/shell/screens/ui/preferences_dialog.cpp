@@ -6,11 +6,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 #include "platform/file_chooser.h"
 #include "platform/prompter.h"
 #include "platform/screens.h"
 #include "shell/data_files.h"
+#include "shell/screens/ui/screen_windows.h"
 #include "shell/session.h"
 #include "shell/ui/toolbar_picture.h"
 
@@ -100,7 +102,60 @@ PreferencesDialog::PreferencesDialog(Session& session, QWidget* parent) : QDialo
     setForm(f);
     ApplyPreferences(session_.shell, form());
 
-    if (parent) move(parent->geometry().center() - rect().center());
+    fitToText({saveSource_, saveMarkUp_, clipboardOff_, differentMonitors_, note, label3, folder_, browseButton,
+               resetButton, saveButton, closeButton});
+    PlaceDialogOnOwnersMonitor(session_, this, parent);
+}
+
+// The designed places hold the captions in the font of the original; in the desktop's font a caption may need more
+// room. Every caption grows to its text, whatever stands to its right on the same row moves along, a row that grew
+// taller pushes the rows below it down, and the dialog grows to hold it all. The designed sizes are the least.
+void PreferencesDialog::fitToText(const Controls& c) {
+    const int tx = TwipsPerPixel(session_, true);
+    const int gap = std::max(1, 120 / tx);     // between two controls of a row
+    const int margin = std::max(1, 225 / tx);  // the designed margin at the dialog's left edge
+    const auto grow = [](QWidget* w) {
+        const QSize hint = w->sizeHint();
+        w->resize(std::max(w->width(), hint.width()), std::max(w->height(), hint.height()));
+    };
+    for (QWidget* w :
+         {c.saveSource, c.saveMarkUp, c.clipboardOff, c.differentMonitors, c.note, c.label3, c.reset, c.save, c.close})
+        grow(w);
+    const auto bottom = [](std::initializer_list<QWidget*> row) {
+        int b = 0;
+        for (QWidget* w : row) b = std::max(b, w->geometry().bottom() + 1);
+        return b;
+    };
+    const auto top = [](QWidget* w, int y) { w->move(w->x(), std::max(w->y(), y)); };
+
+    // Rows: the four boxes in two columns, the note under the second column, the folder, the buttons.
+    const int column2 =
+        std::max(c.clipboardOff->x(),
+                 std::max(c.saveSource->geometry().right(), c.saveMarkUp->geometry().right()) + 1 + 2 * gap);
+    const int noteIndent = c.note->x() - c.clipboardOff->x();
+    c.clipboardOff->move(column2, c.clipboardOff->y());
+    c.differentMonitors->move(column2, c.differentMonitors->y());
+    c.note->move(column2 + noteIndent, c.note->y());
+    const int rowB = bottom({c.saveSource, c.clipboardOff});
+    top(c.saveMarkUp, rowB);
+    top(c.differentMonitors, rowB);
+    top(c.note, bottom({c.saveMarkUp, c.differentMonitors}));
+    const int rowC = bottom({c.saveMarkUp, c.differentMonitors, c.note}) + gap;
+    for (QWidget* w : {c.label3, c.folder, c.browse}) top(w, rowC);
+    c.folder->move(std::max(c.folder->x(), c.label3->geometry().right() + 1 + gap), c.folder->y());
+    c.browse->move(std::max(c.browse->x(), c.folder->geometry().right() + 1 + gap / 2), c.browse->y());
+    const int rowD = bottom({c.label3, c.folder, c.browse}) + 2 * gap;
+    for (QWidget* w : {c.reset, c.save, c.close}) top(w, rowD);
+    c.save->move(std::max(c.save->x(), c.reset->geometry().right() + 1 + gap), c.save->y());
+    c.close->move(std::max(c.close->x(), c.save->geometry().right() + 1 + gap), c.close->y());
+
+    int right = 0, lowest = 0;
+    for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (w->isHidden() && w != c.note) continue;
+        right = std::max(right, w->geometry().right() + 1);
+        lowest = std::max(lowest, w->geometry().bottom() + 1);
+    }
+    setFixedSize(std::max(width(), right + margin), std::max(height(), lowest + 2 * gap));
 }
 
 PreferencesForm PreferencesDialog::form() const {

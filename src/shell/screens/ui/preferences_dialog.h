@@ -24,6 +24,20 @@ public:
     PreferencesForm form() const;
 
 private:
+    struct Controls {
+        QWidget* saveSource;
+        QWidget* saveMarkUp;
+        QWidget* clipboardOff;
+        QWidget* differentMonitors;
+        QWidget* note;
+        QWidget* label3;
+        QWidget* folder;
+        QWidget* browse;
+        QWidget* reset;
+        QWidget* save;
+        QWidget* close;
+    };
+    void fitToText(const Controls& controls);
     void setForm(const PreferencesForm& form);
     void askDiskSpace(QCheckBox* box, bool ticked);
     void save();

@@ -322,4 +322,22 @@ void ShowDisplaySettings(Session& session, QWidget* parent, const MainWindowLock
     dialog.exec();
 }
 
+void PlaceDialogOnOwnersMonitor(Session& session, QWidget* dialog, const QWidget* owner) {
+    if (!dialog) return;
+    const MonitorList list = RefreshMonitorList(session);
+    int32_t monitor = owner ? list.MonitorOfRect(WindowRect(owner)) : 0;
+    if (monitor <= 0) monitor = list.PrimaryIndex() > 0 ? list.PrimaryIndex() : 1;
+    const CMonitor* entry = list.entry(monitor);
+    const WinRect work = entry ? entry->workRect() : list.MonitorRect(0);
+    const WinRect size = WindowRect(dialog);
+    const int32_t w = size.width(), h = size.height();
+    const QPoint centre =
+        owner ? owner->frameGeometry().center() : QPoint((work.Left + work.Right) / 2, (work.Top + work.Bottom) / 2);
+    WinRect r{centre.x() - w / 2, centre.y() - h / 2, 0, 0};
+    r.Right = r.Left + w;
+    r.Bottom = r.Top + h;
+    if (work.width() > 0 && work.height() > 0) r = FitRectOnScreen(r, work);
+    MoveWindowTo(dialog, QPoint(r.Left, r.Top));
+}
+
 }  // namespace orv::shell::screens::ui

@@ -69,6 +69,10 @@ void DockToolWindow(Session& session, QWidget* mainWindow, QWidget* toolWindow);
 // Places the zoom menu beside the cursor; the caller shows it modal.
 void PlaceZoomPopUpAtCursor(Session& session, QWidget* popUp);
 
+// A dialog of its final size centred on its owner (or on the primary monitor without one), then moved wholly onto
+// the work area of the owner's monitor as far as its size allows: an owner near a screen edge never pushes it off.
+void PlaceDialogOnOwnersMonitor(Session& session, QWidget* dialog, const QWidget* owner);
+
 // JustResize: lays out the markup window for a picture of `picture` pixels: work area, scroll hint, client size
 // (the picture's, or the area's where the picture overflows), place and caption, and starts its follower.
 // `markupCaptionText` is the grading run's caption. Stops after the area when ErrorFlag is already 1 (nothing

@@ -120,6 +120,13 @@ TEST_F(ViewMenuTest, RecalculationLetsTheSelectedEndsGo) {
     QTest::keyClick(markup()->picture1(), Qt::Key_Right);
     EXPECT_EQ(p.session.markup.Lines[RO].X1, 184);
     EXPECT_EQ(p.session.markup.Lines[RO].X2, 184);
+
+    // A selection never passes on to the next picture either.
+    QTest::mouseClick(ball("imgLOT"), Qt::RightButton, Qt::ShiftModifier, QPoint(5, 5));
+    ASSERT_TRUE(p.session.markup.KeySelectFlags[LOT]);
+    loadCover(170, 70, QStringLiteral("next.bmp"));
+    EXPECT_FALSE(p.session.markup.KeySelectFlags[LOT]);
+    EXPECT_EQ(ballColour("imgLOT"), kYellow);
 }
 
 // Going back from 200 % to 100 % lets a grabbed end go: no orange ball is left without its handle.
@@ -195,6 +202,20 @@ TEST_F(ViewMenuTest, ShowSourceImageOpensTheSourceWindowBesideTheMarkupWindow) {
     EXPECT_FALSE(p.enabled("mnuShowSourceImage"));
     EXPECT_FALSE(p.enabled("mnuHideSourceImage"));
     EXPECT_TRUE(p.prompter.empty()) << p.prompter.titles().join(", ").toStdString();
+}
+
+// A source picture that leaves room beside the markup window is shown there, so that the two can be compared.
+TEST_F(ViewMenuTest, ASmallSourceWindowGoesBesideTheMarkupWindow) {
+    p.start();
+    loadCover(300, 200);
+    showSource();
+    ASSERT_TRUE(source());
+    EXPECT_EQ(source()->windowTitle(), QStringLiteral("Source Image cover.bmp"));
+    const QRect markupFrame = markup()->frameGeometry();
+    const QRect sourceFrame = source()->frameGeometry();
+    EXPECT_FALSE(sourceFrame.intersects(markupFrame));
+    EXPECT_EQ(sourceFrame.topLeft(), QPoint(markupFrame.right() + 1 + 8, markupFrame.top()));
+    EXPECT_TRUE(QRect(0, 0, 1920, 1080).contains(sourceFrame));
 }
 
 TEST_F(ViewMenuTest, ShowSourceImageWithoutASourcePictureSaysSo) {

@@ -91,6 +91,26 @@ TEST(WindowLayout, MarkUpCaption) {
     EXPECT_EQ(MarkUpCaption("Ovl Markup  old.jpg", "", true, "cover2.jpg"), "Ovl Markup  cover2.jpg");
 }
 
+TEST(WindowLayout, SourceWindowBesideTheMarkupWindowWhereThereIsRoom) {
+    struct Case {
+        const char* what;
+        QSize window;
+        WinRect markup;
+        QPoint at;
+    };
+    const WinRect work{0, 0, 1920, 1040};
+    const QPoint own(419, 54);  // 6280, 815 twips
+    const Case cases[] = {
+        {"room on the right", {330, 230}, {430, 26, 760, 256}, {768, 26}},
+        {"a wide markup window: below it", {600, 300}, {430, 26, 1900, 400}, {430, 408}},
+        {"no room beside it: its own place", {1470, 1010}, {430, 26, 1900, 1036}, own},
+        {"just no room on the right: below", {1153, 230}, {430, 26, 760, 256}, {430, 264}},
+        {"the markup window elsewhere: its own place", {300, 200}, {1000, 600, 1200, 800}, own},
+        {"no markup window", {300, 200}, {0, 0, 0, 0}, own},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SourceWindowPlace(c.window, own, c.markup, work), c.at) << c.what;
+}
+
 TEST(Docking, ToolBoxBesideTheMainWindow) {
     const WinRect m1{0, 0, 1920, 1080};
     const WinRect m2{1920, 0, 3200, 1024};

@@ -76,9 +76,11 @@ OvlMarkUp::OvlMarkUp(Session& session, shell::GradingServices* grading, QWidget*
     handle_->handlers.move = [this](QMouseEvent* e) { handleMove(e); };
     handle_->handlers.release = [this](QMouseEvent*) { picture1_->setFocus(Qt::OtherFocusReason); };
 
-    // Load: the lines and balls are born hidden; the selection flags outlive the window, whichBall does not.
+    // Load: the lines and balls are born hidden with their normal look, and a new picture starts with no end
+    // selected: a selection left from the last picture would move ends of this one with the arrow keys.
     state_.CtrlPressed = false;
     state_.whichBall.clear();
+    DropSelection(state_);
     state_.LineVisible.fill(false);
     state_.BallsVisible = false;
     state_.markupPan = PanState{};

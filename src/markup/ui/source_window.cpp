@@ -114,6 +114,19 @@ QelFeatures* ShowSourceWindow(Session& session, OvlMarkUp& markup, const QString
     const auto tpp = [](int16_t v) { return v > 0 ? double(v) : 15.0; };
     shell::screens::ui::SetWindowLeftTwips(window, kSourceWindowLeftTwips, tpp(session.shell.ScreenTwipsPerPixelX));
     shell::screens::ui::SetWindowTopTwips(window, kSourceWindowTopTwips, tpp(session.shell.ScreenTwipsPerPixelY));
+    // Beside the markup window where the screen has room for it, so that the two can be compared.
+    if (markup.isVisible()) {
+        namespace screens = shell::screens;
+        const screens::MonitorList list = screens::ui::RefreshMonitorList(session);
+        const WinRect markupRect = screens::ui::WindowRect(&markup);
+        const screens::CMonitor* monitor = list.entry(list.MonitorOfRect(markupRect));
+        if (monitor) {
+            const WinRect own = screens::ui::WindowRect(window);
+            screens::ui::MoveWindowTo(
+                window, screens::SourceWindowPlace(QSize(own.width(), own.height()), QPoint(own.Left, own.Top),
+                                                   markupRect, monitor->workRect()));
+        }
+    }
     window->show();
     window->raise();
     return window;

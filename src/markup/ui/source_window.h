@@ -53,7 +53,8 @@ inline constexpr int kSourceWindowTopTwips = 815;
 
 // View > Show Source Image: fills the source-picture window of `markup` (creating it when needed) with the picture
 // the measurement started from, lays it out by the window layout's work area, gives it the caption
-// "Source Image " + `imageName` + the scroll hint, puts it at its place and shows it. Without a holding picture
+// "Source Image " + `imageName` + the scroll hint, puts it at its place (beside the markup window where the screen
+// has room for it) and shows it. Without a holding picture
 // the user is told "Source Image not available." ("No Source Image"). Returns the window, or null when there is no
 // picture to show.
 QelFeatures* ShowSourceWindow(Session& session, OvlMarkUp& markup, const QString& imageName);

@@ -129,4 +129,20 @@ QString MarkUpCaption(const QString& markupCaptionText, const QString& hint, boo
     return markupCaptionText + hint;
 }
 
+QPoint SourceWindowPlace(QSize window, QPoint preferred, const WinRect& markup, const WinRect& work, int32_t gap) {
+    const auto at = [&](int32_t left, int32_t top) {
+        return WinRect{left, top, left + window.width(), top + window.height()};
+    };
+    const auto covers = [&](const WinRect& r) {
+        return r.Left < markup.Right && markup.Left < r.Right && r.Top < markup.Bottom && markup.Top < r.Bottom;
+    };
+    const auto inside = [&](const WinRect& r) {
+        return r.Left >= work.Left && r.Top >= work.Top && r.Right <= work.Right && r.Bottom <= work.Bottom;
+    };
+    if (markup.width() <= 0 || markup.height() <= 0 || !covers(at(preferred.x(), preferred.y()))) return preferred;
+    for (const WinRect& beside : {at(markup.Right + gap, markup.Top), at(markup.Left, markup.Bottom + gap)})
+        if (inside(beside)) return {beside.Left, beside.Top};
+    return preferred;
+}
+
 }  // namespace orv::shell::screens

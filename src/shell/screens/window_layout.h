@@ -61,6 +61,12 @@ struct PictureLayout {
 // Equal counts as fitting.
 PictureLayout LayoutPicture(const WorkArea& area, QSize picture);
 
+// Where Show Source Image puts the source-picture window (outer rectangles in screen pixels): at its own place
+// `preferred`, unless it would cover part of the markup window there; then beside the markup window, to its right
+// or else below it, `gap` pixels away, wherever it lies wholly inside the work area; when neither does, at its own
+// place, which keeps the markup window's caption and left edge in view.
+QPoint SourceWindowPlace(QSize window, QPoint preferred, const WinRect& markup, const WinRect& work, int32_t gap = 8);
+
 // The markup window's caption: the grading run's caption text and the hint; in covers mode "Ovl Markup", two
 // blanks, the picture's name and the hint (built from the name, never from an earlier caption).
 QString MarkUpCaption(const QString& markupCaptionText, const QString& hint, bool coversMode,

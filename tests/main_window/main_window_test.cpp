@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -34,6 +35,7 @@
 #include "shell/ui/splash_window.h"
 #include "shell/ui/startup_host.h"
 #include "shell/ui/toolbar_picture.h"
+#include "shell/ui/widget_prompter.h"
 #include "support/session_fixture.h"
 #include "support/test_program.h"
 
@@ -280,6 +282,32 @@ TEST(SplashWindow, TextLinesFitThePicture) {
             EXPECT_FALSE(lines[i - 1].box.intersects(l.box)) << l.text.toStdString();
         }
     }
+}
+
+// The program's message boxes keep each of their lines on one line where the screen allows: the ten-line question
+// about the decimal symbol is read as ten lines.
+TEST(WidgetPrompter, EachLineOfABoxStaysOneLine) {
+    WidgetPrompter prompter;
+    int widest = 0, labelWidth = 0, room = 0;
+    QString title;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        title = box->windowTitle();
+        auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+        ASSERT_NE(label, nullptr);
+        for (const QString& line : DecimalSymbolQuestionLines())
+            widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
+        labelWidth = label->width();
+        room = box->screen()->availableGeometry().width() * 4 / 5;
+        box->button(QMessageBox::Yes)->click();
+    });
+    const platform::PromptAnswer answer =
+        prompter.plain(kDecimalQuestionTitle, DecimalSymbolQuestionLines(), platform::PromptButtons::YesNoCancel);
+    EXPECT_EQ(answer, PromptAnswer::Yes);
+    EXPECT_EQ(title, "Regional Decimal Symbol");
+    EXPECT_GT(widest, 0);
+    EXPECT_GE(labelWidth, std::min(widest, room));
 }
 
 TEST(MainWindow, HiddenSettingsControlsHoldTheirStartingValues) {

@@ -1,7 +1,11 @@
 #include "shell/ui/widget_prompter.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
+#include <algorithm>
 
 namespace orv::shell::ui {
 
@@ -13,21 +17,30 @@ namespace {
 
 QMessageBox::Icon ToIcon(PromptIcon icon) {
     switch (icon) {
-        case PromptIcon::None: return QMessageBox::NoIcon;
-        case PromptIcon::Information: return QMessageBox::Information;
-        case PromptIcon::Critical: return QMessageBox::Critical;
-        case PromptIcon::Question: return QMessageBox::Question;
-        case PromptIcon::Exclamation: return QMessageBox::Warning;
+        case PromptIcon::None:
+            return QMessageBox::NoIcon;
+        case PromptIcon::Information:
+            return QMessageBox::Information;
+        case PromptIcon::Critical:
+            return QMessageBox::Critical;
+        case PromptIcon::Question:
+            return QMessageBox::Question;
+        case PromptIcon::Exclamation:
+            return QMessageBox::Warning;
     }
     return QMessageBox::NoIcon;
 }
 
 QMessageBox::StandardButtons ToButtons(PromptButtons buttons) {
     switch (buttons) {
-        case PromptButtons::OK: return QMessageBox::Ok;
-        case PromptButtons::OKCancel: return QMessageBox::Ok | QMessageBox::Cancel;
-        case PromptButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
-        case PromptButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        case PromptButtons::OK:
+            return QMessageBox::Ok;
+        case PromptButtons::OKCancel:
+            return QMessageBox::Ok | QMessageBox::Cancel;
+        case PromptButtons::YesNo:
+            return QMessageBox::Yes | QMessageBox::No;
+        case PromptButtons::YesNoCancel:
+            return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     }
     return QMessageBox::Ok;
 }
@@ -35,10 +48,13 @@ QMessageBox::StandardButtons ToButtons(PromptButtons buttons) {
 // The answer when the box is closed without a button (Escape or the close button).
 PromptAnswer Dismissed(PromptButtons buttons) {
     switch (buttons) {
-        case PromptButtons::OK: return PromptAnswer::OK;
+        case PromptButtons::OK:
+            return PromptAnswer::OK;
         case PromptButtons::OKCancel:
-        case PromptButtons::YesNoCancel: return PromptAnswer::Cancel;
-        case PromptButtons::YesNo: return PromptAnswer::No;
+        case PromptButtons::YesNoCancel:
+            return PromptAnswer::Cancel;
+        case PromptButtons::YesNo:
+            return PromptAnswer::No;
     }
     return PromptAnswer::Cancel;
 }
@@ -49,18 +65,38 @@ PromptAnswer WidgetPrompter::present(const platform::PromptBox& box) {
     QWidget* parent = parent_ ? parent_.data() : QApplication::activeWindow();
     QMessageBox mb(ToIcon(box.icon), box.title, box.text(), ToButtons(box.buttons), parent);
     mb.setTextFormat(Qt::PlainText);
+    // Each of the box's lines stays one line: the box is made as wide as its longest line, as far as the screen
+    // allows, instead of breaking lines at half the screen's width.
+    if (auto* label = mb.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        int widest = 0;
+        for (const QString& line : box.lines) widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
+        const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+        const int room = screen ? screen->availableGeometry().width() * 4 / 5 : widest;
+        label->setMinimumWidth(std::min(widest + 2, room));
+    }
     switch (box.buttons) {
-        case PromptButtons::OK: mb.setEscapeButton(QMessageBox::Ok); break;
+        case PromptButtons::OK:
+            mb.setEscapeButton(QMessageBox::Ok);
+            break;
         case PromptButtons::OKCancel:
-        case PromptButtons::YesNoCancel: mb.setEscapeButton(QMessageBox::Cancel); break;
-        case PromptButtons::YesNo: mb.setEscapeButton(QMessageBox::No); break;
+        case PromptButtons::YesNoCancel:
+            mb.setEscapeButton(QMessageBox::Cancel);
+            break;
+        case PromptButtons::YesNo:
+            mb.setEscapeButton(QMessageBox::No);
+            break;
     }
     switch (mb.exec()) {
-        case QMessageBox::Ok: return PromptAnswer::OK;
-        case QMessageBox::Cancel: return PromptAnswer::Cancel;
-        case QMessageBox::Yes: return PromptAnswer::Yes;
-        case QMessageBox::No: return PromptAnswer::No;
-        default: return Dismissed(box.buttons);
+        case QMessageBox::Ok:
+            return PromptAnswer::OK;
+        case QMessageBox::Cancel:
+            return PromptAnswer::Cancel;
+        case QMessageBox::Yes:
+            return PromptAnswer::Yes;
+        case QMessageBox::No:
+            return PromptAnswer::No;
+        default:
+            return Dismissed(box.buttons);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "design_edges/design_mint.h"
 #include "design_edges/inner_lines.h"
+#include "design_edges/pixel_runs.h"
 #include "foundation/colour.h"
 #include "foundation/colour_tests.h"
 #include "foundation/numbers.h"
@@ -20,27 +21,28 @@
 
 namespace orv::grading {
 
-QImage BinarisePicture(const QImage& picture, int threshold) {
+QImage BinarisePicture(const QImage& picture, int whiteSetting) {
     QImage out = picture.convertToFormat(QImage::Format_RGB32);
     for (int y = 0; y < out.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < out.width(); ++x) {
-            const int mean = (qRed(row[x]) + qGreen(row[x]) + qBlue(row[x])) / 3;
-            row[x] = mean > threshold ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
+            const QRgb p = row[x];
+            const bool white = qRed(p) >= whiteSetting && qGreen(p) >= whiteSetting && qBlue(p) >= whiteSetting;
+            row[x] = white ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
         }
     }
     return out;
 }
 
-double MeanBrightness(const QImage& picture) {
-    if (picture.isNull()) return 0;
-    const QImage img = picture.convertToFormat(QImage::Format_RGB32);
-    double sum = 0;
-    for (int y = 0; y < img.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-        for (int x = 0; x < img.width(); ++x) sum += (qRed(row[x]) + qGreen(row[x]) + qBlue(row[x])) / 3.0;
-    }
-    return sum / (static_cast<double>(img.width()) * img.height());
+void AutoBorderTolerance(Session& s, RunHost& host) {
+    if (s.settings.HeavyCancle) return;
+    auto& ws = s.workspace;
+    const QImage& clean = ws.picTemp.picture();
+    ws.picM1.setPicture(
+        platform::ResizePicture(clean, std::max(1, clean.width() / 2), std::max(1, clean.height() / 2)));
+    host.ProcessPendingEvents();
+    s.grading.lblM1 = design_edges::MagicButton1(s);
+    s.settings.HScroll1 = numbers::ParseNumberOrFail(s.grading.lblM1) > 120 ? 40 : 60;
 }
 
 bool PictureHasDarkSurround(const QImage& picture, int16_t backgroundTolerance) {
@@ -87,7 +89,6 @@ private:
         return !s_.status.failed();
     }
     void deskew();
-    void autoBorderTolerance();
     void gradeDisplay();
 
     Session& s_;
@@ -123,17 +124,6 @@ void Branch::deskew() {
     outer_edges::newRotateAndTrim(run);
 }
 
-// Dormant switch "Use Auto Border Toll": a bright picture gets the tighter border tolerance.
-void Branch::autoBorderTolerance() {
-    if (s_.settings.HeavyCancle) return;
-    auto& ws = s_.workspace;
-    const QImage& clean = ws.picTemp.picture();
-    ws.picM1.setPicture(
-        platform::ResizePicture(clean, std::max(1, clean.width() / 2), std::max(1, clean.height() / 2)));
-    host_.ProcessPendingEvents();
-    s_.settings.HScroll1 = MeanBrightness(ws.picM1.picture()) > 120 ? 40 : 60;
-}
-
 void Branch::gradeDisplay() {
     GradingState& g = s_.grading;
     const bool active = g.hooks.adjustmentsActive && g.hooks.adjustmentsActive();
@@ -163,7 +153,8 @@ bool Branch::run() {
 
     ws.picOvlHolding.setFrom(ws.picImage);
     if (!step(QStringLiteral("EmptyStep"), [&] {
-            if (s_.settings.ChangeToBlack) ws.picImage.setPicture(BinarisePicture(ws.picImage.picture()));
+            if (s_.settings.ChangeToBlack)
+                ws.picImage.setPicture(BinarisePicture(ws.picImage.picture(), s_.settings.WhiteSetting));
         }))
         return false;
 
@@ -187,7 +178,7 @@ bool Branch::run() {
     report_.emptyLine();
     report_.timed(QStringLiteral("JustResize Average'S = "), report_.blockStart, report_.blockEnd);
 
-    if (s_.settings.UseAutoBorderToll) autoBorderTolerance();
+    if (s_.settings.UseAutoBorderToll) AutoBorderTolerance(s_, host_);
     ws.picForMButton.setFrom(ws.picImage);
 
     report_.startBlock();

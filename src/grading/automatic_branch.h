@@ -19,11 +19,13 @@ struct RunSteps;
 // step left ErrorFlag set (the run then takes the failure path).
 bool RunAutomaticBranch(Session& session, RunHost& host, TimingReport& report, const RunSteps& steps);
 
-// "Change to Black": every pixel whose mean brightness is above `threshold` becomes white, every other black.
-QImage BinarisePicture(const QImage& picture, int threshold = 128);
+// "Change to Black": a pixel becomes white when its red, green and blue are all at least `whiteSetting`
+// (WhiteSetting, 185 unless changed), every other pixel black.
+QImage BinarisePicture(const QImage& picture, int whiteSetting);
 
-// The mean brightness (0..255) of a picture; 0 for an empty one.
-double MeanBrightness(const QImage& picture);
+// "Use Auto Border Toll": picM1 := picTemp at half its size, MagicButton1 measures its brightness into lblM1, and the
+// border tolerance HScroll1 becomes 40 for a mean above 120, else 60. Nothing while "Heavy Cancle" is ticked.
+void AutoBorderTolerance(Session& session, RunHost& host);
 
 // Whether the picture as loaded has the dark surround every measuring step relies on: at least half of the pixels
 // along its four edges are near black (no channel above `backgroundTolerance`). Without it the steps find no outer

@@ -39,6 +39,8 @@ public:
     virtual void ShowProcessing(bool /*on*/) {}
     virtual void HideHintPanels() {}
     virtual void SetBusyPointer(bool /*busy*/) {}
+    // The pointer over the tool box (while it is loaded): hourglass or normal.
+    virtual void SetToolBoxBusyPointer(bool /*busy*/) {}
 
     // The result panel shows GradingState::panel; the notes box is emptied.
     virtual void ShowResultPanel() {}
@@ -77,6 +79,8 @@ public:
     virtual void SetMarkupCaption(const QString& /*caption*/) {}
     virtual bool JustResize(const QString& /*captionText*/) { return true; }
     virtual void ShowMarkupWindow() {}
+    // The older sizing of the developer commands: the window fitted around its picture, where it stands.
+    virtual void SizeMarkupWindowToPicture() {}
     virtual void FocusMarkupWindow() {}
     virtual void SetThLinesManual() {}
     virtual void HideMarkupWindow() {}
@@ -106,9 +110,11 @@ struct RunSteps {
     std::function<void(Session&, TimingReport&)> deskew;  // newRotateAndTrim, with its timing lines
     outer_edges::DesignEdgeSteps designEdges;             // filled with the program's design-edge steps when empty
     // Called with the name of a step just before the run runs it ("AddBorder5", "newRotateAndTrim", "EmptyStep",
-    // "AddBorder15", "JustResize", "FindEdges", "ReCalculate", "ManualBranch", "Finish"); it may set ErrorFlag
-    // or throw to make that step fail.
+    // "AddBorder15", "JustResize", "FindEdges", "ReCalculate", "ManualBranch", "Finish"; the magic buttons' re-runs
+    // also "GammaLoop", "Filter" and "ReposLines"); it may set ErrorFlag or throw to make that step fail.
     std::function<void(const QString& step)> beforeStep;
+    // Magic Button 1's brightness meter (MagicButton1: the text lblM1 receives); empty uses the program's own.
+    std::function<QString(Session&)> brightness;
 };
 
 // The program's design-edge steps: GetDesignMint, the heavy-cancel scans and merge (run by FindEdges while

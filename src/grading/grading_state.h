@@ -76,6 +76,11 @@ struct GradingState {
     bool UserRecalculated = false;
     bool GradingCompleted = false;
     bool MagicCancelMode = false;
+    // Set by Magic Wands 1 and 3 just before their re-run and cleared at its end: while it is set the markup window
+    // keeps its place when it is laid out.
+    bool WandRerun = false;
+    // The hidden label lblM1: the mean brightness of picM1 as MagicButton1 last wrote it.
+    QString lblM1;
 
     GradeScaleState scale;
 

@@ -108,6 +108,8 @@ struct OuterLineState {
 
     // Hidden corner labels of the main window: "O=" and the x of a straight left or right edge's ends.
     QString lblTL, lblBL, lblTR, lblBR;
+    // The other four hidden corner labels; only the margin pixel counters of the developer commands read them.
+    QString lblLt, lblRt, lblLb, lblRb;
 };
 
 }  // namespace orv::outer_edges

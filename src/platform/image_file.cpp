@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QImageWriter>
+#include <QSaveFile>
 #include <algorithm>
 #include <array>
 #include <map>
@@ -234,6 +236,43 @@ PictureLoadResult LoadPictureFile(const QString& path, QImage& picture) {
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) return PictureLoadResult::Missing;
     return DecodePicture(file.readAll(), picture);
+}
+
+QByteArray EncodeJpeg(const QImage& picture, int dotsPerInchX, int dotsPerInchY) {
+    if (picture.isNull()) return {};
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(90);
+    if (!writer.write(picture.convertToFormat(QImage::Format_RGB32))) return {};
+    // The writer puts its own density into the JFIF header (APP0 right after the start marker): set ours.
+    const bool known = dotsPerInchX > 0 && dotsPerInchY > 0 && dotsPerInchX <= 65535 && dotsPerInchY <= 65535;
+    if (bytes.size() > 17 && uint8_t(bytes[2]) == 0xFF && uint8_t(bytes[3]) == 0xE0 &&
+        bytes.mid(6, 5) == QByteArray("JFIF\0", 5)) {
+        const int x = known ? dotsPerInchX : 1;
+        const int y = known ? dotsPerInchY : 1;
+        bytes[13] = char(known ? 1 : 0);
+        bytes[14] = char(x >> 8);
+        bytes[15] = char(x & 0xFF);
+        bytes[16] = char(y >> 8);
+        bytes[17] = char(y & 0xFF);
+    }
+    return bytes;
+}
+
+bool WriteJpeg(const QImage& picture, const QString& path, int dotsPerInchX, int dotsPerInchY, QString* error) {
+    const QByteArray bytes = EncodeJpeg(picture, dotsPerInchX, dotsPerInchY);
+    if (bytes.isEmpty()) {
+        if (error) *error = QStringLiteral("no picture to save");
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    return true;
 }
 
 }  // namespace orv::platform

@@ -33,4 +33,13 @@ PictureLoadResult LoadPictureFile(const QString& path, QImage& picture);
 // The same for bytes already in memory.
 PictureLoadResult DecodePicture(const QByteArray& bytes, QImage& picture);
 
+// JPEG data of the picture (quality 90) whose JFIF density says exactly the dots per inch given, or, with 0, that
+// the resolution is unknown (units 0, density 1 by 1), never a made-up 96 dpi. Empty for an empty picture.
+QByteArray EncodeJpeg(const QImage& picture, int dotsPerInchX, int dotsPerInchY);
+
+// Writes EncodeJpeg's data to `path`, replacing the file as a whole. False with a reason in `error` when the
+// picture is empty or the file cannot be written.
+bool WriteJpeg(const QImage& picture, const QString& path, int dotsPerInchX, int dotsPerInchY,
+               QString* error = nullptr);
+
 }  // namespace orv::platform

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <cstdint>
 
+class QWidget;
+
 namespace orv::shell {
 
 // What the main window and start-up call in the grading run, the grade adjustments and certificate, and the tool
@@ -39,6 +41,8 @@ public:
     virtual bool IsToolBoxLoaded() const = 0;
     // Sets a tool box icon's enabled state and its N or G look; only called while the tool box is loaded.
     virtual void SetToolBoxIcon(const QString& name, bool enabled, bool normalLook) = 0;
+    // The tool box window while it is loaded (the main window's follower docks it again), else null.
+    virtual QWidget* ToolBoxWindow() const { return nullptr; }
 
     virtual bool IsMarkupLoaded() const = 0;
     // Switch MarkUp Window: moves the markup window to the next monitor when it is loaded.

@@ -5,6 +5,7 @@
 
 #include "platform/bmp_file.h"
 #include "platform/file_chooser.h"
+#include "shell/picture_save.h"
 #include "shell/rapid_process.h"
 #include "shell/source_prompts.h"
 #include "shell/workspace_ops.h"
@@ -12,6 +13,14 @@
 namespace orv::shell {
 
 namespace {
+
+// The File menu's saves offer BMP only.
+const QString kMenuSaveFilter = QStringLiteral("Graphic Files (*.bmp)|*.bmp");
+
+// The bordered pictures keep the scale of the file they came from; its resolution goes with them when known.
+Dpi FileResolution(const SourceContext& ctx) {
+    return ctx.sources.ImageDpiUsable ? ctx.sources.ImageDpi : Dpi{};
+}
 
 platform::FileDialogRequest OpenRequest(const SourceContext& ctx) {
     platform::FileDialogRequest r;
@@ -36,24 +45,6 @@ bool HasPictureName(const QString& name) {
 void ResetAdjustments(SourceContext& ctx) {
     ctx.windows.ResetGradeAdjustments();
     DeleteAdjGradeFile(ctx.session.paths);
-}
-
-void SaveWorkPicture(SourceContext& ctx, const WorkPicture& picture) {
-    auto* chooser = ctx.session.services.fileChooser;
-    if (!chooser) return;
-    platform::FileDialogRequest r;
-    r.title = QStringLiteral("Save Image");
-    r.initialFolder = ctx.session.shell.prefs.DefaultImageFolder;
-    r.filter = QStringLiteral("Graphic Files (*.bmp)|*.bmp");
-    r.mustExist = false;
-    r.confirmOverwrite = true;
-    const auto path = chooser->saveFile(r);
-    if (!path || path->isEmpty() || !picture.hasPicture()) return;
-    // The bordered pictures keep the scale of the file they came from; its resolution goes with them when known.
-    const Dpi dpi = ctx.sources.ImageDpiUsable ? ctx.sources.ImageDpi : Dpi{};
-    const int32_t x = dpi.X > 0 ? platform::PixelsPerMetre(dpi.X) : 0;
-    const int32_t y = dpi.Y > 0 ? platform::PixelsPerMetre(dpi.Y) : 0;
-    platform::WriteBmp24(picture.picture(), *path, x, y);
 }
 
 }  // namespace
@@ -196,11 +187,11 @@ void ReloadImage(SourceContext& ctx) {
 }
 
 void SaveSourceImageFromMenu(SourceContext& ctx) {
-    SaveWorkPicture(ctx, ctx.session.workspace.picTemp);
+    SaveImageWithDialog(ctx.session, ctx.session.workspace.picTemp.picture(), kMenuSaveFilter, FileResolution(ctx));
 }
 
 void SaveMarkUpImageFromMenu(SourceContext& ctx) {
-    SaveWorkPicture(ctx, ctx.session.workspace.picImage);
+    SaveImageWithDialog(ctx.session, ctx.session.workspace.picImage.picture(), kMenuSaveFilter, FileResolution(ctx));
 }
 
 }  // namespace orv::shell

@@ -84,8 +84,8 @@ void DropImageFiles(SourceContext& ctx, const QStringList& paths);
 // File > Reload Image, imgReload, Ctrl+I; also the tool box and the grading run after a failed magic button.
 void ReloadImage(SourceContext& ctx);
 
-// File > Save Source Image (picTemp) and File > Save MarkUp Image (picImage): the "Save Image" dialog, then a BMP.
-// Every failure is ignored, as is a cancel.
+// File > Save Source Image (picTemp) and File > Save MarkUp Image (picImage): the "Save Image" dialog, then the
+// picture written as SaveImageWithDialog says (a cancel does nothing, a failed write is reported).
 void SaveSourceImageFromMenu(SourceContext& ctx);
 void SaveMarkUpImageFromMenu(SourceContext& ctx);
 

@@ -43,9 +43,9 @@ protected:
         QLocale::setDefault(QLocale::c());
         ASSERT_TRUE(app.open(app.syntheticStampFile(QStringLiteral("stamp.bmp"))));
         session().shell.StartUpDate = QDate(2024, 3, 5);
-        toolBox.setWindowTitle(QStringLiteral("Tool Box"));
-        toolBox.show();
-        app.services().toolBoxWindow = [this] { return &toolBox; };
+        app.services().ShowToolBox();  // the tool box, open beside the main window
+        toolBox = app.services().ToolBoxWindow();
+        ASSERT_NE(toolBox, nullptr);
     }
     void TearDown() override { QLocale::setDefault(QLocale::system()); }
 
@@ -111,7 +111,7 @@ protected:
     }
 
     orv::testing::GradedMainWindow app;
-    QWidget toolBox;
+    QWidget* toolBox = nullptr;
 };
 
 TEST_F(CertificateWindow, FilledFromTheResultPanelAndShownAtThreeQuarters) {
@@ -159,7 +159,7 @@ TEST_F(CertificateWindow, FilledFromTheResultPanelAndShownAtThreeQuarters) {
 
     // The other windows step back; the main window's inputs are out of reach.
     EXPECT_FALSE(app.services().markupWindow()->isVisible());
-    EXPECT_FALSE(toolBox.isVisible());
+    EXPECT_FALSE(toolBox->isVisible());
     for (const char* name : {"imgOpen", "imgReload", "imgPaste", "imgPrintCertificate", "imgReCalculate", "Image2",
                              "txtNotes", "mnuFile", "mnuEdit", "mnuView", "mnuCoversAndSheets"})
         EXPECT_FALSE(main().isElementEnabled(QString::fromLatin1(name))) << name;
@@ -198,7 +198,7 @@ TEST_F(CertificateWindow, ClosingThePreviewGivesEverythingBack) {
     EXPECT_EQ(sheet(), nullptr);
     EXPECT_TRUE(app.services().markupWindow()->isVisible());
     EXPECT_TRUE(app.services().markupWindow()->sourceWindow(false)->isVisible());
-    EXPECT_TRUE(toolBox.isVisible());
+    EXPECT_TRUE(toolBox->isVisible());
     EXPECT_TRUE(main().isVisible());
     for (const char* name :
          {"imgOpen", "imgReload", "imgPaste", "imgPrintCertificate", "imgReCalculate", "imgZoom", "Image2", "txtNotes",
@@ -260,7 +260,7 @@ TEST_F(CertificateWindow, ACounterThatCannotBeStoredOpensNoSheet) {
     EXPECT_FALSE(main().isElementEnabled(QStringLiteral("imgOpen")));
     EXPECT_FALSE(main().isElementEnabled(QStringLiteral("mnuDisplaySettings")));
     EXPECT_TRUE(app.services().markupWindow()->isVisible());
-    EXPECT_TRUE(toolBox.isVisible());
+    EXPECT_TRUE(toolBox->isVisible());
 }
 
 TEST_F(CertificateWindow, ADamagedCounterOpensNoSheet) {

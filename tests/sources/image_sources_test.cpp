@@ -437,6 +437,11 @@ TEST_F(Sources, CoverLoadingDeclinedDuringASession) {
     EXPECT_TRUE(shell().RapidProcessActive);
 }
 
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 TEST_F(Sources, SaveCommandsWriteTheWorkPictureAsBmp) {
     session->workspace.picTemp.setPicture(orv::testing::SmallPicture(9, 5));
     session->workspace.picImage.setPicture(orv::testing::SmallPicture(4, 4));
@@ -460,9 +465,17 @@ TEST_F(Sources, SaveCommandsWriteTheWorkPictureAsBmp) {
     ImageSourceState state;
     EXPECT_EQ(ReadImageResolution(state, pictures.filePath("markup.bmp")).dpi, (Dpi{300, 300}));
 
-    chooser.script({pictures.filePath("no/such/folder/x.bmp")});
-    SaveMarkUpImageFromMenu(ctx);  // a failure is ignored
-    EXPECT_TRUE(prompter.empty());
+    // A picture that cannot be written is said so; a name ending in ".jpg" gets JPEG data.
+    chooser.script({pictures.filePath("no/such/folder/x.bmp"), pictures.filePath("markup.JPG")});
+    SaveMarkUpImageFromMenu(ctx);
+    ASSERT_EQ(prompter.count(), 1);
+    EXPECT_EQ(prompter.last().title, "Image Not Saved");
+    EXPECT_EQ(prompter.last().icon, platform::PromptIcon::Critical);
+    EXPECT_TRUE(prompter.last().text().contains("x.bmp"));
+    EXPECT_FALSE(QFile::exists(pictures.filePath("no/such/folder/x.bmp")));
+    SaveMarkUpImageFromMenu(ctx);
+    EXPECT_EQ(platform::PictureTypeOfBytes(ReadAll(pictures.filePath("markup.JPG"))), platform::PictureFileType::Jpeg);
+    EXPECT_EQ(ReadImageResolution(state, pictures.filePath("markup.JPG")).dpi, (Dpi{300, 300}));
 }
 
 }  // namespace

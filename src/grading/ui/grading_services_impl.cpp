@@ -1,6 +1,7 @@
 #include "grading/ui/grading_services_impl.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
@@ -10,6 +11,9 @@
 #include <algorithm>
 
 #include "adjustments/ui/adjustments_services.h"
+#include "finder/magic_wand2.h"
+#include "finder/ui/tool_box.h"
+#include "grading/developer_commands.h"
 #include "grading/grade_scale.h"
 #include "grading/recalculate.h"
 #include "grading/ui/grade_scale_widget.h"
@@ -39,6 +43,11 @@ public:
     void UnloadSourceWindow() override { services_.UnloadSourceWindow(); }
     void DisableImageCommands() override { window_.DisableImageCommands(); }
     void EnableMainCommands() override { window_.EnableMainCommands(); }
+    bool IsToolBoxLoaded() const override { return services_.IsToolBoxLoaded(); }
+    void UnloadToolBox() override {
+        if (auto* box = services_.toolBox()) box->unload();
+    }
+    void ToolBoxEnableIcons() override { services_.ToolBoxEnableIcons(); }
     void ShowProcessing(bool on) override { window_.ShowProcessing(on); }
     void ProcessPendingEvents() override { QApplication::processEvents(); }
     void SetAdjustImageEnabled(bool enabled) override { services_.SetAdjustImageEnabled(enabled); }
@@ -118,6 +127,14 @@ void GradingServicesImpl::wireSources() {
         h.AdjustImage = [this] {
             shell::screens::ui::AdjustImageCommand(session_, IsMarkupLoaded() ? markup_.data() : nullptr, window_);
         };
+    if (!h.MagicButton1) h.MagicButton1 = [this] { cmdMagic_Click(); };
+    if (!h.MagicButton2) h.MagicButton2 = [this] { cmdMagic2_Click(); };
+    if (!h.MagicButton3) h.MagicButton3 = [this] { cmdMagic3_Click(); };
+    if (!h.MagicCancel) h.MagicCancel = [this] { cmdMBCancel_Click(); };
+    if (!h.CountPixelColours) h.CountPixelColours = [this] { grading::CountPixelColours(session_); };
+    if (!h.OpenFileOld) h.OpenFileOld = [this] { grading::OpenFileOld(session_, *this); };
+    if (!h.PasteImageOld)
+        h.PasteImageOld = [this] { grading::PasteImageOld(session_, *this, QApplication::clipboard()->image()); };
 }
 
 // What the main window shows once the markup window is gone, however it went (a new run, the failure path,
@@ -140,8 +157,10 @@ void GradingServicesImpl::MarkupWindowUnloaded() {
 // ---- GradingServices ----------------------------------------------------------------------------------------------
 
 void GradingServicesImpl::ProcessEachOne(const QString& path) {
-    // The commands are locked while a run is under way; a second entry can only come from a stray event.
-    if (running_ && !session_.shell.Wand4Running) return;
+    // The commands are locked while a run is under way; a second entry can only come from a stray event, or from
+    // the failure path's own reload after a failed Magic Cancel (ReloadImage below), which is let through.
+    if (running_ && !nestedReload_) return;
+    nestedReload_ = false;
     const bool outer = !running_;
     running_ = true;
     grading::ProcessEachOne(session_, *this, path, steps_);
@@ -234,6 +253,7 @@ void GradingServicesImpl::NewGradeAdjustments() {
 
 void GradingServicesImpl::UnloadAllWindows() {
     if (zoomPopUp_) zoomPopUp_->close();
+    if (toolBox_) toolBox_->unload();
     adjustments_->UnloadAll();
     UnloadMarkupWindow();
 }
@@ -419,12 +439,16 @@ bool GradingServicesImpl::JustResize(const QString& captionText) {
     if (!markup_) return false;
     if (!captionText.isEmpty()) markupCaptionText_ = captionText;
     const auto layout = shell::screens::ui::JustResize(session_, markup_, session_.workspace.picImage.picture().size(),
-                                                       markupCaptionText_);
+                                                       markupCaptionText_, session_.grading.WandRerun);
     return layout.has_value() && !session_.status.failed();
 }
 
 void GradingServicesImpl::ShowMarkupWindow() {
     if (markup_) markup_->show();
+}
+
+void GradingServicesImpl::SizeMarkupWindowToPicture() {
+    if (markup_) markup_->resize(markup_->pictureSize());
 }
 
 void GradingServicesImpl::FocusMarkupWindow() {
@@ -488,7 +512,100 @@ void GradingServicesImpl::BringMainWindowForward() {
 
 void GradingServicesImpl::ReloadImage() {
     if (!window_) return;
+    nestedReload_ = running_;
     if (auto& reload = window_->handlers().ReloadImage) reload();
+    nestedReload_ = false;
+}
+
+void GradingServicesImpl::UntickZoom() {
+    if (!window_) return;
+    if (auto* box = window_->findChild<QCheckBox*>(QStringLiteral("cbZoom"))) box->setChecked(false);
+}
+
+// ---- Magic buttons ------------------------------------------------------------------------------------------------
+
+MagicButtonContext GradingServicesImpl::magicButtonContext() {
+    const bool arrow = window_ && window_->commandContext().rapidArrowVisible;
+    return MagicButtonContext{session_, *this, steps_, [this](const QString& path) { ProcessEachOne(path); }, arrow};
+}
+
+void GradingServicesImpl::cmdMagic_Click() {
+    MagicButtonContext ctx = magicButtonContext();
+    grading::cmdMagic_Click(ctx);
+}
+
+void GradingServicesImpl::cmdMagic3_Click() {
+    MagicButtonContext ctx = magicButtonContext();
+    grading::cmdMagic3_Click(ctx);
+}
+
+void GradingServicesImpl::cmdMBCancel_Click() {
+    MagicButtonContext ctx = magicButtonContext();
+    grading::cmdMBCancel_Click(ctx);
+}
+
+void GradingServicesImpl::cmdMagic2_Click() {
+    MagicButtonContext ctx = magicButtonContext();
+    grading::cmdMagic2_Click(ctx);
+}
+
+// ---- Tool box -----------------------------------------------------------------------------------------------------
+
+finder::ui::ToolBox* GradingServicesImpl::toolBox() const {
+    return toolBox_ && !toolBox_->unloading() ? toolBox_.data() : nullptr;
+}
+
+bool GradingServicesImpl::IsToolBoxLoaded() const {
+    return toolBox() != nullptr;
+}
+
+QWidget* GradingServicesImpl::ToolBoxWindow() const {
+    return toolBox();
+}
+
+void GradingServicesImpl::ShowToolBox() {
+    if (!toolBox()) toolBox_ = new finder::ui::ToolBox(session_, *this, window_);
+    shell::screens::ui::DockToolWindow(session_, window_, toolBox_);
+}
+
+void GradingServicesImpl::SetToolBoxIcon(const QString& name, bool enabled, bool normalLook) {
+    if (auto* box = toolBox()) box->SetToolIcon(name, enabled, normalLook);
+}
+
+void GradingServicesImpl::ToolBoxEnableIcons() {
+    if (auto* box = toolBox()) box->cmdEnableIcons_Click();
+}
+
+void GradingServicesImpl::SetToolBoxBusyPointer(bool busy) {
+    auto* box = toolBox();
+    if (!box) return;
+    if (busy)
+        box->setCursor(Qt::WaitCursor);
+    else
+        box->unsetCursor();
+}
+
+bool GradingServicesImpl::IsMarkupVisible() const {
+    return IsMarkupLoaded() && markup_->isVisible();
+}
+
+void GradingServicesImpl::MagicWand2() {
+    finder::RunMagicWand2(session_, *this, [this](bool busy) { SetToolBoxBusyPointer(busy); }, finderSteps_);
+}
+
+void GradingServicesImpl::ShowToolHint(const QString& hint) {
+    if (!window_) return;
+    window_->statusPanel(4)->setVisible(true);
+    window_->statusPanel(3)->setVisible(true);
+    window_->statusPanel(4)->setText(hint);
+}
+
+void GradingServicesImpl::HideToolHint() {
+    HideHintPanels();
+}
+
+void GradingServicesImpl::SetLineColour(const QColor& colour) {
+    if (IsMarkupLoaded()) markup_->setLineColour(colour);
 }
 
 // ---- AdjustmentsHost ----------------------------------------------------------------------------------------------
@@ -511,10 +628,6 @@ bool GradingServicesImpl::ResolutionBoxRed() const {
 
 QString GradingServicesImpl::NotesText() const {
     return window_ ? window_->resultText(QStringLiteral("txtNotes")) : QString();
-}
-
-QWidget* GradingServicesImpl::ToolBoxWindow() const {
-    return toolBoxWindow ? toolBoxWindow() : nullptr;
 }
 
 QWidget* GradingServicesImpl::MarkupWindowWidget() const {

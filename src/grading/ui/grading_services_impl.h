@@ -7,7 +7,10 @@
 #include <optional>
 
 #include "adjustments/ui/adjustments_host.h"
+#include "finder/find_design.h"
+#include "finder/ui/tool_box.h"
 #include "grading/grading_run.h"
+#include "grading/magic_buttons.h"
 #include "shell/command_state.h"
 #include "shell/grading_services.h"
 #include "shell/session.h"
@@ -32,9 +35,12 @@ namespace orv::grading::ui {
 class ZoomPopUp;
 
 // The real grading services of the main window: the grading run, the recalculation and the zoom with its menu,
-// the grade scale, and the markup and source-picture windows, which it owns; the grade adjustments and the
-// certificate through their own services. The tool box is not here yet; its calls do nothing.
-class GradingServicesImpl : public shell::GradingServices, public RunHost, public adjustments::ui::AdjustmentsHost {
+// the grade scale, the magic-button re-runs, and the markup, source-picture and tool box windows, which it owns; the
+// grade adjustments and the certificate through their own services.
+class GradingServicesImpl : public shell::GradingServices,
+                            public RunHost,
+                            public adjustments::ui::AdjustmentsHost,
+                            public finder::ui::ToolBoxHost {
 public:
     explicit GradingServicesImpl(Session& session);
     ~GradingServicesImpl() override;
@@ -45,10 +51,16 @@ public:
 
     // Steps of the run that tests replace.
     RunSteps& steps() { return steps_; }
+    finder::FinderSteps& finderSteps() { return finderSteps_; }
     markup::ui::OvlMarkUp* markupWindow() const { return markup_; }
     adjustments::ui::AdjustmentsServices& adjustments() { return *adjustments_; }
-    // The tool box window, for the certificate to hide and show again; set by the tool box's services.
-    std::function<QWidget*()> toolBoxWindow;
+    finder::ui::ToolBox* toolBox() const;
+
+    // The main window's magic buttons (its hidden buttons and the tool box's wands 1, 3 and 4) and Magic Button 2.
+    void cmdMagic_Click();
+    void cmdMagic3_Click();
+    void cmdMBCancel_Click();
+    void cmdMagic2_Click();
 
     // GradingServices
     void ProcessEachOne(const QString& path) override;
@@ -59,9 +71,9 @@ public:
     void ScaleAdjustedGrade(int16_t grade) override;
     void FillCertificate() override;
     void NewGradeAdjustments() override;
-    void ShowToolBox() override {}
-    bool IsToolBoxLoaded() const override { return false; }
-    void SetToolBoxIcon(const QString&, bool, bool) override {}
+    void ShowToolBox() override;
+    bool IsToolBoxLoaded() const override;
+    void SetToolBoxIcon(const QString& name, bool enabled, bool normalLook) override;
     bool IsMarkupLoaded() const override;
     void SwitchMarkupWindowMonitor() override;
     void ShowSourceWindow() override;
@@ -79,6 +91,7 @@ public:
     void ShowProcessing(bool on) override;
     void HideHintPanels() override;
     void SetBusyPointer(bool busy) override;
+    void SetToolBoxBusyPointer(bool busy) override;
     void ShowResultPanel() override;
     void ClearNotes() override;
     void ShowZoomText() override;
@@ -102,6 +115,7 @@ public:
     void SetMarkupCaption(const QString& caption) override;
     bool JustResize(const QString& captionText) override;
     void ShowMarkupWindow() override;
+    void SizeMarkupWindowToPicture() override;
     void FocusMarkupWindow() override;
     void SetThLinesManual() override;
     void HideMarkupWindow() override;
@@ -114,6 +128,8 @@ public:
     void FocusSourceWindow() override;
     void FocusMainWindow() override;
     void BringMainWindowForward() override;
+    void ToolBoxEnableIcons() override;
+    void UntickZoom() override;
     void ReloadImage() override;
 
     // AdjustmentsHost
@@ -125,9 +141,20 @@ public:
     QWidget* MarkupWindowWidget() const override;
     QWidget* SourceWindowWidget() const override;
     void ApplyToMainWindow(const shell::CommandChanges& changes) override;
+    // ToolBoxHost
+    bool IsMarkupVisible() const override;
+    void MagicButton1() override { cmdMagic_Click(); }
+    void MagicButton3() override { cmdMagic3_Click(); }
+    void MagicCancel() override { cmdMBCancel_Click(); }
+    void MagicWand2() override;
+    void ShowToolHint(const QString& hint) override;
+    void HideToolHint() override;
+    void DockToolBox() override { ShowToolBox(); }
+    void SetLineColour(const QColor& colour) override;
 
 private:
     void wireSources();
+    MagicButtonContext magicButtonContext();
     void MarkupWindowUnloaded();
     void applyElement(const QString& name, std::optional<bool> enabled, std::optional<bool> visible = {},
                       shell::Look look = shell::Look::Keep);
@@ -141,10 +168,14 @@ private:
     QPointer<GradeScaleWidget> scale_;
     QPointer<ZoomPopUp> zoomPopUp_;
     QPointer<markup::ui::QelFeatures> watchedSource_;  // the source-picture window whose unload is followed
+    QPointer<finder::ui::ToolBox> toolBox_;
     RunSteps steps_;
     std::unique_ptr<adjustments::ui::AdjustmentsServices> adjustments_;
+    finder::FinderSteps finderSteps_;
     QString markupCaptionText_;
     bool running_ = false;
+    // The failure path's reload after a failed Magic Cancel is a run of its own inside the failing run.
+    bool nestedReload_ = false;
 };
 
 }  // namespace orv::grading::ui

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include "grading/developer_commands.h"
 #include "markup/grab_handle.h"
 #include "markup/handle_codes.h"
 #include "markup/line_table.h"
@@ -44,6 +45,17 @@ OvlMarkUp::OvlMarkUp(Session& session, shell::GradingServices* grading, QWidget*
     reposLines_->setObjectName(QStringLiteral("ReposLines"));
     reposLines_->setFocusPolicy(Qt::NoFocus);
     reposLines_->hide();
+    // The developers' margin pixel counters; never shown, and nothing else presses it.
+    auto* counters = new QPushButton(QStringLiteral("C"), this);
+    counters->setObjectName(QStringLiteral("Command1"));
+    counters->setFocusPolicy(Qt::NoFocus);
+    counters->hide();
+    connect(counters, &QPushButton::clicked, this, [this] {
+        QImage shown = picture();
+        grading::Command1_Click(session_, shown);
+        setPicture(shown);
+        refreshFromState();
+    });
 
     picBase_ = new FrameBox(this);
     picBase_->move(0, 0);

@@ -714,6 +714,36 @@ void MainWindow::buildHiddenControls(QWidget* central) {
     zoom->setObjectName(QStringLiteral("ddlZoom"));
     zoom->addItems({QStringLiteral("100 %"), QStringLiteral("200 %"), QStringLiteral("300 %")});
     connect(zoom, &QComboBox::activated, this, [this, zoom](int) { grading_.ApplyZoom(zoom->currentText()); });
+
+    // The two developer panels: never shown, and nothing but their own buttons calls these commands.
+    auto* used = new QGroupBox(QStringLiteral("Things That Are Used But Hidden"), central);
+    used->setObjectName(QStringLiteral("fraUsedButHidden"));
+    used->hide();
+    auto* unused = new QGroupBox(QStringLiteral("Un-used Things but have code attached"), central);
+    unused->setObjectName(QStringLiteral("fraUnusedWithCode"));
+    unused->hide();
+    int buttonRow = 20;
+    auto button = [&](QWidget* panel, const char* name, const char* caption, std::function<void()>& handler,
+                      const char* tooltip = nullptr) {
+        auto* b = new QPushButton(QString::fromLatin1(caption), panel);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setGeometry(10, buttonRow, 200, 24);
+        buttonRow += 28;
+        if (tooltip) b->setToolTip(QString::fromLatin1(tooltip));
+        connect(b, &QPushButton::clicked, this, [this, &handler] { run(handler); });
+        return b;
+    };
+    button(used, "cmdMagic", "Magic Button 1", handlers_.MagicButton1,
+           "Use this if the image is very light and the inner lines are well past the design edge");
+    button(used, "cmdMagic3", "Magic Button 3", handlers_.MagicButton3);
+    button(used, "cmdMBCancel", "Magic Cancel", handlers_.MagicCancel);
+    button(used, "cmdMagic2", "Magic Button 2", handlers_.MagicButton2,
+           "Use this if there are words that define the starting of the design or the border color is same as "
+           "design and design is separated by a light line");
+    button(used, "cmdCountPxls", "Count Pxls", handlers_.CountPixelColours);
+    buttonRow = 20;
+    button(unused, "cmdOpenFile", "Open File From Disk", handlers_.OpenFileOld)->hide();
+    button(unused, "cmdPasteImage", "Paste From Clipboard", handlers_.PasteImageOld)->hide();
 }
 
 // ---- Commands ---------------------------------------------------------------------------------------------------

@@ -45,6 +45,16 @@ struct MainWindowHandlers {
     std::function<void()> EmailSupport;
     // The window's Unload: shutdown. Runs once, when the window closes.
     std::function<void()> ShutDown;
+    // The never-shown panel "Things That Are Used But Hidden": the magic buttons (the tool box's wands reach three
+    // of them) and "Count Pxls"; the never-shown panel "Un-used Things but have code attached": the older open and
+    // paste commands.
+    std::function<void()> MagicButton1;
+    std::function<void()> MagicButton2;
+    std::function<void()> MagicButton3;
+    std::function<void()> MagicCancel;
+    std::function<void()> CountPixelColours;
+    std::function<void()> OpenFileOld;
+    std::function<void()> PasteImageOld;
 };
 
 // The program's main window "Main": the menus, the toolbar of pictures with the resolution box, the result panel

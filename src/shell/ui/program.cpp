@@ -49,8 +49,7 @@ Program::Program(ProgramPaths paths, const platform::Services& replace) : sessio
     giveStartingValues();
 
     // 3. The services of the subsystems and the windows: the grading run, the zoom, the grade scale, the grade
-    // adjustments and the certificate (inside the grading services) with the main window. The tool box joins here
-    // when it arrives.
+    // adjustments, the certificate and the tool box (inside the grading services) with the main window.
     buildWindows();
 
     // 4. What start-up and shutdown need beyond the main window: the decimal symbol and the single running instance.

@@ -1,0 +1,298 @@
+#include "grading/developer_commands.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <cstdlib>
+#include <functional>
+
+#include "foundation/numbers.h"
+#include "foundation/work_picture.h"
+#include "grading/grading_run.h"
+#include "outer_edges/deskew.h"
+#include "outer_edges/find_edges.h"
+#include "platform/file_chooser.h"
+#include "platform/prompter.h"
+#include "shell/image_sources.h"
+#include "shell/session.h"
+#include "shell/workspace_ops.h"
+
+namespace orv::grading {
+
+namespace {
+
+// Runs one step of a developer command: whatever goes wrong in it is passed over and the next step runs.
+void Ignoring(Session& s, const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const std::exception&) {
+    }
+    s.status.ErrorFlag = 0;
+}
+
+std::optional<QString> ChooseLoadImage(Session& s) {
+    auto* chooser = s.services.fileChooser;
+    if (!chooser) return std::nullopt;
+    platform::FileDialogRequest r;
+    r.title = QStringLiteral("Load Image");
+    r.initialFolder = s.shell.prefs.DefaultImageFolder;
+    r.filter = shell::OpenImageFilter();
+    r.mustExist = true;
+    const auto path = chooser->openFile(r);
+    if (!path || path->isEmpty()) return std::nullopt;
+    return path;
+}
+
+// Steps 1 and 2 of the older open command: the white setting, the markup window gone, the left lines and their
+// files cleared.
+void OldOpenPreparation(Session& s, RunHost& host) {
+    Ignoring(s, [&] {
+        s.settings.WhiteSetting = numbers::ToInt16(numbers::ParseNumberOrFail(s.settings.txtWhiteSetting));
+    });
+    host.UnloadMarkupWindow();
+    host.SetBusyPointer(true);
+    s.markup.LineTable[markup::LO] = {};
+    s.markup.LineTable[markup::LI] = {};
+    auto& left = s.outerEdges.outer.OuterEdgeSamples[0];
+    left.X.clear();
+    left.Y.clear();
+    s.outerEdges.outer.EdgePointPair = {};
+    s.grading.LeftInnerLineCopy = {};
+    const QString lineData = s.paths.lineDataFolder();
+    for (const QString& f : {lineData + QStringLiteral("Lines46.dat"), lineData + QStringLiteral("Lines47.dat"),
+                             s.paths.outputFile(QStringLiteral("leftEdgeXYinner.txt"))})
+        QFile::remove(f);
+}
+
+// Step 5 of the older open command, from the processing of pending events on: picImage is measured and shown.
+void OldMeasureAndShow(Session& s, RunHost& host) {
+    auto& ws = s.workspace;
+    host.ProcessPendingEvents();
+    // The clean-up pass keeps the whole picture.
+    Ignoring(s, [&] { ws.picImage.fold(); });
+    Ignoring(s, [&] { outer_edges::newRotateAndTrim(s); });
+    Ignoring(s, [&] { ws.picOvlHolding.setFrom(ws.picImage); });
+    Ignoring(s, [&] { shell::AddBorder(ws, s.status, 15); });
+    Ignoring(s, [&] {
+        // The finders put their lines into the markup window, which the first of them loads.
+        host.LoadMarkupWindow();
+        outer_edges::FindEdgesOptions options;
+        options.designEdges = ProgramDesignEdgeSteps();
+        outer_edges::FindEdges(s, options);
+    });
+    Ignoring(s, [&] {
+        host.LoadMarkupWindow();
+        host.SetMarkupPicture(ws.picImage.surface());
+        host.SizeMarkupWindowToPicture();
+        host.SetMarkupCaption(QStringLiteral("Ovl MarkUp  ") + s.shell.CurrentImageName);
+    });
+}
+
+void ShowAtTheEnd(RunHost& host) {
+    host.LoadMarkupWindow();
+    host.ShowMarkupWindow();
+    host.SetBusyPointer(false);
+}
+
+// ---- Margin pixel counters ----
+
+struct Positions {
+    int16_t outer = 0;
+    int16_t inner = 0;
+};
+
+// "O=<outer>, I=<inner>".
+Positions ParseCorner(const QString& text) {
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() < 2) Fail("corner label without an inner position");
+    QString outer = parts.at(0);
+    QString inner = parts.at(1);
+    outer.remove(QStringLiteral("O="));
+    inner.remove(QStringLiteral(" I="));
+    return {numbers::ToInt16(numbers::ParseNumberOrFail(outer)), numbers::ToInt16(numbers::ParseNumberOrFail(inner))};
+}
+
+bool IsMagenta(const WorkPicture& p, int x, int y) {
+    return p.point(x, y) == kMagenta;
+}
+
+// One band: lines (rows of a vertical band, columns of a horizontal one) from `from` to `to`; in each the scan
+// starts at `start` (moved on by the magenta it first steps over, for the following lines as well), steps by
+// `step` and counts the pixels that are not magenta until it meets magenta again or `past` says it is beyond the
+// band limit. A scan never leaves the picture.
+int32_t CountBand(const WorkPicture& p, bool vertical, int from, int to, int start, int step,
+                  const std::function<bool(int)>& past) {
+    auto magenta = [&](int pos, int line) { return vertical ? IsMagenta(p, pos, line) : IsMagenta(p, line, pos); };
+    const int extent = vertical ? p.width() : p.height();
+    const int lines = vertical ? p.height() : p.width();
+    const int dir = to >= from ? 1 : -1;
+    int32_t count = 0;
+    for (int line = from;; line += dir) {
+        if (line >= 0 && line < lines) {
+            int pos = start;
+            while (pos >= 0 && pos < extent && magenta(pos, line)) pos += step;
+            start = pos;
+            while (pos >= 0 && pos < extent && !magenta(pos, line)) {
+                ++count;
+                pos += step;
+                if (past(pos)) break;
+            }
+        }
+        if (line == to) break;
+    }
+    return count;
+}
+
+void HideLines(Session& s, markup::LineIndex outer, markup::LineIndex inner) {
+    s.markup.LineVisible[outer] = false;
+    s.markup.LineVisible[inner] = false;
+}
+
+WorkPicture Canvas(const QImage& picture1) {
+    WorkPicture canvas;
+    canvas.setPicture(picture1);
+    return canvas;
+}
+
+}  // namespace
+
+std::optional<ColourMeans> CountPixelColours(Session& s) {
+    const auto path = ChooseLoadImage(s);
+    if (!path) return std::nullopt;
+    s.shell.CurrentImagePath = *path;
+    auto& ws = s.workspace;
+    Ignoring(s, [&] { shell::LoadWorkImage(ws, *path); });
+    std::optional<ColourMeans> means;
+    Ignoring(s, [&] {
+        ws.pixelBuffer.load(ws.picImage);
+        const int w = ws.picImage.width();
+        const int h = ws.picImage.height();
+        double red = 0, green = 0, blue = 0, count = 0;
+        for (int x = 1; x <= w - 1; ++x)
+            for (int y = 1; y <= h - 1; ++y) {
+                red += ws.pixelBuffer.get(3, x, y);
+                green += ws.pixelBuffer.get(2, x, y);
+                blue += ws.pixelBuffer.get(1, x, y);
+                ++count;
+            }
+        means = ColourMeans{numbers::ToInt32(numbers::CheckedDivide(red, count)),
+                            numbers::ToInt32(numbers::CheckedDivide(green, count)),
+                            numbers::ToInt32(numbers::CheckedDivide(blue, count))};
+    });
+    return means;
+}
+
+void OpenFileOld(Session& s, RunHost& host) {
+    OldOpenPreparation(s, host);
+    if (const auto path = ChooseLoadImage(s)) {
+        s.shell.CurrentImagePath = *path;
+        s.shell.CurrentImageName = QFileInfo(*path).fileName();
+        if (!shell::LoadWorkImage(s.workspace, *path)) {
+            if (auto* p = s.services.prompter)
+                p->information(kInvalidImageTitle, {QStringLiteral("The file ") + s.shell.CurrentImageName +
+                                                    QStringLiteral(" is not a valid image")});
+            host.SetBusyPointer(false);
+            return;
+        }
+        OldMeasureAndShow(s, host);
+    }
+    ShowAtTheEnd(host);
+}
+
+void PasteImageOld(Session& s, RunHost& host, const QImage& clipboardPicture) {
+    if (!clipboardPicture.isNull()) {
+        s.shell.CurrentImagePath.clear();
+        s.shell.CurrentImageName = shell::ClipboardImageName();
+        OldOpenPreparation(s, host);
+        Ignoring(s, [&] { s.workspace.picImage.setPicture(clipboardPicture); });
+        OldMeasureAndShow(s, host);
+    }
+    ShowAtTheEnd(host);
+}
+
+int32_t CountLeftMarginPixels(Session& s, QImage& picture1, const QString& lblTL, const QString& lblBL,
+                              const QString& lblLt, const QString& lblLb) {
+    const Positions top = ParseCorner(lblTL), bottom = ParseCorner(lblBL);
+    const int yTop = ParseCorner(lblLt).inner, yBottom = ParseCorner(lblLb).inner;
+    WorkPicture d = Canvas(picture1);
+    d.drawLine(top.outer, yTop, bottom.outer, yBottom, kMagenta);
+    d.drawLine(top.inner, yTop, bottom.inner, yBottom, kMagenta);
+    HideLines(s, markup::LO, markup::LI);
+    const bool cw = s.outerEdges.outer.RotationSense == QLatin1String("CW");
+    const auto past = [](int x) { return x > 100; };
+    const int32_t count = cw ? CountBand(d, true, yBottom, yTop, bottom.outer, 1, past)
+                             : CountBand(d, true, yTop, yBottom, top.outer, 1, past);
+    picture1 = d.surface();
+    return count + std::abs(yBottom - yTop);
+}
+
+int32_t CountRightMarginPixels(Session& s, QImage& picture1, const QString& lblTR, const QString& lblBR,
+                               const QString& lblRt, const QString& lblRb) {
+    const Positions top = ParseCorner(lblTR), bottom = ParseCorner(lblBR);
+    const int yTop = ParseCorner(lblRt).inner, yBottom = ParseCorner(lblRb).inner;
+    WorkPicture d = Canvas(picture1);
+    d.drawLine(top.outer, yTop, bottom.outer, yBottom, kMagenta);
+    d.drawLine(top.inner, yTop, bottom.inner, yBottom, kMagenta);
+    HideLines(s, markup::RO, markup::RI);
+    const bool ccw = s.outerEdges.outer.RotationSense == QLatin1String("CCW");
+    const int limit = d.width() - 100;
+    const auto past = [limit](int x) { return x < limit; };
+    const int32_t count = ccw ? CountBand(d, true, yBottom, yTop, bottom.outer, -1, past)
+                              : CountBand(d, true, yTop, yBottom, top.outer, -1, past);
+    picture1 = d.surface();
+    return count + std::abs(yBottom - yTop);
+}
+
+int32_t CountTopMarginPixels(Session& s, QImage& picture1, const QString& lblTL, const QString& lblTR,
+                             const QString& lblLt, const QString& lblRt) {
+    const Positions left = ParseCorner(lblLt), right = ParseCorner(lblRt);
+    const int xLeft = ParseCorner(lblTL).inner, xRight = ParseCorner(lblTR).inner;
+    WorkPicture d = Canvas(picture1);
+    d.drawLine(xLeft, left.outer, xRight, right.outer, kMagenta);
+    d.drawLine(xLeft, left.inner, xRight, right.inner, kMagenta);
+    HideLines(s, markup::TO, markup::TI);
+    const bool cw = s.outerEdges.outer.RotationSense == QLatin1String("CW");
+    // Stepping up from the inner line the scan still ends below row 100, which ends every scan there after its
+    // first pixel; that is how the counter has always measured.
+    const auto past = [](int y) { return y > 100; };
+    const int32_t count = cw ? CountBand(d, false, xRight, xLeft, right.inner, -1, past)
+                             : CountBand(d, false, xRight, xLeft, right.outer, 1, past);
+    picture1 = d.surface();
+    return count + std::abs(xRight - xLeft);
+}
+
+int32_t CountBottomMarginPixels(Session& s, QImage& picture1, const QString& lblBL, const QString& lblBR,
+                                const QString& lblLb, const QString& lblRb) {
+    const Positions left = ParseCorner(lblLb), right = ParseCorner(lblRb);
+    const int xLeft = ParseCorner(lblBL).inner, xRight = ParseCorner(lblBR).inner;
+    WorkPicture d = Canvas(picture1);
+    d.drawLine(xLeft, left.outer, xRight, right.outer, kMagenta);
+    d.drawLine(xLeft, left.inner, xRight, right.inner, kMagenta);
+    HideLines(s, markup::BO, markup::BI);
+    const bool cw = s.outerEdges.outer.RotationSense == QLatin1String("CW");
+    const int height = d.height();
+    const int32_t count =
+        cw ? CountBand(d, false, xRight, xLeft, right.outer, -1, [height](int y) { return y < height - 200; })
+           : CountBand(d, false, xRight, xLeft, right.inner, 1, [height](int y) { return y > height - 10; });
+    picture1 = d.surface();
+    return count + std::abs(xRight - xLeft);
+}
+
+std::array<std::optional<int32_t>, 4> Command1_Click(Session& s, QImage& picture1) {
+    const auto& o = s.outerEdges.outer;
+    std::array<std::optional<int32_t>, 4> counts;
+    const std::function<int32_t()> counters[4] = {
+        [&] { return CountLeftMarginPixels(s, picture1, o.lblTL, o.lblBL, o.lblLt, o.lblLb); },
+        [&] { return CountRightMarginPixels(s, picture1, o.lblTR, o.lblBR, o.lblRt, o.lblRb); },
+        [&] { return CountTopMarginPixels(s, picture1, o.lblTL, o.lblTR, o.lblLt, o.lblRt); },
+        [&] { return CountBottomMarginPixels(s, picture1, o.lblBL, o.lblBR, o.lblLb, o.lblRb); }};
+    for (int i = 0; i < 4; ++i) {
+        try {
+            counts[i] = counters[i]();
+        } catch (const std::exception&) {
+        }
+    }
+    return counts;
+}
+
+}  // namespace orv::grading

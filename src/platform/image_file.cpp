@@ -5,13 +5,14 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
 #include <algorithm>
 #include <array>
 #include <map>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
+
+#include "platform/safe_file.h"
 
 namespace orv::platform {
 
@@ -267,12 +268,9 @@ bool WriteJpeg(const QImage& picture, const QString& path, int dotsPerInchX, int
         if (error) *error = QStringLiteral("no picture to save");
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error) *error = file.errorString();
-        return false;
-    }
-    return true;
+    const FileWriteResult written = WriteFileSafely(path, bytes);
+    if (!written && error) *error = written.reason;
+    return written.ok;
 }
 
 }  // namespace orv::platform

@@ -174,6 +174,9 @@ TEST_F(MagicButtons, AFailedReRunSaysSoAndKeepsThePreviousLines) {
 
 TEST_F(MagicButtons, AFailureLeftBehindDoesNotStopTheNextReRun) {
     grade(stampFile(QStringLiteral("stamp.bmp")));
+    // The user has moved the markup window; a wand's re-run leaves it there.
+    markup()->move(markup()->pos() + QPoint(37, 21));
+    const QPoint place = markup()->pos();
     // Outer lines deliberately moved by the user; the re-run must find them again.
     auto& lo = session->markup.Lines[LO];
     const float found = lo.X1;
@@ -184,6 +187,7 @@ TEST_F(MagicButtons, AFailureLeftBehindDoesNotStopTheNextReRun) {
     EXPECT_TRUE(prompter.empty());
     EXPECT_NEAR(session->markup.Lines[LO].X1, found, 3);
     EXPECT_EQ(session->status.ErrorFlag, 0);
+    EXPECT_EQ(markup()->pos(), place);
 }
 
 // ---- Magic Cancel ----

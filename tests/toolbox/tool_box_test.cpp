@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTest>
 
 #include "finder/find_design.h"
@@ -67,6 +68,10 @@ TEST_F(ToolBoxTest, OpenedBeforeAnyGradingItsToolsAreOffAndNoMarkupWindowIsMade)
     // 1455 x 3150 twips at 15 twips per pixel.
     EXPECT_EQ(toolBox()->size(), QSize(97, 210));
     EXPECT_EQ(tool(QStringLiteral("imgPin"))->look(), QLatin1Char('N'));
+    auto* enableIcons = toolBox()->findChild<QPushButton*>(QStringLiteral("cmdEnableIcons"));
+    ASSERT_NE(enableIcons, nullptr);
+    EXPECT_EQ(enableIcons->text(), QStringLiteral("Enable Icons"));
+    EXPECT_FALSE(enableIcons->isVisibleTo(toolBox()));
 }
 
 // Only a visible markup window, a completed grading and no cover enable the seven tools; the pin is always on.

@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
 
 #include "finder/tool_box.h"
 #include "platform/colour_chooser.h"
@@ -70,6 +71,12 @@ ToolBox::ToolBox(Session& session, ToolBoxHost& host, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setMouseTracking(true);
     buildTools();
+    // The hidden button through which the grading run and the paste re-apply the tool states.
+    auto* enableIcons = new QPushButton(QStringLiteral("Enable Icons"), this);
+    enableIcons->setObjectName(QStringLiteral("cmdEnableIcons"));
+    enableIcons->setFocusPolicy(Qt::NoFocus);
+    enableIcons->hide();
+    connect(enableIcons, &QPushButton::clicked, this, [this] { cmdEnableIcons_Click(); });
     ApplyToolStates();
 }
 

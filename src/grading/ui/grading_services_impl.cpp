@@ -86,6 +86,8 @@ GradingServicesImpl::~GradingServicesImpl() {
         h = GradingHooks{};
     }
     if (markup_) delete markup_.data();
+    // The tool box asks these services for everything it does: it goes with them.
+    if (toolBox_) delete toolBox_.data();
 }
 
 void GradingServicesImpl::attach(shell::ui::MainWindow& window) {

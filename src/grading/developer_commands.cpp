@@ -143,15 +143,39 @@ int32_t CountBand(const WorkPicture& p, bool vertical, int from, int to, int sta
     return count;
 }
 
-void HideLines(Session& s, markup::LineIndex outer, markup::LineIndex inner) {
-    s.markup.LineVisible[outer] = false;
-    s.markup.LineVisible[inner] = false;
+// One side's outer and inner line: their positions (outer, inner) at the side's two ends, and the ends' coordinate
+// along the side (y for the left and right sides, x for the top and bottom).
+struct Side {
+    bool vertical;
+    Positions at1;
+    Positions at2;
+    int end1;
+    int end2;
+};
+
+const QString& Sense(const Session& s) {
+    return s.outerEdges.outer.RotationSense;
 }
 
-WorkPicture Canvas(const QImage& picture1) {
-    WorkPicture canvas;
-    canvas.setPicture(picture1);
-    return canvas;
+// Draws the side's two lines in magenta on the markup picture, hides its two Line controls, and adds the distance
+// between the ends to what `count` finds between the lines.
+int32_t CountSide(Session& s, QImage& picture1, const Side& side, markup::LineIndex outer, markup::LineIndex inner,
+                  const std::function<int32_t(const WorkPicture&)>& count) {
+    WorkPicture p;
+    p.setPicture(picture1);
+    for (const bool isOuter : {true, false}) {
+        const int a = isOuter ? side.at1.outer : side.at1.inner;
+        const int b = isOuter ? side.at2.outer : side.at2.inner;
+        if (side.vertical)
+            p.drawLine(a, side.end1, b, side.end2, kMagenta);
+        else
+            p.drawLine(side.end1, a, side.end2, b, kMagenta);
+    }
+    s.markup.LineVisible[outer] = false;
+    s.markup.LineVisible[inner] = false;
+    const int32_t counted = count(p);
+    picture1 = p.surface();
+    return counted + std::abs(side.end2 - side.end1);
 }
 
 }  // namespace
@@ -212,70 +236,48 @@ void PasteImageOld(Session& s, RunHost& host, const QImage& clipboardPicture) {
 
 int32_t CountLeftMarginPixels(Session& s, QImage& picture1, const QString& lblTL, const QString& lblBL,
                               const QString& lblLt, const QString& lblLb) {
-    const Positions top = ParseCorner(lblTL), bottom = ParseCorner(lblBL);
-    const int yTop = ParseCorner(lblLt).inner, yBottom = ParseCorner(lblLb).inner;
-    WorkPicture d = Canvas(picture1);
-    d.drawLine(top.outer, yTop, bottom.outer, yBottom, kMagenta);
-    d.drawLine(top.inner, yTop, bottom.inner, yBottom, kMagenta);
-    HideLines(s, markup::LO, markup::LI);
-    const bool cw = s.outerEdges.outer.RotationSense == QLatin1String("CW");
-    const auto past = [](int x) { return x > 100; };
-    const int32_t count = cw ? CountBand(d, true, yBottom, yTop, bottom.outer, 1, past)
-                             : CountBand(d, true, yTop, yBottom, top.outer, 1, past);
-    picture1 = d.surface();
-    return count + std::abs(yBottom - yTop);
+    const Side side{true, ParseCorner(lblTL), ParseCorner(lblBL), ParseCorner(lblLt).inner, ParseCorner(lblLb).inner};
+    return CountSide(s, picture1, side, markup::LO, markup::LI, [&](const WorkPicture& p) {
+        const auto past = [](int x) { return x > 100; };
+        return Sense(s) == QLatin1String("CW") ? CountBand(p, true, side.end2, side.end1, side.at2.outer, 1, past)
+                                               : CountBand(p, true, side.end1, side.end2, side.at1.outer, 1, past);
+    });
 }
 
 int32_t CountRightMarginPixels(Session& s, QImage& picture1, const QString& lblTR, const QString& lblBR,
                                const QString& lblRt, const QString& lblRb) {
-    const Positions top = ParseCorner(lblTR), bottom = ParseCorner(lblBR);
-    const int yTop = ParseCorner(lblRt).inner, yBottom = ParseCorner(lblRb).inner;
-    WorkPicture d = Canvas(picture1);
-    d.drawLine(top.outer, yTop, bottom.outer, yBottom, kMagenta);
-    d.drawLine(top.inner, yTop, bottom.inner, yBottom, kMagenta);
-    HideLines(s, markup::RO, markup::RI);
-    const bool ccw = s.outerEdges.outer.RotationSense == QLatin1String("CCW");
-    const int limit = d.width() - 100;
-    const auto past = [limit](int x) { return x < limit; };
-    const int32_t count = ccw ? CountBand(d, true, yBottom, yTop, bottom.outer, -1, past)
-                              : CountBand(d, true, yTop, yBottom, top.outer, -1, past);
-    picture1 = d.surface();
-    return count + std::abs(yBottom - yTop);
+    const Side side{true, ParseCorner(lblTR), ParseCorner(lblBR), ParseCorner(lblRt).inner, ParseCorner(lblRb).inner};
+    return CountSide(s, picture1, side, markup::RO, markup::RI, [&](const WorkPicture& p) {
+        const int limit = p.width() - 100;
+        const auto past = [limit](int x) { return x < limit; };
+        return Sense(s) == QLatin1String("CCW") ? CountBand(p, true, side.end2, side.end1, side.at2.outer, -1, past)
+                                                : CountBand(p, true, side.end1, side.end2, side.at1.outer, -1, past);
+    });
 }
 
 int32_t CountTopMarginPixels(Session& s, QImage& picture1, const QString& lblTL, const QString& lblTR,
                              const QString& lblLt, const QString& lblRt) {
-    const Positions left = ParseCorner(lblLt), right = ParseCorner(lblRt);
-    const int xLeft = ParseCorner(lblTL).inner, xRight = ParseCorner(lblTR).inner;
-    WorkPicture d = Canvas(picture1);
-    d.drawLine(xLeft, left.outer, xRight, right.outer, kMagenta);
-    d.drawLine(xLeft, left.inner, xRight, right.inner, kMagenta);
-    HideLines(s, markup::TO, markup::TI);
-    const bool cw = s.outerEdges.outer.RotationSense == QLatin1String("CW");
-    // Stepping up from the inner line the scan still ends below row 100, which ends every scan there after its
-    // first pixel; that is how the counter has always measured.
-    const auto past = [](int y) { return y > 100; };
-    const int32_t count = cw ? CountBand(d, false, xRight, xLeft, right.inner, -1, past)
-                             : CountBand(d, false, xRight, xLeft, right.outer, 1, past);
-    picture1 = d.surface();
-    return count + std::abs(xRight - xLeft);
+    const Side side{false, ParseCorner(lblLt), ParseCorner(lblRt), ParseCorner(lblTL).inner, ParseCorner(lblTR).inner};
+    return CountSide(s, picture1, side, markup::TO, markup::TI, [&](const WorkPicture& p) {
+        // Stepping up from the inner line the scan still ends below row 100, which ends every scan there after its
+        // first pixel; that is how the counter has always measured.
+        const auto past = [](int y) { return y > 100; };
+        return Sense(s) == QLatin1String("CW") ? CountBand(p, false, side.end2, side.end1, side.at2.inner, -1, past)
+                                               : CountBand(p, false, side.end2, side.end1, side.at2.outer, 1, past);
+    });
 }
 
 int32_t CountBottomMarginPixels(Session& s, QImage& picture1, const QString& lblBL, const QString& lblBR,
                                 const QString& lblLb, const QString& lblRb) {
-    const Positions left = ParseCorner(lblLb), right = ParseCorner(lblRb);
-    const int xLeft = ParseCorner(lblBL).inner, xRight = ParseCorner(lblBR).inner;
-    WorkPicture d = Canvas(picture1);
-    d.drawLine(xLeft, left.outer, xRight, right.outer, kMagenta);
-    d.drawLine(xLeft, left.inner, xRight, right.inner, kMagenta);
-    HideLines(s, markup::BO, markup::BI);
-    const bool cw = s.outerEdges.outer.RotationSense == QLatin1String("CW");
-    const int height = d.height();
-    const int32_t count =
-        cw ? CountBand(d, false, xRight, xLeft, right.outer, -1, [height](int y) { return y < height - 200; })
-           : CountBand(d, false, xRight, xLeft, right.inner, 1, [height](int y) { return y > height - 10; });
-    picture1 = d.surface();
-    return count + std::abs(xRight - xLeft);
+    const Side side{false, ParseCorner(lblLb), ParseCorner(lblRb), ParseCorner(lblBL).inner, ParseCorner(lblBR).inner};
+    return CountSide(s, picture1, side, markup::BO, markup::BI, [&](const WorkPicture& p) {
+        const int height = p.height();
+        return Sense(s) == QLatin1String("CW")
+                   ? CountBand(p, false, side.end2, side.end1, side.at2.outer, -1,
+                               [height](int y) { return y < height - 200; })
+                   : CountBand(p, false, side.end2, side.end1, side.at2.inner, 1,
+                               [height](int y) { return y > height - 10; });
+    });
 }
 
 std::array<std::optional<int32_t>, 4> Command1_Click(Session& s, QImage& picture1) {

@@ -196,39 +196,28 @@ bool ProcessEachOneMB(MagicButtonContext& ctx, int button, int16_t gammaAfter) {
     return ok;
 }
 
-void cmdMagic_Click(MagicButtonContext& ctx) {
+namespace {
+
+// Magic Buttons 1 and 3 around their own work: the commands off and the hourglass while `makeWorkPicture` makes
+// picM1 and ProcessEachOneMB measures it, the commands back afterwards. When picM1 cannot be made, nothing has been
+// measured: the lines stay as they are and the box says so.
+void ReRunOnWorkPicture(MagicButtonContext& ctx, int button, const QString& stepName,
+                        const std::function<void()>& makeWorkPicture) {
     Session& s = ctx.session;
     RunHost& host = ctx.host;
-    shell::ImageWorkspace& ws = s.workspace;
-    // The wands are offered only for a graded picture; without one there is nothing to measure again.
-    if (!host.IsMarkupLoaded() || !ws.picForMButton.hasPicture()) {
-        s.grading.WandRerun = false;
-        return;
-    }
     host.DisableAllCommands();
     Busy(host, true);
     host.ProcessPendingEvents();
-    {
-        Restore keepBa(s.settings.BaAdjust);
-        Restore keepHeavy(s.settings.HeavyCancle);
-        s.settings.BaAdjust = 11;
-        s.settings.HeavyCancle = false;
-        const int16_t gammaBefore = s.settings.hsGama1;
+    const int16_t gammaBefore = s.settings.hsGama1;
+    s.status.ErrorFlag = 0;
+    if (Step(ctx, stepName, makeWorkPicture)) {
+        ProcessEachOneMB(ctx, button, gammaBefore);
+    } else {
+        ReportRerunFailure(ctx, button, KeptLines(s));
+        if (s.settings.hsGama1 != gammaBefore)
+            RunTrapped(s.status, [&] { shell::SetGama1(s.settings, s.workspace, gammaBefore); });
         s.status.ErrorFlag = 0;
-        const bool brightened = Step(ctx, QStringLiteral("GammaLoop"), [&] {
-            ws.picM1.setFrom(ws.picForMButton);
-            RunGammaLoop(s, ctx.steps.brightness);
-        });
-        if (brightened) {
-            ProcessEachOneMB(ctx, 1, gammaBefore);
-        } else {
-            // Nothing was measured: the lines stand as they were.
-            ReportRerunFailure(ctx, 1, KeptLines(s));
-            if (s.settings.hsGama1 != gammaBefore)
-                RunTrapped(s.status, [&] { shell::SetGama1(s.settings, ws, gammaBefore); });
-            s.status.ErrorFlag = 0;
-            s.grading.WandRerun = false;
-        }
+        s.grading.WandRerun = false;
     }
     host.EnableMainCommands();
     Busy(host, false);
@@ -236,31 +225,34 @@ void cmdMagic_Click(MagicButtonContext& ctx) {
     host.ProcessPendingEvents();
 }
 
-void cmdMagic3_Click(MagicButtonContext& ctx) {
+// The wands are offered only for a graded picture; without one there is nothing to measure again.
+bool HasGradedPicture(MagicButtonContext& ctx, const WorkPicture& start) {
+    if (ctx.host.IsMarkupLoaded() && start.hasPicture()) return true;
+    ctx.session.grading.WandRerun = false;
+    return false;
+}
+
+}  // namespace
+
+void cmdMagic_Click(MagicButtonContext& ctx) {
     Session& s = ctx.session;
-    RunHost& host = ctx.host;
     shell::ImageWorkspace& ws = s.workspace;
-    if (!host.IsMarkupLoaded() || !ws.picTemp.hasPicture()) {
-        s.grading.WandRerun = false;
-        return;
-    }
-    host.DisableAllCommands();
-    Busy(host, true);
-    host.ProcessPendingEvents();
-    s.status.ErrorFlag = 0;
-    const bool filtered = Step(ctx, QStringLiteral("Filter"), [&] {
-        ws.picM1.setPicture(platform::MedianFilter(ws.picTemp.picture(), 2));
+    if (!HasGradedPicture(ctx, ws.picForMButton)) return;
+    Restore keepBa(s.settings.BaAdjust);
+    Restore keepHeavy(s.settings.HeavyCancle);
+    s.settings.BaAdjust = 11;
+    s.settings.HeavyCancle = false;
+    ReRunOnWorkPicture(ctx, 1, QStringLiteral("GammaLoop"), [&] {
+        ws.picM1.setFrom(ws.picForMButton);
+        RunGammaLoop(s, ctx.steps.brightness);
     });
-    if (filtered) {
-        ProcessEachOneMB(ctx, 3, s.settings.hsGama1);
-    } else {
-        ReportRerunFailure(ctx, 3, KeptLines(s));
-        s.grading.WandRerun = false;
-    }
-    host.EnableMainCommands();
-    Busy(host, false);
-    host.FocusMainWindow();
-    host.ProcessPendingEvents();
+}
+
+void cmdMagic3_Click(MagicButtonContext& ctx) {
+    shell::ImageWorkspace& ws = ctx.session.workspace;
+    if (!HasGradedPicture(ctx, ws.picTemp)) return;
+    ReRunOnWorkPicture(ctx, 3, QStringLiteral("Filter"),
+                       [&] { ws.picM1.setPicture(platform::MedianFilter(ws.picTemp.picture(), 2)); });
 }
 
 void cmdMBCancel_Click(MagicButtonContext& ctx) {

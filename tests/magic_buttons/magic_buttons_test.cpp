@@ -170,6 +170,16 @@ TEST_F(MagicButtons, AFailedReRunSaysSoAndKeepsThePreviousLines) {
         EXPECT_TRUE(grading().IsMarkupLoaded());
         EXPECT_TRUE(window->isElementEnabled(QStringLiteral("imgWand1")));
     }
+    // A brightness that cannot be measured: nothing is measured again.
+    grading().steps().brightness = [](Session&) { return QStringLiteral("not a number"); };
+    prompter.clear();
+    clickWand(QStringLiteral("imgWand1"));
+    ASSERT_EQ(prompter.count(), 1);
+    EXPECT_EQ(prompter.last().text(), QStringLiteral("Magic Button 1 can not process this Image!"));
+    EXPECT_EQ(session->markup.Lines, lines);
+    EXPECT_EQ(session->settings.BaAdjust, 25);
+    EXPECT_EQ(session->status.ErrorFlag, 0);
+    EXPECT_FALSE(session->grading.WandRerun);
 }
 
 TEST_F(MagicButtons, AFailureLeftBehindDoesNotStopTheNextReRun) {

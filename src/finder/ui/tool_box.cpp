@@ -194,18 +194,19 @@ bool ToolBox::refuseWhileZoomed() {
 }
 
 void ToolBox::RunMagicWand1() {
-    if (refuseWhileZoomed()) return;
-    WandRun run(*this);
-    session_.grading.WandRerun = true;
-    host_.MagicButton1();
-    if (host_.IsMarkupLoaded()) host_.HideHandles();
+    ReRunWand([this] { host_.MagicButton1(); });
 }
 
 void ToolBox::RunMagicWand3() {
+    ReRunWand([this] { host_.MagicButton3(); });
+}
+
+// Magic Wands 1 and 3: the markup window keeps its place while the magic button measures again.
+void ToolBox::ReRunWand(const std::function<void()>& magicButton) {
     if (refuseWhileZoomed()) return;
     WandRun run(*this);
     session_.grading.WandRerun = true;
-    host_.MagicButton3();
+    magicButton();
     if (host_.IsMarkupLoaded()) host_.HideHandles();
 }
 

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 #include "shell/session.h"
 
@@ -81,6 +82,7 @@ private:
     class WandRun;
     void ApplyToolStates();
     bool refuseWhileZoomed();
+    void ReRunWand(const std::function<void()>& magicButton);
     shell::Dpi FileResolution() const;
     void buildTools();
     QRect twips(int left, int top, int width, int height) const;

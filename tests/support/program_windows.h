@@ -1,53 +1,29 @@
 #pragma once
 
-// The program as main builds it (shell::ui::Program) and starts it, offscreen, on a temporary program folder with
-// fake dialogs, clock and screens: the main window with the real grading services, which own the markup window and
-// the tool box. Header-only: only test folders that link the whole program include it.
-#include <QApplication>
+// The started program (TestProgram) for tests that click through the tool box and the magic buttons, with the
+// grading test stamp at hand. Header-only: only test folders that link the whole program include it.
 #include <QDir>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <memory>
 
 #include "finder/ui/tool_box.h"
 #include "grading/ui/grade_scale_widget.h"
 #include "grading/ui/grading_services_impl.h"
 #include "grading/ui/zoom_popup.h"
 #include "markup/ui/markup_window.h"
-#include "platform/clock.h"
-#include "platform/colour_chooser.h"
-#include "platform/fake_prompter.h"
-#include "platform/file_chooser.h"
-#include "platform/screens.h"
-#include "platform/url_opener.h"
-#include "shell/ui/main_window.h"
-#include "shell/ui/program.h"
-#include "support/session_fixture.h"
 #include "support/synthetic_stamp.h"
+#include "support/test_program.h"
 
 namespace orv::testing {
 
 class ProgramWindows : public ::testing::Test {
 protected:
     void SetUp() override {
-        screens.setMonitors({platform::FakeScreenProvider::Monitor(0, 0, 1920, 1080, true)});
-        platform::Services fakes;
-        fakes.prompter = &prompter;
-        fakes.clock = &clock;
-        fakes.screens = &screens;
-        fakes.fileChooser = &files;
-        fakes.colourChooser = &colours;
-        fakes.urlOpener = &urls;
-        program = std::make_unique<shell::ui::Program>(ProgramPaths::At(folder.path(), BuiltDataFolder()), fakes);
-        ASSERT_EQ(program->StartUp(), shell::StartupOutcome::Ready) << prompter.last().text().toStdString();
+        ASSERT_EQ(run.start(), shell::StartupOutcome::Ready) << prompter.last().text().toStdString();
         prompter.clear();
-        window = &program->window();
-        session = &program->session();
     }
     void TearDown() override {
-        if (program) program->grading().UnloadAllWindows();
+        grading().UnloadAllWindows();
         QApplication::processEvents();
-        program.reset();
     }
 
     // The test stamp of the grading tests, written as a BMP at 300 dpi.
@@ -73,20 +49,17 @@ protected:
         window->handlers().OpenImageFile();
     }
 
-    grading::ui::GradingServicesImpl& grading() { return program->grading(); }
+    grading::ui::GradingServicesImpl& grading() { return run.program.grading(); }
     finder::ui::ToolBox* toolBox() { return grading().toolBox(); }
     markup::ui::OvlMarkUp* markup() { return grading().markupWindow(); }
 
-    QTemporaryDir folder;
-    platform::FakePrompter prompter;
-    platform::FakeClock clock;
-    platform::FakeScreenProvider screens;
-    platform::FakeFileChooser files;
-    platform::FakeColourChooser colours;
-    platform::FakeUrlOpener urls;
-    std::unique_ptr<shell::ui::Program> program;
-    shell::ui::MainWindow* window = nullptr;
-    Session* session = nullptr;
+    QTemporaryDir folder;  // the test's own pictures
+    TestProgram run;
+    platform::FakePrompter& prompter = run.prompter;
+    platform::FakeFileChooser& files = run.files;
+    platform::FakeColourChooser& colours = run.colours;
+    shell::ui::MainWindow* window = run.window;
+    Session* session = &run.session;
 };
 
 }  // namespace orv::testing

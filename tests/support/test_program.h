@@ -15,6 +15,7 @@
 #include "grading/ui/zoom_popup.h"
 #include "markup/ui/markup_window.h"
 #include "platform/clock.h"
+#include "platform/colour_chooser.h"
 #include "platform/data_codec.h"
 #include "platform/fake_prompter.h"
 #include "platform/file_chooser.h"
@@ -28,7 +29,7 @@
 namespace orv::testing {
 
 // The program as main builds it (shell::ui::Program) on a program folder of the test's own, with fakes for the
-// services that would show or ask something: the prompter, the file chooser, the URL opener, the clock (the splash
+// services that would show or ask something: the prompter, the file and colour choosers, the URL opener, the clock (the splash
 // pause passes at once), the screens (one 1920 x 1080 monitor unless the test sets others before building) and the
 // printers ("A" and "B", "B" the default, printing into PDF files in printedFolder()). The codec is the real one
 // with failure switches and counts. Modal windows of the adjustments and the certificate open without blocking, so
@@ -93,6 +94,7 @@ private:
         fakes.fileChooser = &files;
         fakes.codec = &codec;
         fakes.printers = &printers;
+        fakes.colourChooser = &colours;
         return fakes;
     }
 
@@ -106,6 +108,7 @@ public:
     platform::FakeFileChooser files;
     platform::FakeDataCodec codec;
     platform::FakePrinterProvider printers;
+    platform::FakeColourChooser colours;
     shell::ui::Program program;
     Session& session;
     shell::ui::MainWindow* window;

@@ -273,8 +273,11 @@ TEST_F(MagicButtons, MagicButton2GradesAgainWithCoarseSamplesAndTheHeavyCancelSt
         EXPECT_TRUE(session->settings.HeavyCancle);
         EXPECT_EQ(session->settings.HScroll1, 80);  // the run's tolerance for heavy cancels
     };
+    EXPECT_TRUE(session->designEdges.HeavyCancelEdgeTable.empty());  // the ordinary run took the normal scan
     button->click();
     EXPECT_TRUE(seen);
+    // The heavy-cancel scans found the design edge of every side.
+    EXPECT_EQ(session->designEdges.HeavyCancelEdgeTable.size(), 4u);
     EXPECT_EQ(session->settings.hsBorderControlH, 2);
     EXPECT_EQ(session->settings.hsBorderControlV, 2);
     EXPECT_FALSE(session->settings.HeavyCancle);

@@ -265,6 +265,18 @@ TurnGeometry::TurnGeometry(int sourceWidth, int sourceHeight, int hundredths) : 
     dcy_ = nh_ / 2.0;
 }
 
+bool TurnGeometry::nearestSource(int x, int y, int& sx, int& sy) const {
+    sx = FloorInt(sourceX(x, y));
+    sy = FloorInt(sourceY(x, y));
+    return !(sx < 0 || sy < 0 || sx >= w_ || sy >= h_);
+}
+
+void TurnGeometry::canvasPoint(double sx, double sy, double& x, double& y) const {
+    const double u = sx - scx_, v = sy - scy_;
+    x = u * c_ - v * s_ + dcx_;
+    y = u * s_ + v * c_ + dcy_;
+}
+
 QRgb NearestTurnedPixel(const QImage& source, const TurnGeometry& turn, int x, int y, QRgb fill) {
     return NearestPixel(source.constBits(), source.bytesPerLine(), turn.sourceWidth(), turn.sourceHeight(),
                         turn.sourceX(x, y), turn.sourceY(x, y), fill | 0xFF000000u);

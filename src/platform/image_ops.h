@@ -59,6 +59,11 @@ public:
     double sourceY(double columnTerm, double rowTerm) const { return columnTerm + rowTerm + scy_; }
     double sourceX(int x, int y) const { return sourceX(columnTermX(x), rowTermX(y)); }
     double sourceY(int x, int y) const { return sourceY(columnTermY(x), rowTermY(y)); }
+    // The source pixel a nearest-pixel turn shows at canvas pixel (x, y); false where it shows the fill.
+    bool nearestSource(int x, int y, int& sx, int& sy) const;
+    // The canvas point (continuous) a source point goes to: the inverse of sourceX and sourceY up to rounding, for
+    // finding roughly where something lands before reading its pixels exactly.
+    void canvasPoint(double sx, double sy, double& x, double& y) const;
 
 private:
     int w_, h_, nw_, nh_;

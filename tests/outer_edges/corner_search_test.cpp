@@ -124,6 +124,97 @@ TEST(CornerSearch, DebugWritesBothPictures) {
     EXPECT_TRUE(QFile::exists(LineFile(*s, "withCornerMarks.bmp")));
 }
 
+// The search reads the turned silhouette pixel by pixel without turning it, except with "Debug" ticked, where the
+// turned pictures are written to disk and so are made whole. Both must find the same corners and fail alike, on
+// stamps of every shape: turned rectangles, perforated edges, blobs, stamps cut by the frame, several pieces,
+// pictures too small to search.
+QImage Shape(int kind, int w, int h, uint32_t seed) {
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(ToQRgb(kGreen));
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(ToQRgb(kBlue)));
+    uint32_t v = seed;
+    auto next = [&v](int n) {
+        v = v * 1664525u + 1013904223u;
+        return int((v >> 8) % uint32_t(std::max(n, 1)));
+    };
+    switch (kind) {
+        case 0: {  // a turned rectangle
+            QTransform t;
+            t.translate(w / 2.0, h / 2.0);
+            t.rotate(next(41) - 20 + next(10) / 10.0);
+            const double a = w * (0.25 + next(20) / 100.0), b = h * (0.25 + next(20) / 100.0);
+            p.drawPolygon(t.map(QPolygonF(QRectF(-a, -b, 2 * a, 2 * b))));
+            break;
+        }
+        case 1: {  // a perforated rectangle: round holes along every edge
+            const QRect r(w / 6, h / 6, w * 2 / 3, h * 2 / 3);
+            p.drawRect(r);
+            p.setBrush(QColor(ToQRgb(kGreen)));
+            const int pitch = 6 + next(8), radius = 2 + next(3);
+            for (int x = r.left(); x <= r.right(); x += pitch) {
+                p.drawEllipse(QPoint(x, r.top()), radius, radius);
+                p.drawEllipse(QPoint(x, r.bottom()), radius, radius);
+            }
+            for (int y = r.top(); y <= r.bottom(); y += pitch) {
+                p.drawEllipse(QPoint(r.left(), y), radius, radius);
+                p.drawEllipse(QPoint(r.right(), y), radius, radius);
+            }
+            break;
+        }
+        case 2:  // blobs, possibly several and touching the edges
+            for (int i = 0; i < 1 + next(3); ++i)
+                p.drawEllipse(QPoint(next(w), next(h)), 3 + next(w / 2), 3 + next(h / 2));
+            break;
+        case 3:  // nothing but a few single blue pixels
+            for (int i = 0; i < next(6); ++i) img.setPixel(next(w), next(h), ToQRgb(kBlue));
+            break;
+        default:  // blue everywhere
+            img.fill(ToQRgb(kBlue));
+            break;
+    }
+    return img;
+}
+
+TEST(CornerSearch, ReadingThePixelsFindsWhatTurningThePicturesFinds) {
+    int compared = 0, failed = 0;
+    const QSize sizes[] = {{20, 20}, {31, 33}, {36, 80}, {60, 45}, {97, 131}, {180, 140}};
+    for (const QSize& size : sizes)
+        for (int kind = 0; kind < 5; ++kind)
+            for (uint32_t seed = 1; seed <= 6; ++seed) {
+                const QImage shape = Shape(kind, size.width(), size.height(), seed * 7919u + uint32_t(kind));
+                std::array<CornerPoint, kCornerCount> table[2];
+                int flags[2];
+                for (int debug = 0; debug < 2; ++debug) {
+                    testing::TempSession s;
+                    s->settings.Debug = debug == 1;
+                    s->workspace.picTemp.setPicture(shape);
+                    for (int i = 0; i < kCornerCount; ++i) s->outerEdges.outer.CornerTable[i] = {int16_t(-i), 3};
+                    GetTLandBRcornersAgain(*s);
+                    table[debug] = s->outerEdges.outer.CornerTable;
+                    flags[debug] = s->status.ErrorFlag;
+                    if (flags[debug] == 0) {
+                        EXPECT_EQ(s->workspace.picTemp.picture(), shape);
+                    }
+                }
+                const std::string what =
+                    std::to_string(size.width()) + "x" + std::to_string(size.height()) + " kind " +
+                    std::to_string(kind) + " seed " + std::to_string(seed);
+                EXPECT_EQ(flags[0], flags[1]) << what;
+                for (int i = 0; i < kCornerCount; ++i) {
+                    EXPECT_EQ(table[0][i].x, table[1][i].x) << what << " entry " << i;
+                    EXPECT_EQ(table[0][i].y, table[1][i].y) << what << " entry " << i;
+                }
+                ++compared;
+                failed += flags[0];
+            }
+    // The cases reach both outcomes.
+    EXPECT_GT(failed, 0);
+    EXPECT_LT(failed, compared);
+}
+
 class MiddleAvgTest : public ::testing::Test {
 protected:
     testing::TempSession s;

@@ -41,12 +41,12 @@ QImage TurnAndTrim(const QImage& picture, int32_t hundredths) {
 class TrialTurnPixels : public StampPixels {
 public:
     TrialTurnPixels(const platform::TurnedPicture& turned, const QRect& kept, int16_t tolerance)
-        : turned_(turned), kept_(kept), dark_{tolerance, tolerance, tolerance} {}
+        : turned_(turned), kept_(kept), tolerance_(tolerance) {}
     int width() const override { return kept_.width(); }
     int height() const override { return kept_.height(); }
     bool stampAt(int x, int y) const override {
         if (x < 0 || y < 0 || x >= kept_.width() || y >= kept_.height()) return false;
-        return !turned_.channelsWithin(kept_.left() + x, kept_.top() + y, kNone, dark_);
+        return !turned_.darkAt(kept_.left() + x, kept_.top() + y, tolerance_);
     }
     bool stampInBuffer(int x, int y) const override {
         if (x < 1 || y < 1 || x > kept_.width() || y > kept_.height()) Fail("pixel buffer index out of range");
@@ -54,10 +54,9 @@ public:
     }
 
 private:
-    static constexpr int kNone[3] = {0, 0, 0};
     const platform::TurnedPicture& turned_;
     QRect kept_;
-    int dark_[3];
+    int16_t tolerance_;
 };
 
 // The sense of the trial-turned stamp from its first stamp pixel: along the rows of a landscape picture (right of

@@ -299,15 +299,20 @@ namespace {
 
 // The trim of a uniform surround over a picture given by `uniform(x, y)`: whole rows, then whole columns between the
 // kept rows, are dropped from each edge while all their pixels are uniform; `keep` of them are then given back.
+// Pixels outside `open` (when given) are known to be uniform and are not read.
 template <typename Uniform>
-QRect TrimRect(int w, int h, int keep, Uniform uniform) {
+QRect TrimRect(int w, int h, int keep, Uniform uniform, QRect open = QRect()) {
+    if (open.isNull()) open = QRect(0, 0, w, h);
+    open = open.intersected(QRect(0, 0, w, h));
     auto rowUniform = [&](int y) {
-        for (int x = 0; x < w; ++x)
+        if (y < open.top() || y > open.bottom()) return true;
+        for (int x = open.left(); x <= open.right(); ++x)
             if (!uniform(x, y)) return false;
         return true;
     };
     auto columnUniform = [&](int x, int y0, int y1) {
-        for (int y = y0; y <= y1; ++y)
+        if (x < open.left() || x > open.right()) return true;
+        for (int y = std::max(y0, open.top()); y <= std::min(y1, open.bottom()); ++y)
             if (!uniform(x, y)) return false;
         return true;
     };
@@ -371,8 +376,68 @@ bool TurnedPicture::channelsWithin(int x, int y, const int low[3], const int hig
     return allWithin || Within(Mix(k), low, high);
 }
 
+namespace {
+
+// 0x80 in each of the red, green and blue bytes of `p` that exceed `k` (0 .. 127), 0 in the others: a byte below
+// 128 plus 127 - k carries into its top bit exactly when it exceeds k, and never beyond its byte.
+inline uint32_t BytesAbove(QRgb p, int k) {
+    const uint32_t add = uint32_t(0x7F - k) * 0x010101u;
+    return (((p & 0x7F7F7Fu) + add) | p) & 0x808080u;
+}
+
+}  // namespace
+
+bool TurnedPicture::darkAt(int x, int y, int limit) const {
+    if (limit < 0 || limit > 127) {
+        const int low[3] = {0, 0, 0}, high[3] = {limit, limit, limit};
+        return channelsWithin(x, y, low, high);
+    }
+    const int w = turn_.sourceWidth(), h = turn_.sourceHeight();
+    const double sx = turn_.sourceX(x, y), sy = turn_.sourceY(x, y);
+    if (nearest_ || !InsideForSmooth(w, h, sx, sy)) return BytesAbove(pixel(x, y), limit) == 0;
+    const MixCorners k = CornersOf(source_.constBits(), source_.bytesPerLine(), w, h, sx, sy);
+    const uint32_t a = BytesAbove(k.p00, limit), b = BytesAbove(k.p10, limit), c = BytesAbove(k.p01, limit),
+                   d = BytesAbove(k.p11, limit);
+    // All four dark: so is their mix. One channel above the limit in all four: so is the mix's.
+    if ((a | b | c | d) == 0) return true;
+    if ((a & b & c & d) != 0) return false;
+    return BytesAbove(Mix(k), limit) == 0;
+}
+
 QRect TurnedPicture::trimRect(int tolerance, int keep) const {
     const QRgb ref = pixel(0, 0);
+    if ((ref & 0xFFFFFFu) == 0 && tolerance >= 0 && tolerance <= 127 && !nearest_) {
+        // A black reference: uniform means no channel above the tolerance. A canvas pixel mixes the source pixels
+        // within one pixel of its source point, so it can be bright only where that point lies within a pixel of
+        // a bright source pixel; everything the turn takes elsewhere is uniform and is not read.
+        const int w = turn_.sourceWidth(), h = turn_.sourceHeight();
+        bool any = false;
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        for (int sy = 0; sy < h; ++sy) {
+            const auto* row = reinterpret_cast<const QRgb*>(source_.constScanLine(sy));
+            int first = 0;
+            while (first < w && BytesAbove(row[first], tolerance) == 0) ++first;
+            if (first == w) continue;
+            int last = w - 1;
+            while (BytesAbove(row[last], tolerance) == 0) --last;
+            for (double px : {first - 0.5, last + 1.5})
+                for (double py : {sy - 0.5, sy + 1.5}) {
+                    double cx, cy;
+                    turn_.canvasPoint(px, py, cx, cy);
+                    if (!any) {
+                        x0 = x1 = cx;
+                        y0 = y1 = cy;
+                        any = true;
+                    }
+                    x0 = std::min(x0, cx), x1 = std::max(x1, cx), y0 = std::min(y0, cy), y1 = std::max(y1, cy);
+                }
+        }
+        if (!any) return QRect(0, 0, width(), height());  // uniform throughout: kept whole
+        // A canvas pixel's point is its centre; two pixels of room cover the rounding.
+        const QRect open(QPoint(int(std::floor(x0)) - 2, int(std::floor(y0)) - 2),
+                         QPoint(int(std::ceil(x1)) + 2, int(std::ceil(y1)) + 2));
+        return TrimRect(width(), height(), keep, [&](int x, int y) { return darkAt(x, y, tolerance); }, open);
+    }
     const int low[3] = {qRed(ref) - tolerance, qGreen(ref) - tolerance, qBlue(ref) - tolerance};
     const int high[3] = {qRed(ref) + tolerance, qGreen(ref) + tolerance, qBlue(ref) + tolerance};
     return TrimRect(width(), height(), keep, [&](int x, int y) { return channelsWithin(x, y, low, high); });

@@ -90,7 +90,11 @@ public:
     // pixels around the point where they all lie on one side, which a turn's mix cannot leave; worked out in full
     // only where they straddle a bound.
     bool channelsWithin(int x, int y, const int low[3], const int high[3]) const;
-    // The rectangle TrimUniformSurround(turned picture, tolerance, keep) keeps.
+    // Whether no channel of pixel (x, y) exceeds `limit` (0 .. 127): channelsWithin for the near-black test,
+    // decided from whole pixels at a time.
+    bool darkAt(int x, int y, int limit) const;
+    // The rectangle TrimUniformSurround(turned picture, tolerance, keep) keeps. Where the surround is the near-black
+    // fill, only the rows and columns near the source's bright pixels are read.
     QRect trimRect(int tolerance, int keep) const;
     // The pixels of `rect` (a part of the canvas) as a picture of their own, rows shared out to threads.
     QImage render(const QRect& rect) const;

@@ -161,6 +161,7 @@ TEST(TurnReference, ChannelTestsOfAnUnturnedPixelAgreeWithThePixel) {
                         ASSERT_EQ(turned.pixel(x, y), p);
                         const bool dark = qRed(p) <= limit && qGreen(p) <= limit && qBlue(p) <= limit;
                         ASSERT_EQ(turned.channelsWithin(x, y, low, high), dark) << x << "," << y << " " << angle;
+                        ASSERT_EQ(turned.darkAt(x, y, limit), dark) << x << "," << y << " " << angle;
                         const bool band = qRed(p) >= lowBand[0] && qRed(p) <= highBand[0] && qGreen(p) >= lowBand[1] &&
                                           qGreen(p) <= highBand[1] && qBlue(p) >= lowBand[2] && qBlue(p) <= highBand[2];
                         ASSERT_EQ(turned.channelsWithin(x, y, lowBand, highBand), band) << x << "," << y;
@@ -180,6 +181,22 @@ TEST(TurnReference, TrimAndPartOfATurnAreThoseOfTheWholeTurn) {
                 const QRect rect = turned.trimRect(tolerance, keep);
                 ASSERT_EQ(rect, UniformSurroundTrim(whole, tolerance, keep)) << angle << " " << tolerance;
                 EXPECT_EQ(FirstDifference(turned.render(rect), TrimUniformSurround(whole, tolerance, keep)), -1);
+            }
+    }
+    // A scan on a black frame, as the deskew turns it: the reference pixel is the black fill, and only the rows and
+    // columns near bright pixels are read.
+    for (int angle : {200, -200, 37, -4321}) {
+        QImage framed(140, 110, QImage::Format_RGB32);
+        framed.fill(qRgb(0, 0, 0));
+        const QImage inner = ScanLike(130, 100, uint32_t(angle + 11));
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 130; ++x) framed.setPixel(x + 5, y + 5, inner.pixel(x, y));
+        const TurnedPicture turned(framed, angle, qRgb(0, 0, 0));
+        const QImage whole = RotatePicture(framed, angle, qRgb(0, 0, 0));
+        for (int tolerance : {60, 64, 100})
+            for (int keep : {0, 10}) {
+                const QRect rect = turned.trimRect(tolerance, keep);
+                ASSERT_EQ(rect, UniformSurroundTrim(whole, tolerance, keep)) << angle << " " << tolerance;
             }
     }
     // A uniform picture is kept whole.

@@ -2,29 +2,36 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
 
 #include <sys/resource.h>
 
-#include "design_edges/design_mint.h"
-#include "design_edges/inner_lines.h"
-#include "grading/recalculate.h"
-#include "outer_edges/deskew.h"
-#include "outer_edges/find_edges.h"
+#include "grading/automatic_branch.h"
+#include "grading/grading_run.h"
+#include "grading/timing_report.h"
 #include "shell/session.h"
-#include "shell/workspace_ops.h"
 #include "support/synthetic_stamp.h"
 
-// What the automatic grading branch costs as pictures grow: from the picture as opened (narrow border, deskew,
-// wide border, outer edges, design edges, inner lines) to the filled result panel, with no window.
+// What the automatic grading branch costs as scans grow: from the picture as opened (narrow border, deskew, wide
+// border, outer edges, design edges, inner lines, recalculation) to the filled result panel, through the program's
+// own branch with a host that has no windows.
 //
-// The pictures are one perforated stamp, tilted 1.5 degrees, drawn at resolutions chosen so the whole scan holds
-// about 0.5, 2, 8 and 24 megapixels; the largest is a 2400-dpi scan of a 39 x 52 mm stamp.
+//     build/bench/orv_bench --benchmark_filter=BM_AutomaticBranch
+//
+// Each size runs twice: on one thread (threads:1) and with every core (threads:0). The counters:
+//   ms_per_MP             milliseconds of grading per megapixel of the scan;
+//   peak_bytes_per_pixel  the most resident memory the grading added to what the process held before it (the
+//                         drawn scan included in that), per pixel of the scan;
+//   own_peak              1 when the peak is this size's own (Linux lets the high-water mark be reset), 0 when it is
+//                         the process's peak so far (then read the smallest sizes first).
+//
+// The scans are one perforated stamp, tilted 1.5 degrees, drawn at resolutions chosen so the whole scan holds about
+// 0.5, 2, 8, 24 and 60 megapixels; 24 megapixels is a 2400-dpi scan of a 39 x 52 mm stamp.
 
 namespace {
 
@@ -32,7 +39,7 @@ using orv::testing::MakeSyntheticStamp;
 using orv::testing::SyntheticStamp;
 using orv::testing::SyntheticStampSpec;
 
-// The 2400-dpi layout, pixels; smaller scans scale it by their resolution.
+// The 2400-dpi layout, pixels; other scans scale it by their resolution.
 constexpr double kTopDpi = 2400;
 constexpr double kTopMegapixels = 24;
 constexpr double kCanvasWidth = 4300;
@@ -101,45 +108,16 @@ double CurrentMemoryMiB() {
     return StatusFigureMiB("VmRSS:");
 }
 
-// The automatic branch's logic, as the grading run calls it, minus the windows. Empty when the result panel was
-// filled; otherwise the step that failed and its error text.
-std::string GradeWithoutWindows(orv::Session& s, const SyntheticStamp& stamp) {
-    auto& ws = s.workspace;
-    auto failed = [&](const char* step) -> std::string {
-        if (!s.status.failed()) return {};
-        return std::string(step) + ": " + s.status.ErrorText.toStdString();
-    };
-    ws.picImage.setPicture(stamp.image);
+// The windows of the run, as nothing: the branch only asks whether the markup window is there.
+class NoWindows : public orv::grading::RunHost {
+public:
+    explicit NoWindows(orv::Session& s) : s_(s) {}
+    bool IsMarkupLoaded() const override { return s_.markup.loaded; }
+    void LoadMarkupWindow() override { s_.markup.loaded = true; }
 
-    orv::shell::AddBorder(ws, s.status, 5);
-    if (auto f = failed("AddBorder5"); !f.empty()) return f;
-    // The kit pass after the narrow border leaves the whole bordered picture for the deskew.
-    ws.picImage.fold();
-    orv::outer_edges::newRotateAndTrim(s);
-    if (auto f = failed("newRotateAndTrim"); !f.empty()) return f;
-
-    ws.picOvlHolding.setFrom(ws.picImage);
-    orv::shell::AddBorder(ws, s.status, 15);
-    if (auto f = failed("AddBorder15"); !f.empty()) return f;
-    ws.picSource.setFrom(ws.picImage);
-    ws.picFDSave.setFrom(ws.picSource);
-    // The markup window the run loads; the recalculation only asks whether it is there.
-    s.markup.loaded = true;
-    ws.picForMButton.setFrom(ws.picImage);
-
-    orv::outer_edges::FindEdgesOptions options;
-    options.designEdges.GetDesignMint = orv::design_edges::GetDesignMint;
-    options.designEdges.CreateInnerAll = orv::design_edges::CreateInnerAll;
-    orv::outer_edges::FindEdges(s, options);
-    if (auto f = failed("FindEdges"); !f.empty()) return f;
-    for (bool fallback : s.designEdges.InnerFallbackUsed)
-        if (fallback) return "CreateInnerAll: an inner line fell back inside the outer line";
-
-    orv::grading::ReCalculate(s);
-    if (auto f = failed("ReCalculate"); !f.empty()) return f;
-    if (s.grading.panel.lblSpercendt.isEmpty()) return "ReCalculate: the result panel is empty";
-    return {};
-}
+private:
+    orv::Session& s_;
+};
 
 // Start-up fills the grade table from the shipped grade file; ten plain bands of ten points stand in for it (the
 // lookup is a few comparisons either way).
@@ -150,16 +128,21 @@ orv::grading::GradeTable GradeBands() {
     return table;
 }
 
+// Arguments: the scan's size in tenths of a megapixel; the threads (1, or 0 for every core).
 void BM_AutomaticBranch(benchmark::State& state) {
     const int tenths = static_cast<int>(state.range(0));
+    const int threads = static_cast<int>(state.range(1));
     const SyntheticStamp& stamp = StampFor(tenths);
-    const double megapixels = double(stamp.image.width()) * stamp.image.height() / 1e6;
+    const double pixels = double(stamp.image.width()) * stamp.image.height();
     const QString resolution = QString::number(stamp.dpi);
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int allThreads = pool->maxThreadCount();
+    pool->setMaxThreadCount(threads > 0 ? threads : allThreads);
 
     const bool ownPeak = ResetPeakMemory();
     const double before = CurrentMemoryMiB();
     double seconds = 0;
-    std::string failure;
+    bool graded = true;
     for (auto _ : state) {
         QTemporaryDir folder;
         // On the heap: a Session is large, and a fresh one per grading is what the program's run starts from.
@@ -167,34 +150,46 @@ void BM_AutomaticBranch(benchmark::State& state) {
         session->paths.ensureFolders();
         session->grading.hooks.resolutionText = [&] { return resolution; };
         session->grading.gradeTable = GradeBands();
+        NoWindows host(*session);
+        orv::grading::TimingReport report(*session);
 
         const auto start = std::chrono::steady_clock::now();
-        const std::string result = GradeWithoutWindows(*session, stamp);
-        if (failure.empty()) failure = result;
+        // The run has loaded the scan into picImage (shared with the picture as opened) before the branch starts.
+        session->workspace.imgSave = stamp.image;
+        session->workspace.picImage.setPicture(stamp.image);
+        graded = orv::grading::RunAutomaticBranch(*session, host, report, {}) && graded;
         const auto end = std::chrono::steady_clock::now();
         const double elapsed = std::chrono::duration<double>(end - start).count();
         seconds += elapsed;
         state.SetIterationTime(elapsed);
+        if (session->grading.panel.lblSpercendt.isEmpty()) graded = false;
     }
-    if (!failure.empty()) state.SkipWithError(("not graded: " + failure).c_str());
+    pool->setMaxThreadCount(allThreads);
+    if (!graded) state.SkipWithError("not graded");
 
     const double iterations = static_cast<double>(state.iterations());
-    state.counters["MP"] = megapixels;
-    state.counters["dpi"] = stamp.dpi;
-    state.counters["ms_per_MP"] = seconds * 1000.0 / iterations / megapixels;
-    // Resident memory: the size's own peak (own_peak 1) or the process's so far (own_peak 0), and that peak less
-    // what was resident before the first grading of this size (the drawn stamp included).
-    state.counters["peak_MiB"] = PeakMemoryMiB();
-    state.counters["peak_over_start_MiB"] = PeakMemoryMiB() - before;
+    state.counters["MP"] = pixels / 1e6;
+    state.counters["threads"] = threads > 0 ? threads : allThreads;
+    state.counters["ms_per_MP"] = seconds * 1000.0 / iterations / (pixels / 1e6);
+    state.counters["peak_bytes_per_pixel"] = (PeakMemoryMiB() - before) * 1024 * 1024 / pixels;
     state.counters["own_peak"] = ownPeak ? 1 : 0;
     state.SetLabel(QStringLiteral("%1 x %2 px").arg(stamp.image.width()).arg(stamp.image.height()).toStdString());
 }
 
 // Sizes in tenths of a megapixel, smallest first (so that even a monotone peak reads per size). Fixed iteration
-// counts keep the whole run well under a minute.
-BENCHMARK(BM_AutomaticBranch)->Arg(5)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AutomaticBranch)->Arg(20)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AutomaticBranch)->Arg(80)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AutomaticBranch)->Arg(240)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+// counts keep the whole run to a few minutes, most of it drawing the largest scans.
+#define ORV_SIZE(tenths, iterations)                                                                  \
+    BENCHMARK(BM_AutomaticBranch)                                                                     \
+        ->Args({tenths, 1})                                                                           \
+        ->Args({tenths, 0})                                                                           \
+        ->ArgNames({"tenths_MP", "threads"})                                                          \
+        ->Iterations(iterations)                                                                      \
+        ->UseManualTime()                                                                             \
+        ->Unit(benchmark::kMillisecond)
+ORV_SIZE(5, 8);
+ORV_SIZE(20, 5);
+ORV_SIZE(80, 3);
+ORV_SIZE(240, 2);
+ORV_SIZE(600, 1);
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <algorithm>
+#include <cstdlib>
 
 #include "foundation/numbers.h"
 #include "outer_edges/angle_choice.h"
@@ -36,17 +37,30 @@ QImage TurnAndTrim(const QImage& picture, int32_t hundredths) {
 }
 
 // The trial turn as the deskew's scans read it: the trimmed part of the turned picture, each pixel worked out when
-// a scan reaches it. Only the stamp test is asked of it, so the corners found are not marked (no mark could change
-// what a later scan sees, and the trial picture is not kept).
+// a scan first reaches it and remembered for the scans after (several walk the same surround). Only the stamp test
+// is asked of it, so the corners found are not marked (no mark could change what a later scan sees, and the trial
+// picture is not kept).
 class TrialTurnPixels : public StampPixels {
 public:
     TrialTurnPixels(const platform::TurnedPicture& turned, const QRect& kept, int16_t tolerance)
-        : turned_(turned), kept_(kept), tolerance_(tolerance) {}
+        : turned_(turned),
+          kept_(kept),
+          tolerance_(tolerance),
+          // Zeroed memory that the system hands out untouched: only the pixels the scans reach cost anything.
+          known_(static_cast<uint8_t*>(std::calloc(size_t(kept.width()) * size_t(kept.height()), 1))) {
+        if (!known_) Fail("out of memory for the trial turn");
+    }
+    ~TrialTurnPixels() override { std::free(known_); }
+    TrialTurnPixels(const TrialTurnPixels&) = delete;
+    TrialTurnPixels& operator=(const TrialTurnPixels&) = delete;
+
     int width() const override { return kept_.width(); }
     int height() const override { return kept_.height(); }
     bool stampAt(int x, int y) const override {
         if (x < 0 || y < 0 || x >= kept_.width() || y >= kept_.height()) return false;
-        return !turned_.darkAt(kept_.left() + x, kept_.top() + y, tolerance_);
+        uint8_t& known = known_[size_t(y) * size_t(kept_.width()) + size_t(x)];
+        if (known == 0) known = turned_.darkAt(kept_.left() + x, kept_.top() + y, tolerance_) ? 1 : 2;
+        return known == 2;
     }
     bool stampInBuffer(int x, int y) const override {
         if (x < 1 || y < 1 || x > kept_.width() || y > kept_.height()) Fail("pixel buffer index out of range");
@@ -57,6 +71,7 @@ private:
     const platform::TurnedPicture& turned_;
     QRect kept_;
     int16_t tolerance_;
+    uint8_t* known_;  // per pixel: 0 not yet worked out, 1 no stamp, 2 stamp
 };
 
 // The sense of the trial-turned stamp from its first stamp pixel: along the rows of a landscape picture (right of

@@ -2,10 +2,13 @@
 
 #include <QFile>
 #include <QStringList>
+#include <algorithm>
+#include <charconv>
 
 #include "foundation/numbers.h"
 #include "foundation/run_status.h"
 #include "foundation/work_files.h"
+#include "outer_edges/point_files.h"
 #include "shell/session.h"
 
 namespace orv::outer_edges {
@@ -26,11 +29,22 @@ std::vector<RawPoint> ReadEdgePointFile(const QString& path) {
     std::vector<RawPoint> points;
     const QByteArray all = file.readAll();
     const QList<QByteArray> lines = all.split('\n');
+    points.reserve(static_cast<size_t>(lines.size()));
     for (int i = 0; i < lines.size(); ++i) {
         QByteArray line = lines[i];
         if (line.endsWith('\r')) line.chop(1);
         // The file ends with CRLF, which leaves one empty piece after the last line.
         if (line.isEmpty() && i == lines.size() - 1) break;
+        // The lines this program writes are two plain whole numbers: read without the general number rules.
+        const char* first = line.constData();
+        const char* last = first + line.size();
+        const char* comma = std::find(first, last, ',');
+        const char* end = comma == last ? last : std::find(comma + 1, last, ',');
+        int x = 0, y = 0;
+        if (comma != last && ParsePlainInteger(first, comma, x) && ParsePlainInteger(comma + 1, end, y)) {
+            points.push_back({numbers::ToInt16(x), numbers::ToInt16(y)});
+            continue;
+        }
         const QStringList fields = QString::fromLatin1(line).split(QLatin1Char(','));
         if (fields.size() < 2) Fail("point line without two fields in " + path.toStdString());
         RawPoint p;
@@ -43,7 +57,14 @@ std::vector<RawPoint> ReadEdgePointFile(const QString& path) {
 
 void WriteEdgePointFile(const QString& path, const std::vector<RawPoint>& points) {
     QByteArray text;
-    for (const RawPoint& p : points) text += QByteArray::number(p.X) + ',' + QByteArray::number(p.Y) + "\r\n";
+    text.reserve(static_cast<qsizetype>(points.size()) * 14);
+    char number[8];
+    for (const RawPoint& p : points) {
+        text.append(number, std::to_chars(number, number + sizeof number, p.X).ptr - number);
+        text.append(',');
+        text.append(number, std::to_chars(number, number + sizeof number, p.Y).ptr - number);
+        text.append("\r\n", 2);
+    }
     WriteWorkFile(path, text);
 }
 

@@ -183,6 +183,13 @@ void ProcessSide(Session& session, WorkPicture& picture, bool magicCancelMode, i
                                              : std::array<int16_t, 2>{ends.Y1, ends.Y2};
 
     // Trace of the drawn segment, in the picture's own coordinates; nothing reads it.
+    const QImage& surface = picture.surface();
+    const QRgb lineRgb = ToQRgb(p.colour) & 0xFFFFFFu;
+    // Whether the drawing surface holds the line colour at (x, y); no point outside the picture does.
+    const auto onLine = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= W || y >= H) return false;
+        return (reinterpret_cast<const QRgb*>(surface.constScanLine(y))[x] & 0xFFFFFFu) == lineRgb;
+    };
     std::vector<RawPoint> trace;
     auto add = [&trace](int x, int y) { trace.push_back({numbers::ToInt16(x), numbers::ToInt16(y)}); };
     switch (side) {
@@ -190,7 +197,7 @@ void ProcessSide(Session& session, WorkPicture& picture, bool magicCancelMode, i
             const int xEnd = numbers::ToInt16(W / 2.0);
             for (int y = ends.Y1 + 1; y <= ends.Y2 - 1; ++y)
                 for (int x = 1; x <= xEnd; ++x)
-                    if (picture.point(x, y) == p.colour) {
+                    if (onLine(x, y)) {
                         add(x, y);
                         break;
                     }
@@ -201,14 +208,14 @@ void ProcessSide(Session& session, WorkPicture& picture, bool magicCancelMode, i
             const int xEnd = numbers::ToInt16(W / 5.0 * 4);
             for (int y = ends.Y1; y <= ends.Y2; ++y)
                 for (int x = W - 1; x >= xEnd; --x)
-                    if (picture.point(x, y) == p.colour) add(x, y);
+                    if (onLine(x, y)) add(x, y);
             WriteTrace(session.paths.lineDataFolder() + QStringLiteral("Lines60.dat"), trace);
             break;
         }
         case kTop: {
             for (int x = ends.X1; x <= ends.X2; ++x)
                 for (int y = 1; y <= 50; ++y)
-                    if (picture.point(x, y) == p.colour) add(x, y);
+                    if (onLine(x, y)) add(x, y);
             WriteTrace(session.paths.lineDataFolder() + QStringLiteral("Lines74.dat"), trace);
             break;
         }

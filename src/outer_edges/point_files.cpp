@@ -1,6 +1,7 @@
 #include "outer_edges/point_files.h"
 
 #include <QFile>
+#include <algorithm>
 
 #include "foundation/numbers.h"
 #include "foundation/run_status.h"
@@ -16,19 +17,39 @@ QByteArray ReadBytes(const QString& path) {
     return file.readAll();
 }
 
-QStringList LinesOf(const QByteArray& bytes) {
-    const QString text = QString::fromLatin1(bytes);
-    QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString& line : lines)
-        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
-    return lines;
-}
-
 // Splits "p,q" into its two fields; anything but exactly one comma is a malformed line.
 std::pair<QString, QString> SplitPair(const QString& line, const QString& path) {
     const QStringList fields = line.split(QLatin1Char(','));
     if (fields.size() != 2) Fail("malformed point line \"" + line.toStdString() + "\" in " + path.toStdString());
     return {fields[0].trimmed(), fields[1].trimmed()};
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Splits the bytes into lines at LF, each without one CR at its end; calls `line(first, last)` for each.
+template <typename Line>
+void ForEachLine(const QByteArray& bytes, Line line) {
+    const char* p = bytes.constData();
+    const char* end = p + bytes.size();
+    while (true) {
+        const char* eol = std::find(p, end, '\n');
+        const char* last = eol;
+        if (last > p && last[-1] == '\r') --last;
+        line(p, last);
+        if (eol == end) break;
+        p = eol + 1;
+    }
+}
+
+// "a,b" of two plain integers; false when the line is anything else.
+bool PlainPair(const char* first, const char* last, int& a, int& b) {
+    const char* comma = std::find(first, last, ',');
+    if (comma == last || std::find(comma + 1, last, ',') != last) return false;
+    return ParsePlainInteger(first, comma, a) && ParsePlainInteger(comma + 1, last, b);
+}
+
+bool AllBlank(const char* first, const char* last) {
+    return std::all_of(first, last, IsBlank);
 }
 
 double FieldValue(const QString& field, const QString& line) {
@@ -65,13 +86,35 @@ std::vector<RawPoint> ReadPointFile(const QString& path) {
     return ParsePointLines(ReadBytes(path), path);
 }
 
+bool ParsePlainInteger(const char* first, const char* last, int& value) {
+    while (first != last && IsBlank(*first)) ++first;
+    while (last != first && IsBlank(last[-1])) --last;
+    const bool negative = first != last && *first == '-';
+    if (negative) ++first;
+    if (first == last || last - first > 9) return false;
+    int v = 0;
+    for (const char* c = first; c != last; ++c) {
+        if (*c < '0' || *c > '9') return false;
+        v = v * 10 + (*c - '0');
+    }
+    value = negative ? -v : v;
+    return true;
+}
+
 std::vector<RawPoint> ParsePointLines(const QByteArray& bytes, const QString& path) {
     std::vector<RawPoint> points;
-    for (const QString& line : LinesOf(bytes)) {
-        if (line.trimmed().isEmpty()) continue;
-        const auto [a, b] = SplitPair(line, path);
-        points.push_back({numbers::ToInt16(FieldValue(a, line)), numbers::ToInt16(FieldValue(b, line))});
-    }
+    ForEachLine(bytes, [&](const char* first, const char* last) {
+        int a = 0, b = 0;
+        if (PlainPair(first, last, a, b)) {
+            points.push_back({numbers::ToInt16(a), numbers::ToInt16(b)});
+            return;
+        }
+        if (AllBlank(first, last)) return;
+        const QString line = QString::fromLatin1(first, last - first);
+        if (line.trimmed().isEmpty()) return;
+        const auto [x, y] = SplitPair(line, path);
+        points.push_back({numbers::ToInt16(FieldValue(x, line)), numbers::ToInt16(FieldValue(y, line))});
+    });
     return points;
 }
 
@@ -81,14 +124,23 @@ std::vector<NumberPair> ReadNumberPairs(const QString& path) {
 
 std::vector<NumberPair> ParseNumberPairs(const QByteArray& bytes, const QString& path) {
     std::vector<NumberPair> pairs;
-    for (const QString& line : LinesOf(bytes)) {
-        if (line.trimmed().isEmpty()) continue;
-        const auto [a, b] = SplitPair(line, path);
-        const double first = FieldValue(a, line);
-        const double second = numbers::ToInt16(FieldValue(b, line));
+    ForEachLine(bytes, [&](const char* first, const char* last) {
+        int a = 0, b = 0;
+        double x = 0, y = 0;
+        if (PlainPair(first, last, a, b)) {
+            x = a;
+            y = numbers::ToInt16(b);
+        } else {
+            if (AllBlank(first, last)) return;
+            const QString line = QString::fromLatin1(first, last - first);
+            if (line.trimmed().isEmpty()) return;
+            const auto [p, q] = SplitPair(line, path);
+            x = FieldValue(p, line);
+            y = numbers::ToInt16(FieldValue(q, line));
+        }
         if (pairs.size() >= 32767) Fail("point file " + path.toStdString() + " has more than 32767 lines");
-        pairs.push_back({first, second});
-    }
+        pairs.push_back({x, y});
+    });
     return pairs;
 }
 

@@ -43,6 +43,11 @@ inline const QString kSampleLeft = QStringLiteral("tempLeft.dat");
 inline const QString kSampleRight = QStringLiteral("tempRight.dat");
 }  // namespace point_file
 
+// A whole number of at most nine digits, with an optional minus sign and blanks or tabs around it, as every point
+// file writes its numbers; false for anything else, which the general number rules then read. The quick way for the
+// files this program writes itself: for such text it gives what the general rules give.
+bool ParsePlainInteger(const char* first, const char* last, int& value);
+
 // Full path of a point file in the line-data folder.
 QString PointFilePath(const ProgramPaths& paths, const QString& name);
 

@@ -215,15 +215,30 @@ __attribute__((target_clones("avx2", "default"))) void SmoothRow(const uchar* bi
         const V4d tx = px - fx, ty = py - fy;
         const V4i ix = __builtin_convertvector(fx, V4i), iy = __builtin_convertvector(fy, V4i);
         V4i p00, p10, p01, p11;
-        for (int k = 0; k < 4; ++k) {
-            const int x0 = std::clamp(ix[k], 0, w - 1), x1 = std::clamp(ix[k] + 1, 0, w - 1);
-            const int y0 = std::clamp(iy[k], 0, h - 1), y1 = std::clamp(iy[k] + 1, 0, h - 1);
-            const QRgb* r0 = reinterpret_cast<const QRgb*>(bits + y0 * stride);
-            const QRgb* r1 = reinterpret_cast<const QRgb*>(bits + y1 * stride);
-            p00[k] = static_cast<int>(r0[x0]);
-            p10[k] = static_cast<int>(r0[x1]);
-            p01[k] = static_cast<int>(r1[x0]);
-            p11[k] = static_cast<int>(r1[x1]);
+        const V4i interior = (ix >= 0) & (ix < w - 1) & (iy >= 0) & (iy < h - 1);
+        if (!(outside[0] | outside[1] | outside[2] | outside[3]) && interior[0] && interior[1] && interior[2] &&
+            interior[3]) {
+            // All four inside with both neighbours: no clamping.
+            for (int k = 0; k < 4; ++k) {
+                const uchar* at = bits + iy[k] * stride + qsizetype(ix[k]) * 4;
+                const uint32_t* r0 = reinterpret_cast<const uint32_t*>(at);
+                const uint32_t* r1 = reinterpret_cast<const uint32_t*>(at + stride);
+                p00[k] = static_cast<int>(r0[0]);
+                p10[k] = static_cast<int>(r0[1]);
+                p01[k] = static_cast<int>(r1[0]);
+                p11[k] = static_cast<int>(r1[1]);
+            }
+        } else {
+            for (int k = 0; k < 4; ++k) {
+                const int x0 = std::clamp(ix[k], 0, w - 1), x1 = std::clamp(ix[k] + 1, 0, w - 1);
+                const int y0 = std::clamp(iy[k], 0, h - 1), y1 = std::clamp(iy[k] + 1, 0, h - 1);
+                const QRgb* r0 = reinterpret_cast<const QRgb*>(bits + y0 * stride);
+                const QRgb* r1 = reinterpret_cast<const QRgb*>(bits + y1 * stride);
+                p00[k] = static_cast<int>(r0[x0]);
+                p10[k] = static_cast<int>(r0[x1]);
+                p01[k] = static_cast<int>(r1[x0]);
+                p11[k] = static_cast<int>(r1[x1]);
+            }
         }
         const auto mix = [&](int shift) {
             const V4i a = (p00 >> shift) & byteMask, b = (p10 >> shift) & byteMask;
@@ -349,7 +364,11 @@ QImage TrimUniformSurround(const QImage& picture, int tolerance, int keep) {
 }
 
 TurnedPicture::TurnedPicture(const QImage& source, int hundredths, QRgb fill, Resampling resampling)
-    : source_(AsRgb32(source)), turn_(source_.width(), source_.height(), hundredths), fill_(fill | 0xFF000000u) {
+    : source_(AsRgb32(source)),
+      bits_(source_.constBits()),
+      stride_(source_.bytesPerLine()),
+      turn_(source_.width(), source_.height(), hundredths),
+      fill_(fill | 0xFF000000u) {
     if (resampling == Resampling::Auto) resampling = HasFewColours(source_, 16) ? Resampling::Nearest : Resampling::Smooth;
     nearest_ = resampling == Resampling::Nearest;
 }
@@ -362,7 +381,7 @@ bool TurnedPicture::channelsWithin(int x, int y, const int low[3], const int hig
     const int w = turn_.sourceWidth(), h = turn_.sourceHeight();
     const double sx = turn_.sourceX(x, y), sy = turn_.sourceY(x, y);
     if (nearest_ || !InsideForSmooth(w, h, sx, sy)) return Within(pixel(x, y), low, high);
-    const MixCorners k = CornersOf(source_.constBits(), source_.bytesPerLine(), w, h, sx, sy);
+    const MixCorners k = CornersOf(bits_, stride_, w, h, sx, sy);
     // A mix of the four lies, channel by channel, between their least and greatest value: when all four lie within
     // the bounds so does the mix, and when all four lie beyond one bound of one channel so does the mix.
     bool allWithin = true;
@@ -395,7 +414,7 @@ bool TurnedPicture::darkAt(int x, int y, int limit) const {
     const int w = turn_.sourceWidth(), h = turn_.sourceHeight();
     const double sx = turn_.sourceX(x, y), sy = turn_.sourceY(x, y);
     if (nearest_ || !InsideForSmooth(w, h, sx, sy)) return BytesAbove(pixel(x, y), limit) == 0;
-    const MixCorners k = CornersOf(source_.constBits(), source_.bytesPerLine(), w, h, sx, sy);
+    const MixCorners k = CornersOf(bits_, stride_, w, h, sx, sy);
     const uint32_t a = BytesAbove(k.p00, limit), b = BytesAbove(k.p10, limit), c = BytesAbove(k.p01, limit),
                    d = BytesAbove(k.p11, limit);
     // All four dark: so is their mix. One channel above the limit in all four: so is the mix's.
@@ -453,8 +472,8 @@ QImage TurnedPicture::render(const QRect& rect) const {
         columnX[size_t(i)] = turn_.columnTermX(rect.left() + i);
         columnY[size_t(i)] = turn_.columnTermY(rect.left() + i);
     }
-    const uchar* bits = source_.constBits();
-    const qsizetype stride = source_.bytesPerLine();
+    const uchar* bits = bits_;
+    const qsizetype stride = stride_;
     const int w = turn_.sourceWidth(), h = turn_.sourceHeight();
     uchar* outBits = out.bits();
     const qsizetype outStride = out.bytesPerLine();
@@ -492,25 +511,38 @@ PictureRegion MagicWandRegion(const QImage& picture, int seedX, int seedY, int t
         throw std::invalid_argument("wand seed outside the picture");
     PictureRegion region(w, h);
     const QRgb seed = Row(src, seedY)[seedX];
+    const int seedRed = qRed(seed), seedGreen = qGreen(seed), seedBlue = qBlue(seed);
+    const uchar* bits = src.constBits();
+    const qsizetype stride = src.bytesPerLine();
+    // ColourDistance(p, seed) <= tolerance, and not yet taken.
+    const auto joins = [&](const QRgb* row, const uint8_t* taken, int x) {
+        if (taken[x]) return false;
+        const QRgb p = row[x];
+        return std::abs(qRed(p) - seedRed) <= tolerance && std::abs(qGreen(p) - seedGreen) <= tolerance &&
+               std::abs(qBlue(p) - seedBlue) <= tolerance;
+    };
+    const auto rowOf = [&](int y) { return reinterpret_cast<const QRgb*>(bits + y * stride); };
     // Scanline flood fill: each stack entry is a pixel known to join; its whole run along the row is taken at once.
+    // The region is the connected set whatever the order of the fill.
     std::vector<std::pair<int, int>> stack;
     stack.emplace_back(seedX, seedY);
-    auto joins = [&](int x, int y) {
-        return !region.contains(x, y) && ColourDistance(Row(src, y)[x], seed) <= tolerance;
-    };
     while (!stack.empty()) {
         const auto [sx, y] = stack.back();
         stack.pop_back();
-        if (!joins(sx, y)) continue;
+        const QRgb* row = rowOf(y);
+        uint8_t* taken = region.row(y);
+        if (!joins(row, taken, sx)) continue;
         int x0 = sx, x1 = sx;
-        while (x0 > 0 && joins(x0 - 1, y)) --x0;
-        while (x1 < w - 1 && joins(x1 + 1, y)) ++x1;
-        for (int x = x0; x <= x1; ++x) region.add(x, y);
+        while (x0 > 0 && joins(row, taken, x0 - 1)) --x0;
+        while (x1 < w - 1 && joins(row, taken, x1 + 1)) ++x1;
+        std::fill(taken + x0, taken + x1 + 1, uint8_t(1));
         for (int ny : {y - 1, y + 1}) {
             if (ny < 0 || ny >= h) continue;
+            const QRgb* next = rowOf(ny);
+            const uint8_t* nextTaken = region.row(ny);
             bool inRun = false;
             for (int x = x0; x <= x1; ++x) {
-                const bool j = joins(x, ny);
+                const bool j = joins(next, nextTaken, x);
                 if (j && !inRun) stack.emplace_back(x, ny);
                 inRun = j;
             }
@@ -535,10 +567,11 @@ void FillRegion(QImage& picture, const PictureRegion& region, QRgb colour) {
 }
 
 QImage TwoColourRegion(const QImage& picture, int seedX, int seedY, int tolerance, QRgb inside, QRgb outside) {
-    QImage out = AsRgb32(picture).copy();
+    const QImage src = AsRgb32(picture);
     // One region serves both fills: grown again from the filled seed, the second region would also take the
     // neighbours within the tolerance of the fill colour and leave them in their own colours.
-    const PictureRegion region = MagicWandRegion(out, seedX, seedY, tolerance, WandMode::Connected);
+    const PictureRegion region = MagicWandRegion(src, seedX, seedY, tolerance, WandMode::Connected);
+    QImage out = NewPicture(src.width(), src.height());
     inside |= 0xFF000000u;
     outside |= 0xFF000000u;
     for (int y = 0; y < out.height(); ++y) {

@@ -101,6 +101,8 @@ public:
 
 private:
     QImage source_;
+    const uchar* bits_;
+    qsizetype stride_;
     TurnGeometry turn_;
     QRgb fill_;
     bool nearest_;
@@ -132,6 +134,7 @@ public:
     int64_t count() const;
     // Row y of the mask, one byte per pixel (1 inside).
     const uint8_t* row(int y) const { return mask_.data() + size_t(y) * size_t(width_); }
+    uint8_t* row(int y) { return mask_.data() + size_t(y) * size_t(width_); }
     void invert();
 
 private:

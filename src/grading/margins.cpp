@@ -67,12 +67,6 @@ int32_t Walk(int first, int last, int direction, ColourAt colourAt) {
     return hits;
 }
 
-// Colour of a pixel with its alpha removed; a point outside the picture is no line colour.
-QRgb PixelAt(const QImage& img, int x, int y) {
-    if (x < 0 || y < 0 || x >= img.width() || y >= img.height()) return 0xFFFFFFFF;
-    return reinterpret_cast<const QRgb*>(img.constScanLine(y))[x] & kRgbMask;
-}
-
 int HalfOf(int size) {
     return numbers::ToInt16(size / 2.0);
 }
@@ -84,7 +78,13 @@ int32_t ScanRows(const GradingState& g, const WorkPicture& picture, bool fromRig
     ForEachScanLine(end(Area(g, markup::TO)), end(Area(g, markup::TI)), end(Area(g, markup::BI)),
                     end(Area(g, markup::BO)), [&](int y) {
                         const int half = HalfOf(picture.width());
-                        auto at = [&](int x) { return PixelAt(img, x, y); };
+                        // Colours without their alpha; a point outside the picture is no line colour.
+                        const bool inside = y >= 0 && y < img.height();
+                        const QRgb* row = inside ? reinterpret_cast<const QRgb*>(img.constScanLine(y)) : nullptr;
+                        const int width = img.width();
+                        auto at = [row, width](int x) {
+                            return row && x >= 0 && x < width ? row[x] & kRgbMask : QRgb(0xFFFFFFFF);
+                        };
                         hits += fromRight ? Walk(picture.width() - 1, half, -1, at) : Walk(1, half, 1, at);
                     });
     return hits;
@@ -97,7 +97,16 @@ int32_t ScanColumns(const GradingState& g, const WorkPicture& picture, bool from
     ForEachScanLine(end(Area(g, markup::LO)), end(Area(g, markup::LI)), end(Area(g, markup::RI)),
                     end(Area(g, markup::RO)), [&](int x) {
                         const int half = HalfOf(picture.height());
-                        auto at = [&](int y) { return PixelAt(img, x, y); };
+                        // Colours without their alpha; a point outside the picture is no line colour.
+                        const bool inside = x >= 0 && x < img.width();
+                        const uchar* bits = img.constBits();
+                        const qsizetype stride = img.bytesPerLine();
+                        const int height = img.height();
+                        auto at = [inside, bits, stride, height, x](int y) {
+                            return inside && y >= 0 && y < height
+                                       ? reinterpret_cast<const QRgb*>(bits + y * stride)[x] & kRgbMask
+                                       : QRgb(0xFFFFFFFF);
+                        };
                         hits += fromBottom ? Walk(picture.height() - 1, half, -1, at) : Walk(1, half, 1, at);
                     });
     return hits;

@@ -1,6 +1,7 @@
 #include "outer_edges/background_region.h"
 
 #include <QElapsedTimer>
+#include <unordered_set>
 
 #include "foundation/numbers.h"
 #include "foundation/run_status.h"
@@ -42,19 +43,22 @@ struct Scan {
     int walkFrom, walkTo;  // inwards from the picture's edge; no walk when the bounds lie the wrong way round
 };
 
-void ScanSide(Session& session, const Scan& scan, bool debug) {
-    PixelBuffer& pb = session.workspace.pixelBuffer;
+// `taken` holds the pixels earlier sides took (x in the low, y in the high half): they are no longer stamp for a
+// later side. (The original painted them red in the PixelBuffer; kept apart, the buffer stays shared with the
+// silhouette instead of becoming a copy of it.)
+void ScanSide(Session& session, const Scan& scan, bool debug, std::unordered_set<uint64_t>& taken) {
+    const PixelBuffer& pb = session.workspace.pixelBuffer;
     WorkPicture& picTemp = session.workspace.picTemp;
     std::vector<RawPoint> points;
     const bool forward = scan.side == kLeft || scan.side == kTop;
     const int step = forward ? 1 : -1;
     const bool walks = forward ? scan.walkFrom <= scan.walkTo : scan.walkFrom >= scan.walkTo;
+    const auto key = [](int x, int y) { return uint64_t(uint32_t(x)) | uint64_t(uint32_t(y)) << 32; };
     for (int line = scan.lineFrom; walks && line <= scan.lineTo; ++line) {
         for (int w = scan.walkFrom;; w += step) {
             const int x = scan.rows ? w : line;
             const int y = scan.rows ? line : w;
-            if (pb.get(1, x, y) == 255) {
-                pb.setColour(x, y, kRed);  // taken: no longer stamp for a later side
+            if (pb.get(1, x, y) == 255 && taken.insert(key(x, y)).second) {
                 points.push_back({numbers::ToInt16(x), numbers::ToInt16(y)});
                 break;
             }
@@ -90,7 +94,8 @@ void GetMiddleAvg(Session& session, const StepTiming& timing) {
             {kBottom, false, c[kBottomLeftOfBottom].x + 10, c[kBottomRightOfBottom].x - 10, H - 1,
              numbers::ToInt16(H * 3 / 4.0)},
         };
-        for (const Scan& scan : scans) ScanSide(session, scan, debug);
+        std::unordered_set<uint64_t> taken;
+        for (const Scan& scan : scans) ScanSide(session, scan, debug, taken);
         if (debug) {
             picTemp.fold();
             if (!picTemp.picture().save(session.paths.lineDataFolder() + QStringLiteral("GetMiddleAvg-PerfLines.bmp"),

@@ -40,7 +40,7 @@ QImage TurnAndTrim(const QImage& picture, int32_t hundredths) {
 // a scan first reaches it and remembered for the scans after (several walk the same surround). Only the stamp test
 // is asked of it, so the corners found are not marked (no mark could change what a later scan sees, and the trial
 // picture is not kept).
-class TrialTurnPixels : public StampPixels {
+class TrialTurnPixels final : public StampPixels {
 public:
     TrialTurnPixels(const platform::TurnedPicture& turned, const QRect& kept, int16_t tolerance)
         : turned_(turned),

@@ -41,7 +41,12 @@ void BuildBlueArayAll(Session& session) {
         if (pb.width() < W || pb.height() < H) Fail("pixel buffer smaller than the picture");
         const int halfW = numbers::ToInt16(W / 2.0);
         const int halfH = numbers::ToInt16(H / 2.0);
-        auto at = [&pb](int x, int y) { return pb.row(y) + 4 * static_cast<size_t>(x - 1); };
+        // Row pointers once per row; the bounds above keep every read inside the buffer.
+        const uint8_t* bits = pb.height() > 0 ? pb.row(1) : nullptr;
+        const size_t stride = static_cast<size_t>(pb.image().bytesPerLine());
+        auto at = [bits, stride](int x, int y) {
+            return bits + static_cast<size_t>(y - 1) * stride + 4 * static_cast<size_t>(x - 1);
+        };
 
         std::vector<EdgePoint> list;
         for (int y = 1; y <= H - 1; ++y)

@@ -414,7 +414,18 @@ bool TurnedPicture::darkAt(int x, int y, int limit) const {
     const int w = turn_.sourceWidth(), h = turn_.sourceHeight();
     const double sx = turn_.sourceX(x, y), sy = turn_.sourceY(x, y);
     if (nearest_ || !InsideForSmooth(w, h, sx, sy)) return BytesAbove(pixel(x, y), limit) == 0;
-    const MixCorners k = CornersOf(bits_, stride_, w, h, sx, sy);
+    MixCorners k;
+    const double px = sx - 0.5, py = sy - 0.5;
+    const int ix = FloorInt(px), iy = FloorInt(py);
+    if (ix >= 0 && ix < w - 1 && iy >= 0 && iy < h - 1) {
+        // Both neighbours inside: what CornersOf reads, without its clamps.
+        const uchar* at = bits_ + iy * stride_ + qsizetype(ix) * 4;
+        const QRgb* r0 = reinterpret_cast<const QRgb*>(at);
+        const QRgb* r1 = reinterpret_cast<const QRgb*>(at + stride_);
+        k = {r0[0], r0[1], r1[0], r1[1], px - ix, py - iy};
+    } else {
+        k = CornersOf(bits_, stride_, w, h, sx, sy);
+    }
     const uint32_t a = BytesAbove(k.p00, limit), b = BytesAbove(k.p10, limit), c = BytesAbove(k.p01, limit),
                    d = BytesAbove(k.p11, limit);
     // All four dark: so is their mix. One channel above the limit in all four: so is the mix's.

@@ -24,18 +24,9 @@ using testing::DesignEdgeValue;
 using testing::kBorder;
 using testing::Measure;
 
-// A small upright stamp whose every edge falls on a pixel boundary: the canvas is 526 x 606 pixels, the outer lines
-// at columns 53 and 473 and rows 53 and 553, the design from column 89 to 418 and from row 98 to 492 (inclusive).
+// The design runs from column 89 to 418 and from row 98 to 492 (inclusive) of the end-to-end stamp.
 SyntheticStampSpec Upright() {
-    SyntheticStampSpec spec;
-    spec.width = 420;
-    spec.height = 500;
-    spec.insetLeft = 36;
-    spec.insetRight = 54;
-    spec.insetTop = 45;
-    spec.insetBottom = 60;
-    spec.dpi = 300;
-    return spec;
+    return orv::testing::EndToEndStampSpec();
 }
 
 void ExpectInnerLinesOnTheDesign(const Session& s, const SyntheticStamp& stamp, double tolerance) {
@@ -68,14 +59,14 @@ TEST(DesignEdgeRules, UprightStampEdgesAreTheDesignsFirstAndLastColumnsAndRows) 
 
     const auto& t = s->markup.LineTable;
     const int sw = s->workspace.picImage.width(), sh = s->workspace.picImage.height();
-    EXPECT_EQ(t[markup::LI], (LineEnds{static_cast<int16_t>(first), 1, static_cast<int16_t>(first),
-                                       static_cast<int16_t>(sh - 1)}));
+    EXPECT_EQ(t[markup::LI],
+              (LineEnds{static_cast<int16_t>(first), 1, static_cast<int16_t>(first), static_cast<int16_t>(sh - 1)}));
     EXPECT_EQ(t[markup::RI],
               (LineEnds{static_cast<int16_t>(last), 1, static_cast<int16_t>(last), static_cast<int16_t>(sh - 1)}));
     EXPECT_EQ(t[markup::TI],
               (LineEnds{1, static_cast<int16_t>(top), static_cast<int16_t>(sw - 1), static_cast<int16_t>(top)}));
-    EXPECT_EQ(t[markup::BI], (LineEnds{1, static_cast<int16_t>(bottom), static_cast<int16_t>(sw - 1),
-                                       static_cast<int16_t>(bottom)}));
+    EXPECT_EQ(t[markup::BI],
+              (LineEnds{1, static_cast<int16_t>(bottom), static_cast<int16_t>(sw - 1), static_cast<int16_t>(bottom)}));
 }
 
 // The margin colour tolerance is 255 - (w - BaAdjust), 57 for every margin up to 223 bright. On paper with a real

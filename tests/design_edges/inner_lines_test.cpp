@@ -50,17 +50,10 @@ TEST_P(InnerLinesOnGeneratedStamps, LieOnTheDesignEdges) {
 }
 
 SyntheticStampSpec Spec(bool perforated, bool dark, double tilt = 0) {
-    SyntheticStampSpec spec;
-    spec.width = 420;
-    spec.height = 500;
-    spec.insetLeft = 36;
-    spec.insetRight = 54;
-    spec.insetTop = 45;
-    spec.insetBottom = 60;
+    SyntheticStampSpec spec = orv::testing::EndToEndStampSpec();
     spec.perforated = perforated;
     spec.darkMargin = dark;
     spec.tiltDegrees = tilt;
-    spec.dpi = 300;
     return spec;
 }
 

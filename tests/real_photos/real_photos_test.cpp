@@ -12,7 +12,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "support/program_grading.h"
+#include "support/graded_main_window.h"
+#include "support/source_mapping.h"
 #include "support/test_data.h"
 
 namespace orv::testing {
@@ -76,10 +77,11 @@ TEST_P(RealPhotographs, LinesAreWhereTheReferenceSays) {
     ASSERT_FALSE(photo.isEmpty()) << "no reference for " << name.toStdString();
     const double tolerance = ref[QStringLiteral("tolerancePixels")].toDouble();
 
-    ProgramGrading run;
+    GradedMainWindow program;
     ASSERT_EQ(photo[QStringLiteral("outcome")].toString(), QStringLiteral("graded"));
-    ASSERT_TRUE(run.grade(path)) << run.boxes().join(QStringLiteral("; ")).toStdString();
-    const auto found = run.linesInFile();
+    ASSERT_TRUE(program.open(path) && program.prompter.empty())
+        << program.prompter.titles().join(QStringLiteral(", ")).toStdString();
+    const auto found = LinesInFile(program.session);
     ASSERT_TRUE(found.has_value()) << "the lines cannot be carried back onto the photograph";
 
     const QJsonObject lines = photo[QStringLiteral("lines")].toObject();

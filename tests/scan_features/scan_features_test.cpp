@@ -9,7 +9,8 @@
 #include <set>
 
 #include "shell/session.h"
-#include "support/program_grading.h"
+#include "support/graded_main_window.h"
+#include "support/source_mapping.h"
 #include "support/synthetic_stamp.h"
 
 namespace orv::testing {
@@ -17,19 +18,6 @@ namespace {
 
 constexpr double kTolerance = 3.0;  // pixels, across each line, at the ends of the true line
 const char* const kCodes[8] = {"LO", "RO", "TO", "BO", "LI", "RI", "TI", "BI"};
-
-// The stamp of the end-to-end tests: 420 x 500 pixels between the outer lines at 300 dpi.
-SyntheticStampSpec Small() {
-    SyntheticStampSpec spec;
-    spec.width = 420;
-    spec.height = 500;
-    spec.insetLeft = 36;
-    spec.insetRight = 54;
-    spec.insetTop = 45;
-    spec.insetBottom = 60;
-    spec.dpi = 300;
-    return spec;
-}
 
 // A stamp about `side` pixels wide, so that the picture's outer area falls into a chosen size band.
 SyntheticStampSpec Large(double side) {
@@ -48,10 +36,11 @@ SyntheticStampSpec Large(double side) {
 
 struct FeatureCase {
     const char* name;
-    std::function<SyntheticStampSpec()> spec;
-    std::set<std::string> wrong{};  // lines the rules place wrongly on this picture
-    const char* why = "";           // which rule the feature defeats
-    bool notGraded = false;         // the run ends "Not Graded" instead
+    double side;                                       // 0: the end-to-end stamp; otherwise Large(side)
+    std::function<void(SyntheticStampSpec&)> feature;  // switches the feature on
+    std::set<std::string> wrong{};                     // lines the rules place wrongly on this picture
+    const char* why = "";                              // which rule the feature defeats
+    bool notGraded = false;                            // the run ends "Not Graded" instead
 };
 
 void PrintTo(const FeatureCase& c, std::ostream* os) {
@@ -62,17 +51,21 @@ class ScanFeatures : public ::testing::TestWithParam<FeatureCase> {};
 
 TEST_P(ScanFeatures, GradedWithTheLinesTheRulesGive) {
     const FeatureCase& c = GetParam();
-    const SyntheticStamp stamp = MakeSyntheticStamp(c.spec());
-    ProgramGrading run;
-    const QString path = QDir(run.folder()).filePath(QStringLiteral("stamp.bmp"));
+    SyntheticStampSpec spec = c.side > 0 ? Large(c.side) : EndToEndStampSpec();
+    c.feature(spec);
+    const SyntheticStamp stamp = MakeSyntheticStamp(spec);
+    GradedMainWindow program;
+    const QString path = QDir(program.folder()).filePath(QStringLiteral("stamp.bmp"));
     ASSERT_TRUE(SaveSyntheticStamp(stamp, path));
+    const bool graded = program.open(path);
+    const QStringList titles = program.prompter.titles();
     if (c.notGraded) {
-        EXPECT_FALSE(run.grade(path)) << "was expected Not Graded: " << c.why;
-        EXPECT_TRUE(run.boxes().join(QStringLiteral("; ")).startsWith(QStringLiteral("Not Graded: ")));
+        EXPECT_FALSE(graded) << "was expected Not Graded: " << c.why;
+        EXPECT_EQ(titles, QStringList{QStringLiteral("Not Graded")});
         return;
     }
-    ASSERT_TRUE(run.grade(path)) << run.boxes().join(QStringLiteral("; ")).toStdString();
-    const auto lines = run.linesInFile();
+    ASSERT_TRUE(graded && titles.isEmpty()) << titles.join(QStringLiteral(", ")).toStdString();
+    const auto lines = LinesInFile(program.session);
     ASSERT_TRUE(lines.has_value());
     const SyntheticStampTruth& t = stamp.truth;
     const QLineF truth[8] = {t.outerLeft, t.outerRight, t.outerTop, t.outerBottom,
@@ -89,60 +82,28 @@ TEST_P(ScanFeatures, GradedWithTheLinesTheRulesGive) {
 INSTANTIATE_TEST_SUITE_P(
     Features, ScanFeatures,
     ::testing::Values(
-        FeatureCase{"dustSpecks",
-                    [] {
-                        SyntheticStampSpec s = Small();
-                        s.dustSpecks = 25;
-                        return s;
-                    }},
-        FeatureCase{"irregularPerforations",
-                    [] {
-                        SyntheticStampSpec s = Small();
+        FeatureCase{"dustSpecks", 0, [](SyntheticStampSpec& s) { s.dustSpecks = 25; }},
+        FeatureCase{"irregularPerforations", 0,
+                    [](SyntheticStampSpec& s) {
                         s.perfJitter = 2;
                         s.shortTooth = true;
-                        return s;
                     }},
-        FeatureCase{"teethCutByThePictureEdge",
-                    [] {
-                        SyntheticStampSpec s = Small();
-                        s.leftEdgeCut = 2;
-                        return s;
-                    }},
-        FeatureCase{"paperTexture",
-                    [] {
-                        SyntheticStampSpec s = Small();
-                        s.paperTexture = 20;
-                        return s;
-                    }},
-        FeatureCase{"tonedEdges",
-                    [] {
-                        SyntheticStampSpec s = Small();
-                        s.edgeToning = 40;
-                        return s;
-                    }},
-        FeatureCase{"frameLine",
-                    [] {
-                        SyntheticStampSpec s = Small();
-                        s.frameLine = 2;
-                        return s;
-                    }},
-        FeatureCase{"frameLineAroundPaleInk",
-                    [] {
-                        SyntheticStampSpec s = Small();
+        FeatureCase{"teethCutByThePictureEdge", 0, [](SyntheticStampSpec& s) { s.leftEdgeCut = 2; }},
+        FeatureCase{"paperTexture", 0, [](SyntheticStampSpec& s) { s.paperTexture = 20; }},
+        FeatureCase{"tonedEdges", 0, [](SyntheticStampSpec& s) { s.edgeToning = 40; }},
+        FeatureCase{"frameLine", 0, [](SyntheticStampSpec& s) { s.frameLine = 2; }},
+        FeatureCase{"frameLineAroundPaleInk", 0,
+                    [](SyntheticStampSpec& s) {
                         s.frameLine = 2;
                         s.paleDesign = true;
-                        return s;
                     }},
-        FeatureCase{"tiltedPaperLeaningDesign",
-                    [] {
-                        SyntheticStampSpec s = Small();
+        FeatureCase{"tiltedPaperLeaningDesign", 0,
+                    [](SyntheticStampSpec& s) {
                         s.tiltDegrees = 1.5;
                         s.designTiltDegrees = -0.6;
-                        return s;
                     }},
-        FeatureCase{"everythingTheRulesSee",
-                    [] {
-                        SyntheticStampSpec s = Small();
+        FeatureCase{"everythingTheRulesSee", 0,
+                    [](SyntheticStampSpec& s) {
                         s.dustSpecks = 15;
                         s.perfJitter = 2;
                         s.shortTooth = true;
@@ -151,89 +112,63 @@ INSTANTIATE_TEST_SUITE_P(
                         s.frameLine = 2;
                         s.tiltDegrees = -1;
                         s.designTiltDegrees = 0.4;
-                        return s;
                     }},
-        FeatureCase{"sizeBand1Toned",
-                    [] {
-                        SyntheticStampSpec s = Large(1100);
+        FeatureCase{"sizeBand1Toned", 1100,
+                    [](SyntheticStampSpec& s) {
                         s.edgeToning = 60;
                         s.tiltDegrees = 1.2;
-                        return s;
                     }},
-        FeatureCase{"sizeBand2Toned",
-                    [] {
-                        SyntheticStampSpec s = Large(1700);
+        FeatureCase{"sizeBand2Toned", 1700,
+                    [](SyntheticStampSpec& s) {
                         s.edgeToning = 67;
                         s.tiltDegrees = -0.8;
-                        return s;
                     }},
-        FeatureCase{"sizeBand3Toned",
-                    [] {
-                        SyntheticStampSpec s = Large(2450);
+        FeatureCase{"sizeBand3Toned", 2450,
+                    [](SyntheticStampSpec& s) {
                         s.edgeToning = 74;
                         s.tiltDegrees = 0.7;
-                        return s;
                     }},
         FeatureCase{"watermarkText",
-                    [] {
-                        SyntheticStampSpec s = Small();
-                        s.watermarkText = true;
-                        return s;
-                    },
+                    0,
+                    [](SyntheticStampSpec& s) { s.watermarkText = true; },
                     {"BO", "RI", "BI"},
-                    "the background is the surround joined to the picture's corner within the magic-wand tolerance: "
-                    "bright text is not background, so the bottom edge points lie on the text"},
+                    "bright text below the stamp is no background for the scans that come from the picture's edge "
+                    "(background is what lies within a tolerance of the black border): the deskew's bottom samples "
+                    "and the bottom edge points lie on the text, the picture is turned by a wrong angle and the "
+                    "bottom lines follow the text"},
         FeatureCase{"neighbourStrip",
-                    [] {
-                        SyntheticStampSpec s = Small();
-                        s.neighbourStrip = true;
-                        return s;
-                    },
+                    0,
+                    [](SyntheticStampSpec& s) { s.neighbourStrip = true; },
                     {"RO", "RI"},
                     "the neighbouring stamp's paper is not background: the right edge points lie on it"},
         FeatureCase{"surroundGradient",
-                    [] {
-                        SyntheticStampSpec s = Small();
-                        s.surroundGradient = true;
-                        return s;
-                    },
+                    0,
+                    [](SyntheticStampSpec& s) { s.surroundGradient = true; },
                     {},
                     "most of the picture's edge is brighter than the background tolerance: no dark background "
                     "round a stamp (otherwise the surround brighter than the magic-wand tolerance, 80 from the black "
                     "border, would be taken for stamp and the right outer line laid on the picture's edge)",
                     true},
         FeatureCase{"greyBacking",
-                    [] {
-                        SyntheticStampSpec s = Small();
-                        s.greyBacking = true;
-                        return s;
-                    },
+                    0,
+                    [](SyntheticStampSpec& s) { s.greyBacking = true; },
                     {},
                     "a grey backing is no dark background round a stamp (it would be taken for the stamp)",
                     true},
         FeatureCase{"tonedBeyondTheTolerance",
-                    [] {
-                        SyntheticStampSpec s = Small();
-                        s.edgeToning = 60;
-                        return s;
-                    },
+                    0,
+                    [](SyntheticStampSpec& s) { s.edgeToning = 60; },
                     {"LI", "RI", "TI", "BI"},
                     "a picture this small has no size band: the margin colour tolerance is 57 and the clean paper "
                     "60 away from the toned margin colour ends every scan where the toning fades"},
         FeatureCase{"paleInkWithoutFrame",
-                    [] {
-                        SyntheticStampSpec s = Small();
-                        s.paleDesign = true;
-                        return s;
-                    },
+                    0,
+                    [](SyntheticStampSpec& s) { s.paleDesign = true; },
                     {"LI", "RI", "TI", "BI"},
                     "ink within 26 of the paper is margin colour (tolerance 57): the scans cross the design"},
         FeatureCase{"postmark",
-                    [] {
-                        SyntheticStampSpec s = Small();
-                        s.postmark.enabled = true;
-                        return s;
-                    },
+                    0,
+                    [](SyntheticStampSpec& s) { s.postmark.enabled = true; },
                     {"LO"},
                     "near-black ink reaching the paper's edge is joined to the background by the magic wand"}),
     [](const auto& info) { return std::string(info.param.name); });

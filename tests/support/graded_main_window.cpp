@@ -15,16 +15,8 @@ GradedMainWindow::~GradedMainWindow() {
 }
 
 QString GradedMainWindow::syntheticStampFile(const QString& name) {
-    SyntheticStampSpec spec;
-    spec.width = 420;
-    spec.height = 500;
-    spec.insetLeft = 36;
-    spec.insetRight = 54;
-    spec.insetTop = 45;
-    spec.insetBottom = 60;
-    spec.dpi = 300;
     const QString path = QDir(folder()).filePath(name);
-    if (!SaveSyntheticStamp(MakeSyntheticStamp(spec), path)) return {};
+    if (!SaveSyntheticStamp(MakeSyntheticStamp(EndToEndStampSpec()), path)) return {};
     return path;
 }
 

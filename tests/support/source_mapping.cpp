@@ -45,7 +45,8 @@ QPointF SourceMapping::toSource(QPointF measured) const {
     const double dx = measured.x() - kFinalBorder + offset_.x() - turnedCentre_.x();
     const double dy = measured.y() - kFinalBorder + offset_.y() - turnedCentre_.y();
     // The turn maps a source point d (about the kept picture's centre) to R(angle) d; this is its inverse.
-    return {dx * c + dy * s + holdingCentre_.x() - kNarrowBorder, -dx * s + dy * c + holdingCentre_.y() - kNarrowBorder};
+    return {dx * c + dy * s + holdingCentre_.x() - kNarrowBorder,
+            -dx * s + dy * c + holdingCentre_.y() - kNarrowBorder};
 }
 
 QLineF SourceMapping::toSource(const LineF& line) const {
@@ -75,13 +76,19 @@ std::optional<SourceMapping> MapMeasuredToSource(const Session& session) {
     return std::nullopt;
 }
 
+std::optional<std::array<QLineF, 8>> LinesInFile(const Session& session) {
+    const auto map = MapMeasuredToSource(session);
+    if (!map) return std::nullopt;
+    std::array<QLineF, 8> lines;
+    for (size_t i = 0; i < lines.size(); ++i) lines[i] = map->toSource(session.markup.Lines[i]);
+    return lines;
+}
+
 double AcrossDistance(const QLineF& found, const QLineF& reference) {
     const double dx = found.dx(), dy = found.dy();
     const double length = std::hypot(dx, dy);
     if (length == 0) return std::hypot(reference.x1() - found.x1(), reference.y1() - found.y1());
-    auto distance = [&](QPointF p) {
-        return std::abs((p.x() - found.x1()) * dy - (p.y() - found.y1()) * dx) / length;
-    };
+    auto distance = [&](QPointF p) { return std::abs((p.x() - found.x1()) * dy - (p.y() - found.y1()) * dx) / length; };
     return std::max(distance(reference.p1()), distance(reference.p2()));
 }
 

@@ -2,6 +2,7 @@
 
 #include <QLineF>
 #include <QPointF>
+#include <array>
 #include <optional>
 
 #include "foundation/geometry.h"
@@ -39,6 +40,10 @@ private:
 // The mapping of the last automatic run, or nothing when the deskewed picture is not a part of the kept picture
 // turned by the recorded correction or by the trial turn alone (a run that failed before the deskew ended).
 std::optional<SourceMapping> MapMeasuredToSource(const Session& session);
+
+// The eight Line controls of the markup window after an automatic run, in LineTable order (LO, RO, TO, BO, LI, RI,
+// TI, BI), as lines of the picture file as it was loaded; nothing when the mapping cannot be made.
+std::optional<std::array<QLineF, 8>> LinesInFile(const Session& session);
 
 // The distance across a reference segment from an (endless) found line, taken at the segment's two ends: the
 // larger of the two. Zero when the found line passes through both ends.

@@ -342,6 +342,18 @@ SyntheticStamp MakeSyntheticStamp(const SyntheticStampSpec& spec) {
     return out;
 }
 
+SyntheticStampSpec EndToEndStampSpec() {
+    SyntheticStampSpec spec;
+    spec.width = 420;
+    spec.height = 500;
+    spec.insetLeft = 36;
+    spec.insetRight = 54;
+    spec.insetTop = 45;
+    spec.insetBottom = 60;
+    spec.dpi = 300;
+    return spec;
+}
+
 QImage MakeUniformPicture(int width, int height, int red, int green, int blue) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(qRgb(red, green, blue));

@@ -142,7 +142,7 @@ struct SyntheticStampSpec {
 struct PostmarkTruth {
     QPointF centre;
     double radius = 0;
-    double ringWidth = 0;  // 0 when the postmark has no ring
+    double ringWidth = 0;          // 0 when the postmark has no ring
     std::vector<QPolygonF> lines;  // the wavy lines' middles, sampled every 2 pixels, clipped to nothing
     double lineWidth = 0;
     int32_t inkColour = 0;
@@ -181,6 +181,11 @@ struct SyntheticStamp {
 };
 
 SyntheticStamp MakeSyntheticStamp(const SyntheticStampSpec& spec = {});
+
+// The stamp of the end-to-end tests: 420 x 500 pixels between the outer lines at 300 dpi, the design inset 36, 54,
+// 45 and 60 pixels from the left, right, top and bottom outer lines; every edge of the untilted stamp falls on a pixel
+// boundary (canvas 526 x 606, outer lines at columns 53 and 473 and rows 53 and 553).
+SyntheticStampSpec EndToEndStampSpec();
 
 // A picture of one colour only (degenerate-picture tables): Format_RGB32.
 QImage MakeUniformPicture(int width, int height, int red, int green, int blue);

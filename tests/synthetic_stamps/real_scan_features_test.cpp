@@ -10,7 +10,9 @@
 namespace orv::testing {
 namespace {
 
-int Luma(QRgb c) { return (qRed(c) + qGreen(c) + qBlue(c)) / 3; }
+int Luma(QRgb c) {
+    return (qRed(c) + qGreen(c) + qBlue(c)) / 3;
+}
 
 QRgb At(const SyntheticStamp& s, double x, double y) {
     return s.image.pixel(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)));
@@ -120,8 +122,8 @@ TEST(RealScanFeatures, IrregularPerforationsKeepTheirHoleBottomsOnTheOuterLine) 
         std::vector<double> first;
         for (int y = top; y <= bottom; ++y) first.push_back(FirstPaperColumn(p, y));
         for (size_t i = 3; i + 3 < first.size(); ++i) {
-            const auto window = std::vector<double>(first.begin() + static_cast<long>(i) - 3,
-                                                    first.begin() + static_cast<long>(i) + 4);
+            const auto window =
+                std::vector<double>(first.begin() + static_cast<long>(i) - 3, first.begin() + static_cast<long>(i) + 4);
             if (first[i] == *std::max_element(window.begin(), window.end()) && first[i] > first[i - 3] + 1) {
                 if (bottoms) bottoms->push_back(first[i]);
                 if (rows) rows->push_back(top + static_cast<double>(i));
@@ -220,7 +222,7 @@ TEST(RealScanFeatures, FrameLineAndPaleInk) {
     const SyntheticStamp s = MakeSyntheticStamp(spec);
     const double edge = s.truth.innerLeft.x1();
     const double row = s.truth.centre.y();
-    EXPECT_GT(Luma(At(s, edge - 1, row)), 200);  // margin
+    EXPECT_GT(Luma(At(s, edge - 1, row)), 200);   // margin
     EXPECT_LT(Luma(At(s, edge + 0.5, row)), 90);  // the frame line, on the truth's inner line
     EXPECT_LT(Luma(At(s, edge + 1.5, row)), 90);
     EXPECT_GT(Luma(At(s, edge + 3.5, row)), 200);  // the gap
@@ -228,7 +230,8 @@ TEST(RealScanFeatures, FrameLineAndPaleInk) {
     const QRgb body = At(s, edge + 20, row);
     const QRgb paperPixel = At(s, edge - 10, row);
     for (int shift : {16, 8, 0}) {
-        const int d = std::abs(static_cast<int>((body >> shift) & 0xFF) - static_cast<int>((paperPixel >> shift) & 0xFF));
+        const int d =
+            std::abs(static_cast<int>((body >> shift) & 0xFF) - static_cast<int>((paperPixel >> shift) & 0xFF));
         EXPECT_GE(d, 10);
         EXPECT_LE(d, 32);
     }

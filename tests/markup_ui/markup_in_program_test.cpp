@@ -10,6 +10,7 @@
 #include "markup/ui/markup_widgets.h"
 #include "markup/ui/markup_window.h"
 #include "markup/ui/source_window.h"
+#include "quarters.h"
 #include "shell/data_files.h"
 #include "support/test_program.h"
 
@@ -18,19 +19,6 @@ namespace {
 
 using orv::testing::TestProgram;
 using platform::FakeScreenProvider;
-
-// A picture with a different colour in each quarter.
-QImage Quarters(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            row[x] = x < width / 2 ? (y < height / 2 ? qRgb(200, 40, 40) : qRgb(40, 160, 60))
-                                   : (y < height / 2 ? qRgb(30, 60, 220) : qRgb(230, 200, 120));
-        }
-    }
-    return image;
-}
 
 class ViewMenuTest : public ::testing::Test {
 protected:

@@ -7,25 +7,13 @@
 #include "markup/ui/source_window.h"
 #include "platform/fake_prompter.h"
 #include "platform/screens.h"
+#include "quarters.h"
 #include "shell/grading_services.h"
 #include "shell/screens/ui/adjust_image_window.h"
 #include "support/session_fixture.h"
 
 namespace orv::markup::ui {
 namespace {
-
-// A picture with a different colour in each quarter, so that any hue turn shows.
-QImage Picture(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            row[x] = x < width / 2 ? (y < height / 2 ? qRgb(200, 40, 40) : qRgb(40, 160, 60))
-                                   : (y < height / 2 ? qRgb(30, 60, 220) : qRgb(230, 200, 120));
-        }
-    }
-    return image;
-}
 
 class PanSourceAdjustTest : public ::testing::Test {
 protected:
@@ -36,7 +24,7 @@ protected:
     void TearDown() override { delete markup.data(); }
 
     void showMarkup(QSize picture, QSize area) {
-        markup->setPicture(Picture(picture.width(), picture.height()));
+        markup->setPicture(Quarters(picture.width(), picture.height()));
         markup->resize(area);
         markup->show();
     }
@@ -76,7 +64,7 @@ TEST_F(PanSourceAdjustTest, ASmallerPictureComesBackInsideTheFrame) {
     QTest::mouseMove(picture1(), QPoint(100, 100));
     QTest::mouseRelease(picture1(), Qt::LeftButton, {}, QPoint(100, 100));
     ASSERT_EQ(picture1()->pos(), QPoint(-536, -490));
-    markup->setPicture(Picture(1600, 900));
+    markup->setPicture(Quarters(1600, 900));
     EXPECT_EQ(picture1()->pos(), QPoint(-136, 0));
 }
 

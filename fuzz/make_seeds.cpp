@@ -42,6 +42,31 @@ QByteArray Jpeg(const QImage& img, bool progressive, int dotsPerMetre) {
     return out;
 }
 
+// 16 bits a pixel (5 each of red, green, blue), which Qt does not write.
+QByteArray Bmp16(const QImage& img) {
+    const int w = img.width(), h = img.height(), stride = (w * 2 + 3) / 4 * 4;
+    QByteArray b(54 + stride * h, '\0');
+    auto put = [&b](int at, uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) b[at + i] = char((v >> (8 * i)) & 0xFF);
+    };
+    b[0] = 'B';
+    b[1] = 'M';
+    put(2, uint32_t(b.size()), 4);
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, uint32_t(w), 4);
+    put(22, uint32_t(h), 4);
+    put(26, 1, 2);
+    put(28, 16, 2);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const QRgb c = img.pixel(x, h - 1 - y);
+            put(54 + y * stride + 2 * x,
+                (uint32_t(qRed(c) >> 3) << 10) | (uint32_t(qGreen(c) >> 3) << 5) | (qBlue(c) >> 3), 2);
+        }
+    return b;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -56,15 +81,15 @@ int main(int argc, char** argv) {
     const QImage stamp = Stamp(24, 20);
     Write(pictures + "rgb24-300dpi.bmp", orv::platform::EncodeBmp24(stamp, 11811, 11811));
     Write(pictures + "rgb24-no-dpi.bmp", orv::platform::EncodeBmp24(stamp, 0, 0));
-    for (const auto& [name, format] : {std::pair{"indexed8.bmp", QImage::Format_Indexed8},
-                                       std::pair{"rgb16.bmp", QImage::Format_RGB16},
-                                       std::pair{"mono.bmp", QImage::Format_Mono}}) {
+    for (const auto& [name, format] :
+         {std::pair{"indexed8.bmp", QImage::Format_Indexed8}, std::pair{"mono.bmp", QImage::Format_Mono}}) {
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         stamp.convertToFormat(format).save(&buffer, "BMP");
         Write(pictures + QString::fromLatin1(name), bytes);
     }
+    Write(pictures + "rgb16.bmp", Bmp16(stamp));
     Write(pictures + "baseline-300dpi.jpg", Jpeg(stamp, false, 11811));
     Write(pictures + "progressive.jpg", Jpeg(stamp, true, 3937));
     Write(pictures + "grey.jpg", Jpeg(stamp.convertToFormat(QImage::Format_Grayscale8), false, 0));

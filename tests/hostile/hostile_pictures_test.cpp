@@ -148,9 +148,9 @@ const char* Name(Outcome o) {
 class HostilePictures : public testing::OpenedPictures {
 protected:
     Outcome outcome(const QStringList& titles) {
-        const Session& s = program.session();
+        const Session& s = run.session;
         if (titles == QStringList{grading::kInvalidImageTitle}) {
-            EXPECT_EQ(prompter.last().lines.value(0).endsWith(" is not a valid image"), true);
+            EXPECT_EQ(run.prompter.last().lines.value(0).endsWith(" is not a valid image"), true);
             return Outcome::Refused;
         }
         if (titles == QStringList{grading::kNotGradedTitle}) {
@@ -158,7 +158,7 @@ protected:
             return Outcome::NotGraded;
         }
         EXPECT_TRUE(titles.isEmpty()) << titles.join(", ").toStdString() << ": "
-                                      << prompter.last().text().toStdString();
+                                      << run.prompter.last().text().toStdString();
         EXPECT_TRUE(s.grading.GradingCompleted);
         return Outcome::Graded;
     }
@@ -166,7 +166,7 @@ protected:
     // Grading a stamp correctly: the design size and the grade of the truth.
     void expectGradedCorrectly(const char* what) {
         const SyntheticStampSpec spec = StampSpec();
-        const Session& s = program.session();
+        const Session& s = run.session;
         const double widthMm = (spec.width - spec.insetLeft - spec.insetRight) / 300.0 * 25.4;
         const double heightMm = (spec.height - spec.insetTop - spec.insetBottom) / 300.0 * 25.4;
         EXPECT_NEAR(s.grading.panel.lblHorizMM.toDouble(), widthMm, 0.4) << what;
@@ -226,9 +226,9 @@ TEST_F(HostilePictures, EachIsRefusedEndsNotGradedOrIsGradedCorrectly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Outcome got = outcome(openBytes(c.bytes, QString::fromUtf8(c.name)));
-        EXPECT_EQ(got, c.expected) << Name(got) << ": " << prompter.last().text().toStdString();
+        EXPECT_EQ(got, c.expected) << Name(got) << ": " << run.prompter.last().text().toStdString();
         if (got == Outcome::Graded && c.correct) expectGradedCorrectly(c.name);
-        EXPECT_EQ(program.session().status.ErrorFlag, 0);
+        EXPECT_EQ(run.session.status.ErrorFlag, 0);
     }
     // Noise, in colour and in grey.
     for (bool grey : {false, true}) {

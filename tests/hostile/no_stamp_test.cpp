@@ -114,21 +114,21 @@ TEST_F(NoStamp, BlankPaperAndNoiseEndNotGradedAndSaySo) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(openBmp(c.picture, c.name), QStringList{grading::kNotGradedTitle});
-        EXPECT_EQ(prompter.last().lines,
+        EXPECT_EQ(run.prompter.last().lines,
                   (QStringList{"Err: #999 - This image can not be graded", grading::kNoStampFoundText}));
-        Session& s = program.session();
+        Session& s = run.session;
         EXPECT_FALSE(s.grading.GradingCompleted);
         EXPECT_TRUE(s.grading.panel.lblVorantPlus.isEmpty());
         EXPECT_TRUE(s.grading.panel.lblHorizMM.isEmpty());
-        EXPECT_FALSE(program.grading().IsMarkupLoaded());
+        EXPECT_FALSE(run.program.grading().IsMarkupLoaded());
         EXPECT_EQ(s.status.ErrorFlag, 0);
         EXPECT_TRUE(s.status.FailureDetail.isEmpty());
     }
     // A stamp opened next is graded as ever.
     EXPECT_TRUE(openBmp(testing::MakeSyntheticStamp(StampSpec()).image, "stamp.bmp").isEmpty())
-        << prompter.last().text().toStdString();
-    EXPECT_TRUE(program.session().grading.GradingCompleted);
-    EXPECT_FALSE(program.session().grading.panel.lblVorantPlus.isEmpty());
+        << run.prompter.last().text().toStdString();
+    EXPECT_TRUE(run.session.grading.GradingCompleted);
+    EXPECT_FALSE(run.session.grading.panel.lblVorantPlus.isEmpty());
 }
 
 }  // namespace

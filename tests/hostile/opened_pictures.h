@@ -3,34 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
-#include "grading/ui/grade_scale_widget.h"
-#include "grading/ui/grading_services_impl.h"
-#include "grading/ui/zoom_popup.h"
-#include "markup/ui/markup_window.h"
 #include "platform/bmp_file.h"
-#include "platform/clock.h"
-#include "platform/fake_prompter.h"
-#include "platform/file_chooser.h"
-#include "platform/screens.h"
-#include "shell/ui/main_window.h"
-#include "shell/ui/program.h"
-#include "support/session_fixture.h"
+#include "support/test_program.h"
 
 namespace orv::testing {
 
-// The program as `main` builds it, on a temporary folder, with a scripted prompter and file chooser on a desk of one
-// monitor: pictures are opened as File > Open opens them.
+// The program as `main` builds it (the shared test program) on a temporary folder: pictures are opened as File >
+// Open opens them, through a scripted file chooser.
 class OpenedPictures : public ::testing::Test {
 protected:
-    OpenedPictures() : program(ProgramPaths::At(folder.path(), BuiltDataFolder()), Fakes()) {
-        screens.setMonitors({platform::FakeScreenProvider::Monitor(0, 0, 1920, 1080, true)});
-        EXPECT_EQ(program.StartUp(), shell::StartupOutcome::Ready);
-    }
+    OpenedPictures() { EXPECT_EQ(run.start(), shell::StartupOutcome::Ready); }
     ~OpenedPictures() override {
-        program.window().close();
+        run.window->close();
         DeleteClosedWindows();
     }
 
@@ -40,14 +27,14 @@ protected:
 
     // Opens the file as File > Open does; the titles of the boxes shown on the way.
     QStringList openFile(const QString& path) {
-        prompter.clear();
-        files.script({path});
-        program.window().handlers().OpenImageFile();
+        run.prompter.clear();
+        run.files.script({path});
+        run.window->handlers().OpenImageFile();
         DeleteClosedWindows();
-        return prompter.titles();
+        return run.prompter.titles();
     }
     QStringList openBytes(const QByteArray& bytes, const QString& name) {
-        const QString path = folder.filePath(name);
+        const QString path = QDir(run.folder()).filePath(name);
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
         f.close();
@@ -58,22 +45,7 @@ protected:
         return openBytes(platform::EncodeBmp24(picture, 11811, 11811), name);
     }
 
-    QTemporaryDir folder;
-    platform::FakePrompter prompter;
-    platform::FakeClock clock;
-    platform::FakeScreenProvider screens;
-    platform::FakeFileChooser files;
-    shell::ui::Program program;
-
-private:
-    platform::Services Fakes() {
-        platform::Services fakes;
-        fakes.prompter = &prompter;
-        fakes.clock = &clock;
-        fakes.screens = &screens;
-        fakes.fileChooser = &files;
-        return fakes;
-    }
+    TestProgram run;
 };
 
 }  // namespace orv::testing

@@ -12,17 +12,8 @@
 #include <memory>
 #include <vector>
 
-#include "grading/ui/grade_scale_widget.h"
-#include "grading/ui/grading_services_impl.h"
-#include "grading/ui/zoom_popup.h"
-#include "markup/ui/markup_window.h"
-#include "platform/clock.h"
-#include "platform/fake_prompter.h"
-#include "platform/screens.h"
 #include "shell/single_instance.h"
-#include "shell/ui/main_window.h"
-#include "shell/ui/program.h"
-#include "support/session_fixture.h"
+#include "support/test_program.h"
 
 namespace orv {
 namespace {
@@ -47,15 +38,8 @@ TEST(SimultaneousStarts, Child) {
     if (folder.isEmpty()) GTEST_SKIP() << "a start run by the other tests of this file";
     while (!QFile::exists(folder + "/go")) QThread::msleep(2);
 
-    platform::FakePrompter prompter;
-    platform::FakeClock clock;
-    platform::FakeScreenProvider screens({platform::FakeScreenProvider::Monitor(0, 0, 1920, 1080, true)});
-    platform::Services fakes;
-    fakes.prompter = &prompter;
-    fakes.clock = &clock;
-    fakes.screens = &screens;
-    shell::ui::Program program(ProgramPaths::At(folder, testing::BuiltDataFolder()), fakes);
-    const bool running = program.StartUp() != shell::StartupOutcome::ProgramEnded;
+    testing::TestProgram run(folder);
+    const bool running = run.program.StartUp() != shell::StartupOutcome::ProgramEnded;
     std::printf("OUTCOME %s\n", running ? "running" : "ended");
     std::fflush(stdout);
     if (!running) return;
@@ -63,8 +47,8 @@ TEST(SimultaneousStarts, Child) {
     waited.start();
     while (!QFile::exists(folder + "/stop") && waited.elapsed() < 120000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    program.window().close();
-    EXPECT_TRUE(prompter.empty()) << prompter.titles().join(", ").toStdString();
+    run.window->close();
+    EXPECT_TRUE(run.prompter.empty()) << run.prompter.titles().join(", ").toStdString();
 }
 
 class Starts {

@@ -5,8 +5,8 @@
 #include <sys/mount.h>
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -15,11 +15,14 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include "adjustments/certificate_number.h"
+#include "adjustments/chosen_adjustments.h"
 #include "grading/grading_run.h"
 #include "grading/ui/grade_scale_widget.h"
 #include "grading/ui/grading_services_impl.h"
 #include "grading/ui/zoom_popup.h"
 #include "markup/ui/markup_window.h"
+#include "platform/bmp_file.h"
 #include "platform/clock.h"
 #include "platform/data_codec.h"
 #include "platform/fake_prompter.h"
@@ -38,6 +41,7 @@
 #include "support/failing_writes.h"
 #include "support/session_fixture.h"
 #include "support/synthetic_stamp.h"
+#include "support/test_program.h"
 
 namespace orv {
 namespace {
@@ -123,47 +127,25 @@ TEST(SafeWriter, LeftoversOfInterruptedReplacementsAreRemoved) {
     EXPECT_EQ(left, (QStringList{"OrvalisPreferences.txt", "QelWPos.txt.Ab12Cd7", "notes.txt.AB", "photo.jpg.Ab12Cd"}));
 }
 
-// The program as `main` builds it on a temporary folder: the real codec, settings file, windows and grading, with a
-// scripted prompter and a one-monitor desk.
+// The program as `main` builds it on a temporary folder (the shared test program): the real codec, settings
+// file, windows and grading, with a scripted prompter on one monitor.
 class StoredFiles : public ::testing::Test {
 protected:
-    StoredFiles() : program(ProgramPaths::At(folder.path(), testing::BuiltDataFolder()), Fakes()) {
-        screens.setMonitors({platform::FakeScreenProvider::Monitor(0, 0, 1920, 1080, true)});
-    }
     // The markup windows that runs closed are deleted when control returns to an event loop, which a test never
     // runs: deleted here, before their timers can outlive the program.
     ~StoredFiles() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-    QString file(const QString& name) { return program.session().paths.file(name); }
-    Session& session() { return program.session(); }
-    template <typename T>
-    static T* topLevel(const char* name) {
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (top->objectName() == QLatin1String(name) && top->isVisible()) return qobject_cast<T*>(top);
-        return nullptr;
-    }
+    QString file(const QString& name) { return run.session.paths.file(name); }
+    Session& session() { return run.session; }
 
-    QTemporaryDir folder;
-    FakePrompter prompter;
-    platform::FakeClock clock;
-    platform::FakeScreenProvider screens;
-    shell::ui::Program program;
-
-private:
-    platform::Services Fakes() {
-        platform::Services fakes;
-        fakes.prompter = &prompter;
-        fakes.clock = &clock;
-        fakes.screens = &screens;
-        return fakes;
-    }
+    testing::TestProgram run;
 };
 
 TEST_F(StoredFiles, SavePreferencesKeepsTheOldFileSaysWhyAndStaysOpen) {
     const QByteArray old = "1\r\n0\r\n0\r\n/pictures/\r\n0\r\n0\r\n";
     WriteFile(file("OrvalisPreferences.txt"), old);
-    ASSERT_EQ(program.StartUp(), shell::StartupOutcome::Ready);
-    program.window().action("mnuPreferences")->trigger();
-    auto* dialog = topLevel<QDialog>("QelPreferences");
+    ASSERT_EQ(run.start(), shell::StartupOutcome::Ready);
+    run.program.window().action("mnuPreferences")->trigger();
+    auto* dialog = run.find<QDialog>("QelPreferences");
     ASSERT_NE(dialog, nullptr);
     auto* saveMarkUp = dialog->findChild<QCheckBox*>("cbSaveMeasured");
     ASSERT_NE(saveMarkUp, nullptr);
@@ -173,33 +155,33 @@ TEST_F(StoredFiles, SavePreferencesKeepsTheOldFileSaysWhyAndStaysOpen) {
         QTest::mouseClick(dialog->findChild<QPushButton*>("cmdSave"), Qt::LeftButton);
     }
     EXPECT_EQ(ReadFile(file("OrvalisPreferences.txt")), old);
-    ASSERT_EQ(prompter.last().title, shell::kFileNotSavedTitle);
-    EXPECT_TRUE(BoxNames(prompter.last(), "OrvalisPreferences.txt")) << prompter.last().text().toStdString();
+    ASSERT_EQ(run.prompter.last().title, shell::kFileNotSavedTitle);
+    EXPECT_TRUE(BoxNames(run.prompter.last(), "OrvalisPreferences.txt")) << run.prompter.last().text().toStdString();
     EXPECT_TRUE(dialog->isVisible()) << "the choices are still there to save again";
     EXPECT_TRUE(saveMarkUp->isChecked());
 
     // With room again the same button saves them.
     QTest::mouseClick(dialog->findChild<QPushButton*>("cmdSave"), Qt::LeftButton);
     EXPECT_EQ(ReadFile(file("OrvalisPreferences.txt")), "1\r\n1\r\n0\r\n/pictures/\r\n0\r\n0\r\n");
-    EXPECT_EQ(topLevel<QDialog>("QelPreferences"), nullptr);
+    EXPECT_FALSE(dialog->isVisible());
 }
 
 TEST_F(StoredFiles, ExitKeepsTheOldWindowPositionAndSaysWhy) {
     WriteFile(file("QelWPos.txt"), "600\r\n1320\r\n");
-    ASSERT_EQ(program.StartUp(), shell::StartupOutcome::Ready);
-    program.window().moveToTwips(3000, 1500);
+    ASSERT_EQ(run.start(), shell::StartupOutcome::Ready);
+    run.program.window().moveToTwips(3000, 1500);
     {
         testing::FailingWrites failing;
-        program.window().close();
+        run.program.window().close();
     }
     EXPECT_EQ(ReadFile(file("QelWPos.txt")), "600\r\n1320\r\n");
-    ASSERT_EQ(prompter.last().title, shell::kFileNotSavedTitle);
-    EXPECT_TRUE(BoxNames(prompter.last(), "QelWPos.txt")) << prompter.last().text().toStdString();
+    ASSERT_EQ(run.prompter.last().title, shell::kFileNotSavedTitle);
+    EXPECT_TRUE(BoxNames(run.prompter.last(), "QelWPos.txt")) << run.prompter.last().text().toStdString();
 }
 
 TEST_F(StoredFiles, MonitorSettingsKeepTheOldSetUpAndSayWhichFile) {
-    screens.setMonitors({platform::FakeScreenProvider::Monitor(0, 0, 1920, 1080, true),
-                         platform::FakeScreenProvider::Monitor(1920, 0, 1280, 1024, false)});
+    run.screens.setMonitors({platform::FakeScreenProvider::Monitor(0, 0, 1920, 1080, true),
+                             platform::FakeScreenProvider::Monitor(1920, 0, 1280, 1024, false)});
     shell::screens::CodecMonitorSetupStore store(session());
     ASSERT_TRUE(store.write({"2-1", "2"}));
     const QByteArray old = ReadFile(file("RaVez.dat"));
@@ -213,10 +195,10 @@ TEST_F(StoredFiles, MonitorSettingsKeepTheOldSetUpAndSayWhichFile) {
         QTest::mouseClick(dialog.findChild<QPushButton*>("cmdOk"), Qt::LeftButton);
     }
     EXPECT_EQ(ReadFile(file("RaVez.dat")), old);
-    ASSERT_TRUE(prompter.titles().contains(shell::kUnrecoverableErrorTitle))
-        << prompter.titles().join('|').toStdString();
+    ASSERT_TRUE(run.prompter.titles().contains(shell::kUnrecoverableErrorTitle))
+        << run.prompter.titles().join('|').toStdString();
     bool named = false;
-    for (const auto& box : prompter.boxes()) named = named || BoxNames(box, "RaVez.dat");
+    for (const auto& box : run.prompter.boxes()) named = named || BoxNames(box, "RaVez.dat");
     EXPECT_TRUE(named);
     EXPECT_EQ(locked, 1);
 }
@@ -232,31 +214,56 @@ TEST_F(StoredFiles, SettingsInstanceMarkerAndShippedCopiesKeepTheirOldBytes) {
     {
         testing::FailingWrites failing;
         EXPECT_FALSE(settings.write("Control Panel\\International\\", "sDecimal", ","));
-        program.instance().WriteInstanceMarker("Orvalis v3.0");
+        run.program.instance().WriteInstanceMarker("Orvalis v3.0");
         EXPECT_TRUE(shell::InstallShippedData(session().paths).contains("grades.dat"));
     }
     EXPECT_EQ(ReadFile(file("OrvalisSettings.json")), oldSettings);
     EXPECT_EQ(ReadFile(file("OvlLines.dat")), oldMarker);
     EXPECT_FALSE(QFile::exists(file("grades.dat"))) << "no empty copy is left under the real name";
-    ASSERT_EQ(prompter.last().title, "Orvalis OS Error OvlA1480");
-    EXPECT_TRUE(BoxNames(prompter.last(), "OvlLines.dat")) << prompter.last().text().toStdString();
+    ASSERT_EQ(run.prompter.last().title, "Orvalis OS Error OvlA1480");
+    EXPECT_TRUE(BoxNames(run.prompter.last(), "OvlLines.dat")) << run.prompter.last().text().toStdString();
     EXPECT_EQ(QDir(session().paths.programFolder).entryList({"*.??????"}, QDir::Files), QStringList());
+}
+
+TEST_F(StoredFiles, ChosenAdjustmentsCertificateCounterAndSavedPicturesKeepTheirOldBytes) {
+    Session& s = session();
+    ASSERT_TRUE(adjustments::WriteAdjustmentListFile(s.paths, {"Centering - Off center"}));
+    const QByteArray oldList = ReadFile(file("AdjGrade.txt"));
+    ASSERT_TRUE(shell::EncodeDataLines(s, {"0000041"}, "CertificateNumber.txt"));
+    const QByteArray oldCounter = ReadFile(file("CertificateNumber.txt"));
+    const QString picture = QDir(run.folder()).filePath("MarkUp-stamp.bmp");
+    ASSERT_TRUE(platform::WriteBmp24(testing::MakeUniformPicture(8, 8, 10, 20, 30), picture, 0, 0));
+    const QByteArray oldPicture = ReadFile(picture);
+    {
+        testing::FailingWrites failing;
+        EXPECT_FALSE(adjustments::ApplyChosenAdjustments(s, {"Gum - Hinged"}).saved);
+        EXPECT_TRUE(BoxNames(run.prompter.last(), "AdjGrade.txt")) << run.prompter.last().text().toStdString();
+        const adjustments::IssuedCertificateNumber issued = adjustments::IssueCertificateNumber(s);
+        EXPECT_TRUE(issued.number.isEmpty()) << "no number is issued that was not stored";
+        EXPECT_TRUE(BoxNames(run.prompter.last(), "CertificateNumber.txt")) << run.prompter.last().text().toStdString();
+        QString reason;
+        EXPECT_FALSE(platform::WriteBmp24(testing::MakeUniformPicture(8, 8, 200, 20, 30), picture, 0, 0, &reason));
+        EXPECT_FALSE(reason.isEmpty());
+    }
+    EXPECT_EQ(ReadFile(file("AdjGrade.txt")), oldList);
+    EXPECT_EQ(ReadFile(file("CertificateNumber.txt")), oldCounter);
+    EXPECT_EQ(ReadFile(picture), oldPicture);
 }
 
 TEST_F(StoredFiles, AGradingRunThatCannotWriteItsFilesSaysWhichAndWhy) {
     testing::SyntheticStampSpec spec;
     spec.dpi = 300;
-    const QString path = folder.filePath("stamp.bmp");
+    const QString path = QDir(run.folder()).filePath("stamp.bmp");
     ASSERT_TRUE(testing::SaveSyntheticStamp(testing::MakeSyntheticStamp(spec), path));
-    ASSERT_EQ(program.StartUp(), shell::StartupOutcome::Ready);
+    ASSERT_EQ(run.start(), shell::StartupOutcome::Ready);
     session().shell.CurrentImageName = "stamp.bmp";
     {
         testing::FailingWrites failing;
-        program.grading().ProcessEachOne(path);
+        run.program.grading().ProcessEachOne(path);
     }
-    ASSERT_EQ(prompter.last().title, grading::kNotGradedTitle);
-    const QStringList lines = prompter.last().lines;
-    ASSERT_EQ(lines.size(), 2) << prompter.last().text().toStdString();
+    ASSERT_EQ(run.prompter.last().title, grading::kNotGradedTitle);
+    const QStringList lines = run.prompter.last().lines;
+    ASSERT_EQ(lines.size(), 2) << run.prompter.last().text().toStdString();
     EXPECT_EQ(lines[0], "Err: #999 - This image can not be graded");
     EXPECT_TRUE(QRegularExpression("^\"[^\"]+\" could not be written: .+\\.$").match(lines[1]).hasMatch())
         << lines[1].toStdString();
@@ -264,9 +271,9 @@ TEST_F(StoredFiles, AGradingRunThatCannotWriteItsFilesSaysWhichAndWhy) {
     EXPECT_TRUE(session().status.FailureDetail.isEmpty());
 
     // The next run, with room again, grades the same picture.
-    prompter.clear();
-    program.grading().ProcessEachOne(path);
-    EXPECT_FALSE(prompter.titles().contains(grading::kNotGradedTitle)) << prompter.last().text().toStdString();
+    run.prompter.clear();
+    run.program.grading().ProcessEachOne(path);
+    EXPECT_FALSE(run.prompter.titles().contains(grading::kNotGradedTitle)) << run.prompter.last().text().toStdString();
     EXPECT_TRUE(session().grading.GradingCompleted);
 }
 

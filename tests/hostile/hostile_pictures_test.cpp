@@ -21,19 +21,7 @@ using testing::MakeSyntheticStamp;
 using testing::MakeUniformPicture;
 using testing::SyntheticStampSpec;
 
-SyntheticStampSpec StampSpec() {
-    SyntheticStampSpec spec;
-    spec.width = 420;
-    spec.height = 500;
-    spec.insetLeft = 36;
-    spec.insetRight = 54;
-    spec.insetTop = 45;
-    spec.insetBottom = 60;
-    spec.dpi = 300;
-    return spec;
-}
-
-QImage Stamp(const SyntheticStampSpec& spec = StampSpec()) {
+QImage Stamp(const SyntheticStampSpec& spec = testing::EndToEndStampSpec()) {
     QImage img = MakeSyntheticStamp(spec).image;
     img.setDotsPerMeterX(11811);
     img.setDotsPerMeterY(11811);
@@ -165,7 +153,7 @@ protected:
 
     // Grading a stamp correctly: the design size and the grade of the truth.
     void expectGradedCorrectly(const char* what) {
-        const SyntheticStampSpec spec = StampSpec();
+        const SyntheticStampSpec spec = testing::EndToEndStampSpec();
         const Session& s = run.session;
         const double widthMm = (spec.width - spec.insetLeft - spec.insetRight) / 300.0 * 25.4;
         const double heightMm = (spec.height - spec.insetTop - spec.insetBottom) / 300.0 * 25.4;
@@ -180,10 +168,10 @@ TEST_F(HostilePictures, EachIsRefusedEndsNotGradedOrIsGradedCorrectly) {
     const QImage stamp = Stamp();
     const QByteArray bmp = platform::EncodeBmp24(stamp, 11811, 11811);
     const QByteArray jpeg = Jpeg(stamp);
-    SyntheticStampSpec touching = StampSpec();  // the paper's edges are the picture's edges
+    SyntheticStampSpec touching = testing::EndToEndStampSpec();  // the paper's edges are the picture's edges
     touching.perforated = false;
     touching.surround = 0;
-    SyntheticStampSpec bigger = StampSpec();  // the picture shows only the middle of the stamp
+    SyntheticStampSpec bigger = testing::EndToEndStampSpec();  // the picture shows only the middle of the stamp
     bigger.canvasWidth = 300;
     bigger.canvasHeight = 360;
     QTransform quarter;

@@ -29,29 +29,17 @@ QImage Noise(int w, int h, bool grey, uint32_t seed) {
     return img;
 }
 
-testing::SyntheticStampSpec StampSpec() {
-    testing::SyntheticStampSpec spec;
-    spec.width = 420;
-    spec.height = 500;
-    spec.insetLeft = 36;
-    spec.insetRight = 54;
-    spec.insetTop = 45;
-    spec.insetBottom = 60;
-    spec.dpi = 300;
-    return spec;
-}
-
 // The stamp alone, cut out inside its perforations: paper to every edge.
 QImage CroppedInsideTheStamp() {
-    const testing::SyntheticStamp stamp = testing::MakeSyntheticStamp(StampSpec());
+    const testing::SyntheticStamp stamp = testing::MakeSyntheticStamp(testing::EndToEndStampSpec());
     const QRectF paper(stamp.truth.outerCorners[0], stamp.truth.outerCorners[3]);
     return stamp.image.copy(paper.toRect().adjusted(12, 12, -12, -12));
 }
 
 TEST(DarkSurround, TellsPicturesWithAStampFromPicturesWithout) {
-    testing::SyntheticStampSpec grey = StampSpec();
+    testing::SyntheticStampSpec grey = testing::EndToEndStampSpec();
     grey.greyBacking = true;
-    testing::SyntheticStampSpec tight = StampSpec();
+    testing::SyntheticStampSpec tight = testing::EndToEndStampSpec();
     tight.surround = 2;
     struct Case {
         const char* what;
@@ -67,7 +55,7 @@ TEST(DarkSurround, TellsPicturesWithAStampFromPicturesWithout) {
         {"stamp cut out inside its edges", CroppedInsideTheStamp(), false},
         {"stamp on a grey backing card", testing::MakeSyntheticStamp(grey).image, false},
         {"an empty picture", QImage(), false},
-        {"generated stamp", testing::MakeSyntheticStamp(StampSpec()).image, true},
+        {"generated stamp", testing::MakeSyntheticStamp(testing::EndToEndStampSpec()).image, true},
         {"stamp with two pixels of surround", testing::MakeSyntheticStamp(tight).image, true},
         {"just above the tolerance", testing::MakeUniformPicture(40, 40, 81, 0, 0), false},
         {"at the tolerance", testing::MakeUniformPicture(40, 40, 80, 80, 80), true},
@@ -125,7 +113,7 @@ TEST_F(NoStamp, BlankPaperAndNoiseEndNotGradedAndSaySo) {
         EXPECT_TRUE(s.status.FailureDetail.isEmpty());
     }
     // A stamp opened next is graded as ever.
-    EXPECT_TRUE(openBmp(testing::MakeSyntheticStamp(StampSpec()).image, "stamp.bmp").isEmpty())
+    EXPECT_TRUE(openBmp(testing::MakeSyntheticStamp(testing::EndToEndStampSpec()).image, "stamp.bmp").isEmpty())
         << run.prompter.last().text().toStdString();
     EXPECT_TRUE(run.session.grading.GradingCompleted);
     EXPECT_FALSE(run.session.grading.panel.lblVorantPlus.isEmpty());

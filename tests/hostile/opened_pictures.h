@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include "platform/bmp_file.h"
+#include "support/synthetic_stamp.h"
 #include "support/test_program.h"
 
 namespace orv::testing {

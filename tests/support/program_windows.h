@@ -1,60 +1,37 @@
 #pragma once
 
-// The started program (TestProgram) for tests that click through the tool box and the magic buttons, with the
-// grading test stamp at hand. Header-only: only test folders that link the whole program include it.
+// The started program with the end-to-end test stamp at hand (GradedMainWindow), as a test fixture for the tests that click
+// through the tool box and the magic buttons. Header-only: only test folders that link the whole program include it.
 #include <QDir>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "finder/ui/tool_box.h"
-#include "grading/ui/grade_scale_widget.h"
-#include "grading/ui/grading_services_impl.h"
-#include "grading/ui/zoom_popup.h"
-#include "markup/ui/markup_window.h"
+#include "support/graded_main_window.h"
 #include "support/synthetic_stamp.h"
-#include "support/test_program.h"
 
 namespace orv::testing {
 
 class ProgramWindows : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_EQ(run.start(), shell::StartupOutcome::Ready) << prompter.last().text().toStdString();
-        prompter.clear();
-    }
-    void TearDown() override {
-        grading().UnloadAllWindows();
-        QApplication::processEvents();
-    }
+    void SetUp() override { ASSERT_NE(window, nullptr); }
 
-    // The test stamp of the grading tests, written as a BMP at 300 dpi.
-    static SyntheticStampSpec StampSpec() {
-        SyntheticStampSpec spec;
-        spec.width = 420;
-        spec.height = 500;
-        spec.insetLeft = 36;
-        spec.insetRight = 54;
-        spec.insetTop = 45;
-        spec.insetBottom = 60;
-        spec.dpi = 300;
-        return spec;
-    }
-    QString stampFile(const QString& name, const SyntheticStampSpec& spec = StampSpec()) {
-        const QString path = QDir(folder.path()).filePath(name);
-        EXPECT_TRUE(SaveSyntheticStamp(MakeSyntheticStamp(spec), path));
+    static SyntheticStampSpec StampSpec() { return EndToEndStampSpec(); }
+    // The end-to-end stamp written as a BMP file in the program folder.
+    QString stampFile(const QString& name) {
+        const QString path = run.syntheticStampFile(name);
+        EXPECT_FALSE(path.isEmpty());
         return path;
     }
     // Opens the file through the File menu's handler, as the user does.
-    void open(const QString& path) {
-        files.script({path});
-        window->handlers().OpenImageFile();
-    }
+    void open(const QString& path) { run.open(path); }
 
-    grading::ui::GradingServicesImpl& grading() { return run.program.grading(); }
+    grading::ui::GradingServicesImpl& grading() { return run.services(); }
     finder::ui::ToolBox* toolBox() { return grading().toolBox(); }
     markup::ui::OvlMarkUp* markup() { return grading().markupWindow(); }
 
-    QTemporaryDir folder;  // the test's own pictures
-    TestProgram run;
+    QTemporaryDir folder;  // the test's own files
+    GradedMainWindow run;
     platform::FakePrompter& prompter = run.prompter;
     platform::FakeFileChooser& files = run.files;
     platform::FakeColourChooser& colours = run.colours;

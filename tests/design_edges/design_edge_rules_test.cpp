@@ -106,17 +106,8 @@ void PrintTo(const BandCase& c, std::ostream* os) {
 class SizeBands : public ::testing::TestWithParam<BandCase> {};
 
 SyntheticStampSpec BandStamp(double side, double toning) {
-    SyntheticStampSpec spec;
-    spec.width = side;
-    spec.height = side * 1.05;
-    spec.insetLeft = side * 0.09;
-    spec.insetRight = side * 0.12;
-    spec.insetTop = side * 0.1;
-    spec.insetBottom = side * 0.13;
-    spec.holePitch = side * 0.04;
-    spec.holeRadius = side * 0.012;
+    SyntheticStampSpec spec = orv::testing::SizedStampSpec(side);
     spec.edgeToning = toning;
-    spec.dpi = 1200;
     return spec;
 }
 

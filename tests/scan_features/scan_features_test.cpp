@@ -19,24 +19,9 @@ namespace {
 constexpr double kTolerance = 3.0;  // pixels, across each line, at the ends of the true line
 const char* const kCodes[8] = {"LO", "RO", "TO", "BO", "LI", "RI", "TI", "BI"};
 
-// A stamp about `side` pixels wide, so that the picture's outer area falls into a chosen size band.
-SyntheticStampSpec Large(double side) {
-    SyntheticStampSpec spec;
-    spec.width = side;
-    spec.height = side * 1.05;
-    spec.insetLeft = side * 0.09;
-    spec.insetRight = side * 0.12;
-    spec.insetTop = side * 0.1;
-    spec.insetBottom = side * 0.13;
-    spec.holePitch = side * 0.04;
-    spec.holeRadius = side * 0.012;
-    spec.dpi = 1200;
-    return spec;
-}
-
 struct FeatureCase {
     const char* name;
-    double side;                                       // 0: the end-to-end stamp; otherwise Large(side)
+    double side;                                       // 0: the end-to-end stamp; otherwise SizedStampSpec(side)
     std::function<void(SyntheticStampSpec&)> feature;  // switches the feature on
     std::set<std::string> wrong{};                     // lines the rules place wrongly on this picture
     const char* why = "";                              // which rule the feature defeats
@@ -51,7 +36,7 @@ class ScanFeatures : public ::testing::TestWithParam<FeatureCase> {};
 
 TEST_P(ScanFeatures, GradedWithTheLinesTheRulesGive) {
     const FeatureCase& c = GetParam();
-    SyntheticStampSpec spec = c.side > 0 ? Large(c.side) : EndToEndStampSpec();
+    SyntheticStampSpec spec = c.side > 0 ? SizedStampSpec(c.side) : EndToEndStampSpec();
     c.feature(spec);
     const SyntheticStamp stamp = MakeSyntheticStamp(spec);
     GradedMainWindow program;

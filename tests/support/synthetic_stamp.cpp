@@ -354,6 +354,20 @@ SyntheticStampSpec EndToEndStampSpec() {
     return spec;
 }
 
+SyntheticStampSpec SizedStampSpec(double width) {
+    SyntheticStampSpec spec;
+    spec.width = width;
+    spec.height = width * 1.05;
+    spec.insetLeft = width * 0.09;
+    spec.insetRight = width * 0.12;
+    spec.insetTop = width * 0.1;
+    spec.insetBottom = width * 0.13;
+    spec.holePitch = width * 0.04;
+    spec.holeRadius = width * 0.012;
+    spec.dpi = 1200;
+    return spec;
+}
+
 QImage MakeUniformPicture(int width, int height, int red, int green, int blue) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(qRgb(red, green, blue));

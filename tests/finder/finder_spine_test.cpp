@@ -272,6 +272,15 @@ FinderSteps DrawingSteps(QStringList* log) {
     return s;
 }
 
+// The drawing steps, with the hole walk of side R failing with its code.
+FinderSteps HoleWalkFailingOnSideR(QStringList* log) {
+    FinderSteps steps = DrawingSteps(log);
+    steps.FindHoleBottoms = [](FinderContext& ctx, WorkPicture&, const QString& side) {
+        if (side == QLatin1String("R")) FinderTrap(ctx.status, codes::kHoleBottoms, [] { Fail("hole walk"); });
+    };
+    return steps;
+}
+
 class FinderRun : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -325,10 +334,7 @@ TEST_F(FinderRun, ACompletedRunTurnsTwentyThreeTimesAndHandsOverTheLinesOfEveryS
 TEST_F(FinderRun, AFailureOnSideRStopsAtOnceAndKeepsTheWorkerLoaded) {
     Session& s = *session;
     QStringList log;
-    FinderSteps steps = DrawingSteps(&log);
-    steps.FindHoleBottoms = [](FinderContext& ctx, WorkPicture&, const QString& side) {
-        if (side == QLatin1String("R")) FinderTrap(ctx.status, codes::kHoleBottoms, [] { Fail("hole walk"); });
-    };
+    const FinderSteps steps = HoleWalkFailingOnSideR(&log);
     const auto linesBefore = s.markup.Lines;
     FinderContext ctx = context();
     RunFindDesign(ctx, s.workspace.picFDSave.picture(), s.markup, steps);
@@ -491,10 +497,7 @@ TEST(FinderEvents, PendingEventsRunAtMostOnceEvery50Milliseconds) {
 TEST_F(FinderRun, MagicWand2FailureShowsItsMessageAndReloadsWithTheFlagsCleared) {
     Session& s = *session;
     QStringList log;
-    FinderSteps steps = DrawingSteps(&log);
-    steps.FindHoleBottoms = [](FinderContext& ctx, WorkPicture&, const QString& side) {
-        if (side == QLatin1String("R")) FinderTrap(ctx.status, codes::kHoleBottoms, [] { Fail("hole walk"); });
-    };
+    const FinderSteps steps = HoleWalkFailingOnSideR(&log);
     bool toolBoxBusy = false;
     bool wandRunningInside = false;
     host.onReload = [&] { wandRunningInside = s.shell.Wand2Running; };

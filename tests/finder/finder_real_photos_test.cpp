@@ -1,5 +1,5 @@
 // Magic Wand 2 on the six real photographs beside the checkout: each photograph is opened and graded as a user does,
-// then Magic Wand 2 runs on it, and every line it places is compared with the line measured by hand
+// then Magic Wand 2 is clicked in the tool box, and every line it places is compared with the line measured by hand
 // (tests/real_photos/reference.json, with the same tolerance). Where a rule of the finder cannot see an edge on a
 // photograph, the table below says which rule and why, and the test holds that line beyond the tolerance, so that
 // a change of the finder's results shows here. The photographs are read from where they lie; a missing one is
@@ -13,10 +13,10 @@
 #include <QJsonObject>
 #include <map>
 
-#include "finder/magic_wand2.h"
+#include "shell/ui/toolbar_picture.h"
+#include "support/program_windows.h"
 #include "support/source_mapping.h"
 #include "support/test_data.h"
-#include "support/test_program.h"
 
 namespace orv::finder {
 namespace {
@@ -62,7 +62,8 @@ QJsonObject Reference() {
     return QJsonDocument::fromJson(file.readAll()).object();
 }
 
-class MagicWand2OnPhotographs : public ::testing::TestWithParam<const char*> {};
+class MagicWand2OnPhotographs : public orv::testing::ProgramWindows,
+                                public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(MagicWand2OnPhotographs, LinesAgainstTheHandMeasuredReference) {
     const QString name = QString::fromLatin1(GetParam());
@@ -73,17 +74,18 @@ TEST_P(MagicWand2OnPhotographs, LinesAgainstTheHandMeasuredReference) {
         ref[QStringLiteral("photos")].toObject()[name].toObject()[QStringLiteral("lines")].toObject();
     ASSERT_EQ(lines.size(), 8);
 
-    orv::testing::TestProgram t;
-    ASSERT_EQ(t.start(), shell::StartupOutcome::Ready);
-    t.files.script({path});
-    t.window->handlers().OpenImageFile();
-    ASSERT_TRUE(t.program.grading().IsMarkupLoaded()) << t.prompter.titles().join(", ").toStdString();
-    const auto map = orv::testing::MapMeasuredToSource(t.session);
+    open(path);
+    ASSERT_TRUE(grading().IsMarkupLoaded()) << prompter.titles().join(", ").toStdString();
+    const auto map = orv::testing::MapMeasuredToSource(*session);
     ASSERT_TRUE(map.has_value());
+    prompter.clear();
 
-    RunMagicWand2(t.session, t.program.grading());
-    ASSERT_TRUE(t.prompter.empty()) << t.prompter.last().text().toStdString();
-    ASSERT_TRUE(t.program.grading().IsMarkupLoaded());
+    QTest::mouseClick(window->picture(QStringLiteral("imgTools")), Qt::LeftButton);
+    ASSERT_NE(toolBox(), nullptr);
+    QTest::mouseClick(toolBox()->tool(QStringLiteral("imgWand2")), Qt::LeftButton);
+    ASSERT_TRUE(prompter.empty()) << prompter.last().text().toStdString();
+    ASSERT_TRUE(grading().IsMarkupLoaded());
+    EXPECT_FALSE(session->shell.Wand2Running);
 
     const double tolerance = ref[QStringLiteral("tolerancePixels")].toDouble();
     const auto& missed = kMissed.at(name);
@@ -92,7 +94,7 @@ TEST_P(MagicWand2OnPhotographs, LinesAgainstTheHandMeasuredReference) {
         const QLineF reference(line[QStringLiteral("x1")].toDouble(), line[QStringLiteral("y1")].toDouble(),
                                line[QStringLiteral("x2")].toDouble(), line[QStringLiteral("y2")].toDouble());
         const double allowed = tolerance + line[QStringLiteral("uncertainty")].toDouble();
-        const double error = orv::testing::AcrossDistance(map->toSource(t.session.markup.Lines[i]), reference);
+        const double error = orv::testing::AcrossDistance(map->toSource(session->markup.Lines[i]), reference);
         const auto why = missed.find(QString::fromLatin1(kCodes[i]));
         if (why != missed.end())
             EXPECT_GT(error, allowed) << kCodes[i] << " is no longer missed (" << error << " px); it was because "

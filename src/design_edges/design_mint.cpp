@@ -5,6 +5,7 @@
 
 #include "design_edges/pixel_runs.h"
 #include "design_edges/robust_value.h"
+#include "design_edges/scan_starts.h"
 #include "foundation/numbers.h"
 #include "outer_edges/colour_tests.h"
 #include "outer_edges/edge_filter.h"
@@ -18,17 +19,6 @@ namespace {
 using numbers::ToInt16;
 using numbers::ToInt32;
 using outer_edges::EdgePoint;
-
-// The start of a scan line: the first EdgePointList record of the side (all but the last record) lying on it.
-std::optional<int> ScanStart(const std::vector<EdgePoint>& list, char side, int line) {
-    const bool rows = side == 'L' || side == 'R';
-    for (size_t i = 0; i + 1 < list.size(); ++i) {
-        const EdgePoint& p = list[i];
-        if (p.Side != side) continue;
-        if ((rows ? p.Y : p.X) == line) return rows ? p.X : p.Y;
-    }
-    return std::nullopt;
-}
 
 // The settings the step changes, put back to their resting values however the step ends.
 class SettingsRestore {
@@ -129,35 +119,35 @@ void RunSteps(Session& session) {
         }
 
         size_t b = 0;
+        const ScanStarts starts(outer.EdgePointList, side);
         for (int line = first; line <= lastLine; line += 15) {
-            const auto start = ScanStart(outer.EdgePointList, side, line);
+            const auto start = starts.at(line);
             if (!start) continue;
             const bool inward = side == 'L' || side == 'T';
             const int end = (side == 'L' || side == 'R') ? ToInt32(sw / 2.0) : ToInt32(outerHeight / 2.0);
             const int s0 = inward ? *start + s.IAdjust : *start - s.IAdjust;
             for (int pos = s0; inward ? pos <= end : pos >= end; pos += inward ? 1 : -1) {
                 const int16_t p = static_cast<int16_t>(pos), l = static_cast<int16_t>(line);
-                QString sample;
+                SampleColour c;
                 int markX = 0, markY = 0, cyanX = 0, cyanY = 0, storeX = 0, storeY = 0;
                 switch (side) {
                     case 'L':
-                        sample = Get10Up(session, static_cast<int16_t>(p + 1), l);
+                        c = SampleOf(Get10UpSample(session, static_cast<int16_t>(p + 1), l));
                         markX = p; markY = l; cyanX = p - 1; cyanY = l; storeX = p; storeY = l;
                         break;
                     case 'R':
-                        sample = Get10Up(session, static_cast<int16_t>(p - 1), l);
+                        c = SampleOf(Get10UpSample(session, static_cast<int16_t>(p - 1), l));
                         markX = p - 2; markY = l; cyanX = p - 1; cyanY = l; storeX = p - 2; storeY = l;
                         break;
                     case 'T':
-                        sample = Get10Accross(session, l, static_cast<int16_t>(p + 1));
+                        c = Get10AccrossSample(session, l, static_cast<int16_t>(p + 1));
                         markX = l; markY = p; cyanX = l; cyanY = p - 1; storeX = l; storeY = p;
                         break;
                     default:
-                        sample = Get10AccrossRtoL(session, l, static_cast<int16_t>(p - 1));
+                        c = Get10AccrossRtoLSample(session, l, static_cast<int16_t>(p - 1));
                         markX = l; markY = p - 2; cyanX = l; cyanY = p - 1; storeX = l; storeY = p - 2;
                         break;
                 }
-                const SampleColour c = SplitSample(sample);
                 if (debug) picImage.pset(markX, markY, kMagenta);
                 if (!row) continue;  // a side without a margin colour has no margin test and no candidate
                 const int t = s.HScroll1;

@@ -44,17 +44,17 @@ SampleColour SampleAt(Session& session, Scan scan, char side, int x, int y) {
     const bool above = scan == Scan::Above;
     switch (side) {
         case 'L':
-            return SplitSample(above ? Get10Up(session, Sum16(x, 1), ToInt16(y))
-                                     : Get10Down(session, Sum16(x, 1), ToInt16(y)));
+            return above ? SampleOf(Get10UpSample(session, Sum16(x, 1), ToInt16(y)))
+                         : Get10DownSample(session, Sum16(x, 1), ToInt16(y));
         case 'R':
-            return SplitSample(above ? Get10Up(session, Sum16(x, -1), ToInt16(y))
-                                     : Get10Down(session, Sum16(x, -1), ToInt16(y)));
+            return above ? SampleOf(Get10UpSample(session, Sum16(x, -1), ToInt16(y)))
+                         : Get10DownSample(session, Sum16(x, -1), ToInt16(y));
         case 'T':
-            return SplitSample(above ? Get10AccrossRtoL(session, ToInt16(x), Sum16(y, 1))
-                                     : Get10Accross(session, ToInt16(x), Sum16(y, 1)));
+            return above ? Get10AccrossRtoLSample(session, ToInt16(x), Sum16(y, 1))
+                         : Get10AccrossSample(session, ToInt16(x), Sum16(y, 1));
         default:
-            return SplitSample(above ? Get10Accross(session, ToInt16(x), Sum16(y, -1))
-                                     : Get10AccrossRtoL(session, ToInt16(x), Sum16(y, -1)));
+            return above ? Get10AccrossSample(session, ToInt16(x), Sum16(y, -1))
+                         : Get10AccrossRtoLSample(session, ToInt16(x), Sum16(y, -1));
     }
 }
 
@@ -211,12 +211,11 @@ bool SkipAlong(Session& session, int16_t x, int16_t y, int dx, int dy) {
     const outer_edges::MarginColour& c = session.outerEdges.outer.LastBorderColor;
     for (int i = 1; i <= kSkipReach; ++i) {
         const int16_t sx = Sum16(x, i * dx), sy = Sum16(y, i * dy);
-        QString sample;
+        SampleColour s;
         if (dx != 0)
-            sample = y < picImage.height() / 2.0 ? Get10Up(session, sx, sy) : Get10Down(session, sx, sy);
+            s = y < picImage.height() / 2.0 ? SampleOf(Get10UpSample(session, sx, sy)) : Get10DownSample(session, sx, sy);
         else
-            sample = x < picImage.width() / 2.0 ? Get10AccrossRtoL(session, sx, sy) : Get10Accross(session, sx, sy);
-        const SampleColour s = SplitSample(sample);
+            s = x < picImage.width() / 2.0 ? Get10AccrossRtoLSample(session, sx, sy) : Get10AccrossSample(session, sx, sy);
         // Half the tolerance below the margin colour (exact, so an odd one ends in .5), the whole of it above.
         const int h = session.settings.HScroll1;
         const auto matches = [h](int value, int margin) {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "design_edges/pixel_runs.h"
+#include "design_edges/scan_starts.h"
 #include "foundation/numbers.h"
 #include "foundation/work_files.h"
 #include "markup/line_table.h"
@@ -87,23 +88,22 @@ QStringList ScanSide(Session& session, const SideSpec& spec, const outer_edges::
     }
 
     QStringList accepted;
+    const ScanStarts starts(list, side);
     for (int line = first; line <= last; line += 15) {
-        std::optional<int> start;
-        for (size_t i = 0; i + 1 < list.size() && !start; ++i)
-            if (list[i].Side == side && (rows ? list[i].Y : list[i].X) == line) start = rows ? list[i].X : list[i].Y;
+        const std::optional<int> start = starts.at(line);
         if (!start) continue;
         const int s0 = inward ? *start + s.IAdjust : *start - s.IAdjust;
         for (int p = s0; inward ? p <= end : p >= end; p += inward ? 1 : -1) {
             const int x = rows ? p : line, y = rows ? line : p;
-            QString sample;
+            SampleColour sample;
             switch (side) {
                 case 'L': case 'R':
-                    sample = Get10Up(session, static_cast<int16_t>(x + 1), static_cast<int16_t>(y));
+                    sample = SampleOf(Get10UpSample(session, static_cast<int16_t>(x + 1), static_cast<int16_t>(y)));
                     break;
-                case 'T': sample = Get10Accross(session, static_cast<int16_t>(x), static_cast<int16_t>(y + 1)); break;
-                default: sample = Get10AccrossRtoL(session, static_cast<int16_t>(x), static_cast<int16_t>(y + 1)); break;
+                case 'T': sample = Get10AccrossSample(session, static_cast<int16_t>(x), static_cast<int16_t>(y + 1)); break;
+                default: sample = Get10AccrossRtoLSample(session, static_cast<int16_t>(x), static_cast<int16_t>(y + 1)); break;
             }
-            const auto [red, green, blue] = SplitSample(sample);
+            const auto [red, green, blue] = sample;
             if (s.Debug) pic.pset(x, y, kMagenta);
             const int h = s.HScroll1;
             const bool margin = colour.Red - h < red && red < colour.Red + h && colour.Green - h < green &&

@@ -11,8 +11,9 @@ namespace orv::design_edges {
 
 namespace {
 
-// Mean of the run of `length` pixels from (x, y) in steps of (dx, dy).
-QString RunMean(const PixelBuffer& buffer, int length, int x, int y, int dx, int dy) {
+// Means of the run of `length` pixels from (x, y) in steps of (dx, dy), each the sum divided by the length and
+// rounded to a 16-bit whole number, half to even.
+SampleColour RunMean(const PixelBuffer& buffer, int length, int x, int y, int dx, int dy) {
     if (length < 1) Fail("run length below 1");
     int red = 0, green = 0, blue = 0;
     for (int i = 0; i < length; ++i) {
@@ -20,25 +21,32 @@ QString RunMean(const PixelBuffer& buffer, int length, int x, int y, int dx, int
         green += buffer.get(2, x + i * dx, y + i * dy);
         blue += buffer.get(1, x + i * dx, y + i * dy);
     }
-    const auto mean = [length](int sum) {
-        return QString::number(numbers::ToInt16(static_cast<double>(sum) / length));
-    };
-    return mean(red) + QLatin1Char(',') + mean(green) + QLatin1Char(',') + mean(blue);
+    const auto mean = [length](int sum) { return numbers::ToInt16(static_cast<double>(sum) / length); };
+    return {mean(red), mean(green), mean(blue)};
+}
+
+// The sample text: the three means joined by commas.
+QString TextOf(const SampleColour& c) {
+    return QString::number(c.red) + QLatin1Char(',') + QString::number(c.green) + QLatin1Char(',') +
+           QString::number(c.blue);
 }
 
 }  // namespace
 
-QString Get10Accross(const PixelBuffer& buffer, const shell::MeasurementSettings& settings, int16_t x, int16_t y) {
+SampleColour Get10AccrossSample(const PixelBuffer& buffer, const shell::MeasurementSettings& settings, int16_t x,
+                                int16_t y) {
     return RunMean(buffer, settings.hsBorderControlH, x, y, 1, 0);
 }
 
-QString Get10AccrossRtoL(const PixelBuffer& buffer, const shell::MeasurementSettings& settings, int16_t x, int16_t y) {
+SampleColour Get10AccrossRtoLSample(const PixelBuffer& buffer, const shell::MeasurementSettings& settings, int16_t x,
+                                    int16_t y) {
     return RunMean(buffer, settings.hsBorderControlH, x, y, -1, 0);
 }
 
-QString Get10Up(const PixelBuffer& buffer, shell::MeasurementSettings& settings, int16_t topOuterY1, RunStatus& status,
-                const std::function<void()>& showMarkupAgain, int16_t x, int16_t y) {
-    if (status.failed()) return {};
+std::optional<SampleColour> Get10UpSample(const PixelBuffer& buffer, shell::MeasurementSettings& settings,
+                                          int16_t topOuterY1, RunStatus& status,
+                                          const std::function<void()>& showMarkupAgain, int16_t x, int16_t y) {
+    if (status.failed()) return std::nullopt;
     try {
         if (settings.hsBorderControlV > topOuterY1)
             shell::SetSlider(settings.hsBorderControlV, QStringLiteral("hsBorderControlV"), topOuterY1 - 1);
@@ -46,17 +54,42 @@ QString Get10Up(const PixelBuffer& buffer, shell::MeasurementSettings& settings,
     } catch (const std::exception&) {
         status.setFailed();
         if (showMarkupAgain) showMarkupAgain();
-        return {};
+        return std::nullopt;
     }
 }
 
-QString Get10Down(const PixelBuffer& buffer, shell::MeasurementSettings& settings, int16_t bottomOuterY1,
-                  int pictureHeight, int16_t x, int16_t y) {
+SampleColour Get10DownSample(const PixelBuffer& buffer, shell::MeasurementSettings& settings, int16_t bottomOuterY1,
+                             int pictureHeight, int16_t x, int16_t y) {
     const float d = static_cast<float>(pictureHeight) - static_cast<float>(bottomOuterY1);
     if (d < settings.hsBorderControlV)
         shell::SetSlider(settings.hsBorderControlV, QStringLiteral("hsBorderControlV"),
                          numbers::ToInt16(static_cast<double>(d) - 1));
     return RunMean(buffer, settings.hsBorderControlV, x, y, 0, 1);
+}
+
+SampleColour SampleOf(const std::optional<SampleColour>& sample) {
+    if (!sample) Fail("pixel-run sample without three numbers");
+    return *sample;
+}
+
+QString Get10Accross(const PixelBuffer& buffer, const shell::MeasurementSettings& settings, int16_t x, int16_t y) {
+    return TextOf(Get10AccrossSample(buffer, settings, x, y));
+}
+
+QString Get10AccrossRtoL(const PixelBuffer& buffer, const shell::MeasurementSettings& settings, int16_t x, int16_t y) {
+    return TextOf(Get10AccrossRtoLSample(buffer, settings, x, y));
+}
+
+QString Get10Up(const PixelBuffer& buffer, shell::MeasurementSettings& settings, int16_t topOuterY1, RunStatus& status,
+                const std::function<void()>& showMarkupAgain, int16_t x, int16_t y) {
+    const std::optional<SampleColour> sample =
+        Get10UpSample(buffer, settings, topOuterY1, status, showMarkupAgain, x, y);
+    return sample ? TextOf(*sample) : QString();
+}
+
+QString Get10Down(const PixelBuffer& buffer, shell::MeasurementSettings& settings, int16_t bottomOuterY1,
+                  int pictureHeight, int16_t x, int16_t y) {
+    return TextOf(Get10DownSample(buffer, settings, bottomOuterY1, pictureHeight, x, y));
 }
 
 SampleColour SplitSample(const QString& sample) {
@@ -101,6 +134,24 @@ QString Get10Down(Session& session, int16_t x, int16_t y) {
 
 QString MagicButton1(Session& session) {
     return MagicButton1(session.workspace.picM1, session.workspace.pixelBuffer);
+}
+
+SampleColour Get10AccrossSample(Session& session, int16_t x, int16_t y) {
+    return Get10AccrossSample(session.workspace.pixelBuffer, session.settings, x, y);
+}
+
+SampleColour Get10AccrossRtoLSample(Session& session, int16_t x, int16_t y) {
+    return Get10AccrossRtoLSample(session.workspace.pixelBuffer, session.settings, x, y);
+}
+
+std::optional<SampleColour> Get10UpSample(Session& session, int16_t x, int16_t y) {
+    return Get10UpSample(session.workspace.pixelBuffer, session.settings, session.markup.LineTable[markup::TO].Y1,
+                         session.status, {}, x, y);
+}
+
+SampleColour Get10DownSample(Session& session, int16_t x, int16_t y) {
+    return Get10DownSample(session.workspace.pixelBuffer, session.settings, session.markup.LineTable[markup::BO].Y1,
+                           session.workspace.picImage.height(), x, y);
 }
 
 }  // namespace orv::design_edges

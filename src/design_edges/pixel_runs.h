@@ -3,6 +3,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "foundation/geometry.h"
 #include "foundation/pixel_buffer.h"
@@ -46,6 +47,20 @@ struct SampleColour {
 };
 SampleColour SplitSample(const QString& sample);
 
+// The same runs as numbers: the three means that SplitSample reads from the text, without making the text. The scans
+// take these. Get10UpSample gives nothing where Get10Up gives the empty text; SampleOf reads that as SplitSample
+// reads the empty text, a StepFailure.
+SampleColour Get10AccrossSample(const PixelBuffer& buffer, const shell::MeasurementSettings& settings, int16_t x,
+                                int16_t y);
+SampleColour Get10AccrossRtoLSample(const PixelBuffer& buffer, const shell::MeasurementSettings& settings, int16_t x,
+                                    int16_t y);
+std::optional<SampleColour> Get10UpSample(const PixelBuffer& buffer, shell::MeasurementSettings& settings,
+                                          int16_t topOuterY1, RunStatus& status,
+                                          const std::function<void()>& showMarkupAgain, int16_t x, int16_t y);
+SampleColour Get10DownSample(const PixelBuffer& buffer, shell::MeasurementSettings& settings, int16_t bottomOuterY1,
+                             int pictureHeight, int16_t x, int16_t y);
+SampleColour SampleOf(const std::optional<SampleColour>& sample);
+
 // The mean brightness (blue + 3 green + 2 red) / 6 of picM1 over all but its last column and row, loading the
 // PixelBuffer from picM1 first; the text that lblM1 receives ("128.333333333333"). A picture one pixel wide or high
 // has nothing to average: a StepFailure.
@@ -58,5 +73,9 @@ QString Get10AccrossRtoL(Session& session, int16_t x, int16_t y);
 QString Get10Up(Session& session, int16_t x, int16_t y);
 QString Get10Down(Session& session, int16_t x, int16_t y);
 QString MagicButton1(Session& session);
+SampleColour Get10AccrossSample(Session& session, int16_t x, int16_t y);
+SampleColour Get10AccrossRtoLSample(Session& session, int16_t x, int16_t y);
+std::optional<SampleColour> Get10UpSample(Session& session, int16_t x, int16_t y);
+SampleColour Get10DownSample(Session& session, int16_t x, int16_t y);
 
 }  // namespace orv::design_edges

@@ -101,3 +101,51 @@ TEST(MagicButton1, MeanBrightnessOfAllButTheLastColumnAndRow) {
 
 }  // namespace
 }  // namespace orv::design_edges
+
+namespace orv::design_edges {
+namespace {
+
+// The scans read the runs as numbers; the text the samplers give must say the same numbers, every way they can end:
+// whole means and halves, run lengths 1 to 8, the upward cap, and a trapped upward run (nothing, and ErrorFlag).
+TEST(PixelRuns, NumbersAreWhatTheTextSays) {
+    const PixelBuffer b = Buffer(12, 12, [](int x, int y) { return (x * 37 + y * 11) % 256; });
+    for (int length = 1; length <= 8; ++length)
+        for (int y = 1; y <= 12; ++y)
+            for (int x = 1; x <= 12; ++x) {
+                shell::MeasurementSettings s;
+                s.hsBorderControlH = static_cast<int16_t>(length);
+                s.hsBorderControlV = static_cast<int16_t>(length);
+                const auto same = [](const QString& text, const SampleColour& c) {
+                    const SampleColour t = SplitSample(text);
+                    return t.red == c.red && t.green == c.green && t.blue == c.blue;
+                };
+                if (x + length - 1 <= 12) {
+                    EXPECT_TRUE(same(Get10Accross(b, s, int16_t(x), int16_t(y)),
+                                     Get10AccrossSample(b, s, int16_t(x), int16_t(y))));
+                }
+                if (x - length + 1 >= 1) {
+                    EXPECT_TRUE(same(Get10AccrossRtoL(b, s, int16_t(x), int16_t(y)),
+                                     Get10AccrossRtoLSample(b, s, int16_t(x), int16_t(y))));
+                }
+                if (y + length - 1 <= 12) {
+                    EXPECT_TRUE(same(Get10Down(b, s, 0, 400, int16_t(x), int16_t(y)),
+                                     Get10DownSample(b, s, 0, 400, int16_t(x), int16_t(y))));
+                }
+                RunStatus textStatus, numberStatus;
+                shell::MeasurementSettings t = s;
+                const QString text = Get10Up(b, s, 6, textStatus, {}, int16_t(x), int16_t(y));
+                const std::optional<SampleColour> number = Get10UpSample(b, t, 6, numberStatus, {}, int16_t(x), int16_t(y));
+                EXPECT_EQ(textStatus.ErrorFlag, numberStatus.ErrorFlag);
+                EXPECT_EQ(s.hsBorderControlV, t.hsBorderControlV);  // the cap lowers both alike
+                EXPECT_EQ(text.isEmpty(), !number.has_value());
+                if (number) {
+                    EXPECT_TRUE(same(text, *number));
+                }
+            }
+    // What a trapped upward run leaves is read as no sample at all, as the empty text is.
+    EXPECT_THROW(SampleOf(std::nullopt), StepFailure);
+    EXPECT_THROW(SplitSample(QString()), StepFailure);
+}
+
+}  // namespace
+}  // namespace orv::design_edges

@@ -43,9 +43,8 @@ QImage TurnAndTrim(const QImage& picture, int32_t hundredths) {
 class TrialTurnPixels final : public StampPixels {
 public:
     TrialTurnPixels(const platform::TurnedPicture& turned, const QRect& kept, int16_t tolerance)
-        : turned_(turned),
+        : darkness_(turned, kept, tolerance),
           kept_(kept),
-          tolerance_(tolerance),
           // Zeroed memory that the system hands out untouched: only the pixels the scans reach cost anything.
           known_(static_cast<uint8_t*>(std::calloc(size_t(kept.width()) * size_t(kept.height()), 1))) {
         if (!known_) Fail("out of memory for the trial turn");
@@ -59,7 +58,7 @@ public:
     bool stampAt(int x, int y) const override {
         if (x < 0 || y < 0 || x >= kept_.width() || y >= kept_.height()) return false;
         uint8_t& known = known_[size_t(y) * size_t(kept_.width()) + size_t(x)];
-        if (known == 0) known = turned_.darkAt(kept_.left() + x, kept_.top() + y, tolerance_) ? 1 : 2;
+        if (known == 0) known = darkness_.dark(x, y) ? 1 : 2;
         return known == 2;
     }
     bool stampInBuffer(int x, int y) const override {
@@ -68,9 +67,8 @@ public:
     }
 
 private:
-    const platform::TurnedPicture& turned_;
+    platform::TurnedDarkness darkness_;
     QRect kept_;
-    int16_t tolerance_;
     uint8_t* known_;  // per pixel: 0 not yet worked out, 1 no stamp, 2 stamp
 };
 

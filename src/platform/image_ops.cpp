@@ -434,6 +434,32 @@ bool TurnedPicture::darkAt(int x, int y, int limit) const {
     return BytesAbove(Mix(k), limit) == 0;
 }
 
+TurnedDarkness::TurnedDarkness(const TurnedPicture& turned, const QRect& rect, int limit)
+    : turned_(turned),
+      turn_(turned.turn_),
+      rect_(rect),
+      limit_(limit),
+      fast_(!turned.nearest_ && limit >= 0 && limit <= 127),
+      w_(turned.turn_.sourceWidth()),
+      h_(turned.turn_.sourceHeight()),
+      bits_(turned.bits_),
+      stride_(turned.stride_),
+      add_(fast_ ? uint32_t(0x7F - limit) * 0x010101u : 0) {
+    if (!fast_) return;
+    columnX_.resize(size_t(std::max(0, rect.width())));
+    columnY_.resize(columnX_.size());
+    rowX_.resize(size_t(std::max(0, rect.height())));
+    rowY_.resize(rowX_.size());
+    for (int i = 0; i < rect.width(); ++i) {
+        columnX_[size_t(i)] = turn_.columnTermX(rect.left() + i);
+        columnY_[size_t(i)] = turn_.columnTermY(rect.left() + i);
+    }
+    for (int i = 0; i < rect.height(); ++i) {
+        rowX_[size_t(i)] = turn_.rowTermX(rect.top() + i);
+        rowY_[size_t(i)] = turn_.rowTermY(rect.top() + i);
+    }
+}
+
 QRect TurnedPicture::trimRect(int tolerance, int keep) const {
     const QRgb ref = pixel(0, 0);
     if ((ref & 0xFFFFFFu) == 0 && tolerance >= 0 && tolerance <= 127 && !nearest_) {
@@ -466,7 +492,8 @@ QRect TurnedPicture::trimRect(int tolerance, int keep) const {
         // A canvas pixel's point is its centre; two pixels of room cover the rounding.
         const QRect open(QPoint(int(std::floor(x0)) - 2, int(std::floor(y0)) - 2),
                          QPoint(int(std::ceil(x1)) + 2, int(std::ceil(y1)) + 2));
-        return TrimRect(width(), height(), keep, [&](int x, int y) { return darkAt(x, y, tolerance); }, open);
+        const TurnedDarkness darkness(*this, QRect(0, 0, width(), height()), tolerance);
+        return TrimRect(width(), height(), keep, [&](int x, int y) { return darkness.dark(x, y); }, open);
     }
     const int low[3] = {qRed(ref) - tolerance, qGreen(ref) - tolerance, qBlue(ref) - tolerance};
     const int high[3] = {qRed(ref) + tolerance, qGreen(ref) + tolerance, qBlue(ref) + tolerance};

@@ -100,12 +100,58 @@ public:
     QImage render(const QRect& rect) const;
 
 private:
+    friend class TurnedDarkness;
     QImage source_;
     const uchar* bits_;
     qsizetype stride_;
     TurnGeometry turn_;
     QRgb fill_;
     bool nearest_;
+};
+
+// The near-black test of TurnedPicture::darkAt over one part of the canvas, for scans that ask it of many pixels:
+// the per-row and per-column terms of the source points are worked out once, and a pixel whose four source pixels
+// agree is decided here without a call. Pixel (x, y) is canvas pixel (rect.left() + x, rect.top() + y).
+class TurnedDarkness {
+public:
+    TurnedDarkness(const TurnedPicture& turned, const QRect& rect, int limit);
+
+    bool dark(int x, int y) const {
+        if (fast_) {
+            const double sx = turn_.sourceX(columnX_[size_t(x)], rowX_[size_t(y)]);
+            const double sy = turn_.sourceY(columnY_[size_t(x)], rowY_[size_t(y)]);
+            if (sx >= 0 && sy >= 0 && sx <= w_ && sy <= h_) {
+                const double px = sx - 0.5, py = sy - 0.5;
+                int ix = static_cast<int>(px), iy = static_cast<int>(py);
+                ix -= px < ix ? 1 : 0;
+                iy -= py < iy ? 1 : 0;
+                if (ix >= 0 && ix < w_ - 1 && iy >= 0 && iy < h_ - 1) {
+                    const uchar* at = bits_ + iy * stride_ + qsizetype(ix) * 4;
+                    const QRgb* r0 = reinterpret_cast<const QRgb*>(at);
+                    const QRgb* r1 = reinterpret_cast<const QRgb*>(at + stride_);
+                    const uint32_t a = above(r0[0]), b = above(r0[1]), c = above(r1[0]), d = above(r1[1]);
+                    if ((a | b | c | d) == 0) return true;
+                    if ((a & b & c & d) != 0) return false;
+                }
+            }
+        }
+        return turned_.darkAt(rect_.left() + x, rect_.top() + y, limit_);
+    }
+
+private:
+    // 0x80 in each of the red, green and blue bytes above the limit (see darkAt).
+    uint32_t above(QRgb p) const { return (((p & 0x7F7F7Fu) + add_) | p) & 0x808080u; }
+
+    const TurnedPicture& turned_;
+    TurnGeometry turn_;
+    QRect rect_;
+    int limit_;
+    bool fast_;
+    int w_, h_;
+    const uchar* bits_;
+    qsizetype stride_;
+    uint32_t add_;
+    std::vector<double> columnX_, columnY_, rowX_, rowY_;
 };
 
 // The rectangle of `picture` that TrimUniformSurround keeps.

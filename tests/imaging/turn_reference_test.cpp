@@ -153,6 +153,9 @@ TEST(TurnReference, ChannelTestsOfAnUnturnedPixelAgreeWithThePixel) {
             const QImage whole = RotatePicture(src, angle, qRgb(0, 0, 0), r);
             ASSERT_EQ(QSize(turned.width(), turned.height()), whole.size());
             for (int limit : {60, 64, 70, 75}) {
+                const TurnedDarkness darkness(turned, QRect(0, 0, turned.width(), turned.height()), limit);
+                const QRect part(3, 5, turned.width() - 7, turned.height() - 9);
+                const TurnedDarkness partDarkness(turned, part, limit);
                 const int low[3] = {0, 0, 0}, high[3] = {limit, limit, limit};
                 const int lowBand[3] = {limit - 20, limit - 25, limit - 30}, highBand[3] = {limit + 5, limit, 255};
                 for (int y = 0; y < whole.height(); ++y)
@@ -162,6 +165,10 @@ TEST(TurnReference, ChannelTestsOfAnUnturnedPixelAgreeWithThePixel) {
                         const bool dark = qRed(p) <= limit && qGreen(p) <= limit && qBlue(p) <= limit;
                         ASSERT_EQ(turned.channelsWithin(x, y, low, high), dark) << x << "," << y << " " << angle;
                         ASSERT_EQ(turned.darkAt(x, y, limit), dark) << x << "," << y << " " << angle;
+                        ASSERT_EQ(darkness.dark(x, y), dark) << x << "," << y << " " << angle;
+                        if (part.contains(x, y)) {
+                            ASSERT_EQ(partDarkness.dark(x - part.left(), y - part.top()), dark);
+                        }
                         const bool band = qRed(p) >= lowBand[0] && qRed(p) <= highBand[0] && qGreen(p) >= lowBand[1] &&
                                           qGreen(p) <= highBand[1] && qBlue(p) >= lowBand[2] && qBlue(p) <= highBand[2];
                         ASSERT_EQ(turned.channelsWithin(x, y, lowBand, highBand), band) << x << "," << y;

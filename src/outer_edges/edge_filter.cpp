@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 
 #include "foundation/numbers.h"
 #include "foundation/run_status.h"
@@ -28,29 +29,35 @@ std::vector<RawPoint> ReadEdgePointFile(const QString& path) {
     if (!file.open(QIODevice::ReadOnly)) Fail("cannot open point file " + path.toStdString());
     std::vector<RawPoint> points;
     const QByteArray all = file.readAll();
-    const QList<QByteArray> lines = all.split('\n');
-    points.reserve(static_cast<size_t>(lines.size()));
-    for (int i = 0; i < lines.size(); ++i) {
-        QByteArray line = lines[i];
-        if (line.endsWith('\r')) line.chop(1);
+    // A whole number as a 16-bit one: the range test of the number rules, without their rounding (there is none).
+    const auto whole16 = [](int v) {
+        return v >= INT16_MIN && v <= INT16_MAX ? static_cast<int16_t>(v) : numbers::ToInt16(double(v));
+    };
+    const char* p = all.constData();
+    const char* const end = p + all.size();
+    while (true) {
+        const char* eol = std::find(p, end, '\n');
+        const char* first = p;
+        const char* last = eol;
+        if (last > first && last[-1] == '\r') --last;
         // The file ends with CRLF, which leaves one empty piece after the last line.
-        if (line.isEmpty() && i == lines.size() - 1) break;
+        if (first == last && eol == end) break;
         // The lines this program writes are two plain whole numbers: read without the general number rules.
-        const char* first = line.constData();
-        const char* last = first + line.size();
         const char* comma = std::find(first, last, ',');
-        const char* end = comma == last ? last : std::find(comma + 1, last, ',');
+        const char* fieldEnd = comma == last ? last : std::find(comma + 1, last, ',');
         int x = 0, y = 0;
-        if (comma != last && ParsePlainInteger(first, comma, x) && ParsePlainInteger(comma + 1, end, y)) {
-            points.push_back({numbers::ToInt16(x), numbers::ToInt16(y)});
-            continue;
+        if (comma != last && ParsePlainInteger(first, comma, x) && ParsePlainInteger(comma + 1, fieldEnd, y)) {
+            points.push_back({whole16(x), whole16(y)});
+        } else {
+            const QStringList fields = QString::fromLatin1(first, last - first).split(QLatin1Char(','));
+            if (fields.size() < 2) Fail("point line without two fields in " + path.toStdString());
+            RawPoint point;
+            point.X = numbers::ToInt16(numbers::ParseNumberOrFail(fields[0]));
+            point.Y = numbers::ToInt16(numbers::ParseNumberOrFail(fields[1]));
+            points.push_back(point);
         }
-        const QStringList fields = QString::fromLatin1(line).split(QLatin1Char(','));
-        if (fields.size() < 2) Fail("point line without two fields in " + path.toStdString());
-        RawPoint p;
-        p.X = numbers::ToInt16(numbers::ParseNumberOrFail(fields[0]));
-        p.Y = numbers::ToInt16(numbers::ParseNumberOrFail(fields[1]));
-        points.push_back(p);
+        if (eol == end) break;
+        p = eol + 1;
     }
     return points;
 }

@@ -1,5 +1,6 @@
 #include "outer_edges/orientation.h"
 
+#include <charconv>
 
 #include "foundation/numbers.h"
 #include "foundation/run_status.h"
@@ -82,8 +83,16 @@ void BuildBlueArayAll(Session& session) {
         if (s.EdgePointList.size() > 32768) Fail("edge point list too long for its trace file");
 
         QByteArray text;
-        for (const EdgePoint& e : s.EdgePointList)
-            text += QByteArray(1, e.Side) + ", " + QByteArray::number(e.X) + ", " + QByteArray::number(e.Y) + "\r\n";
+        text.reserve(static_cast<qsizetype>(s.EdgePointList.size()) * 18);
+        char number[8];
+        for (const EdgePoint& e : s.EdgePointList) {
+            text.append(e.Side);
+            text.append(", ", 2);
+            text.append(number, std::to_chars(number, number + sizeof number, e.X).ptr - number);
+            text.append(", ", 2);
+            text.append(number, std::to_chars(number, number + sizeof number, e.Y).ptr - number);
+            text.append("\r\n", 2);
+        }
         WriteWorkFile(session.paths.lineDataFolder() + QStringLiteral("Lines06.dat"), text);
     });
 }

@@ -55,10 +55,11 @@ QImage MapChannels(const QImage& picture, const std::array<uint8_t, 256>& table)
 bool HasFewColours(const QImage& img, int limit) {
     std::vector<QRgb> seen;
     seen.reserve(size_t(limit) + 1);
-    for (int y = 0; y < img.height(); ++y) {
+    const int w = img.width(), h = img.height();
+    for (int y = 0; y < h; ++y) {
         const QRgb* row = Row(img, y);
         QRgb last = seen.empty() ? 0 : seen.back();
-        for (int x = 0; x < img.width(); ++x) {
+        for (int x = 0; x < w; ++x) {
             const QRgb p = row[x] | 0xFF000000u;
             if (!seen.empty() && p == last) continue;
             last = p;
@@ -596,10 +597,11 @@ void FillRegion(QImage& picture, const PictureRegion& region, QRgb colour) {
         throw std::invalid_argument("region and picture differ in size");
     if (picture.format() != QImage::Format_RGB32) picture = AsRgb32(picture);
     colour |= 0xFF000000u;
-    for (int y = 0; y < picture.height(); ++y) {
+    const int w = picture.width(), h = picture.height();
+    for (int y = 0; y < h; ++y) {
         QRgb* row = Row(picture, y);
         const uint8_t* mask = region.row(y);
-        for (int x = 0; x < picture.width(); ++x)
+        for (int x = 0; x < w; ++x)
             if (mask[x]) row[x] = colour;
     }
 }
@@ -612,10 +614,11 @@ QImage TwoColourRegion(const QImage& picture, int seedX, int seedY, int toleranc
     QImage out = NewPicture(src.width(), src.height());
     inside |= 0xFF000000u;
     outside |= 0xFF000000u;
-    for (int y = 0; y < out.height(); ++y) {
+    const int w = out.width(), h = out.height();
+    for (int y = 0; y < h; ++y) {
         QRgb* row = Row(out, y);
         const uint8_t* mask = region.row(y);
-        for (int x = 0; x < out.width(); ++x) row[x] = mask[x] ? inside : outside;
+        for (int x = 0; x < w; ++x) row[x] = mask[x] ? inside : outside;
     }
     return out;
 }

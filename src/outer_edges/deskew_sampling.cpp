@@ -1,7 +1,9 @@
 #include "outer_edges/deskew_sampling.h"
 
 #include <QStringList>
+#include <charconv>
 
+#include "foundation/work_files.h"
 #include "outer_edges/point_files.h"
 
 namespace orv::outer_edges {
@@ -23,21 +25,30 @@ const FormProbes kBottomProbes{{{0, -1}, {0, -2}}, {{1, -1}, {2, -2}, {-1, -1}, 
 const FormProbes kSideProbes{{{-1, 0}, {-2, 0}}, {{-1, -1}, {-2, -2}, {-1, 1}, {-2, 2}, {-1, 0}, {-2, 0}}};
 
 // Walks the lines `from`..`to` (none when from > to); on each line `first(line)` gives the sampled position or 0.
-// Every file line holds the scan line first, then the position found on it.
-// Writes what was found even when a line fails.
+// Every file line holds the scan line first, then the position found on it (SampleLineText: a blank before each
+// non-negative number). Writes what was found even when a line fails.
 template <typename First>
 void Sample(const QString& path, int from, int to, First first) {
-    QStringList lines;
+    QByteArray bytes;
+    const auto number = [&bytes](int v) {
+        char digits[12];
+        if (v >= 0) bytes.append(' ');
+        bytes.append(digits, std::to_chars(digits, digits + sizeof digits, v).ptr - digits);
+    };
     try {
         for (int line = from; line <= to; ++line) {
             const int at = first(line);
-            if (at > 0) lines << SampleLineText(line, at);
+            if (at <= 0) continue;
+            number(line);
+            bytes.append(',');
+            number(at);
+            bytes.append("\r\n", 2);
         }
     } catch (...) {
-        WriteTextLines(path, lines);
+        WriteWorkFile(path, bytes);
         throw;
     }
-    WriteTextLines(path, lines);
+    WriteWorkFile(path, bytes);
 }
 
 }  // namespace

@@ -179,12 +179,19 @@ bool Within(QRgb p, const int low[3], const int high[3]) {
     return true;
 }
 
-// One row of a smooth turn, four pixels at a time: the arithmetic of SmoothPixel, lane by lane, in the same order
-// (IEEE operations give the same doubles whether done one at a time or four at a time; there is no fused
-// multiply-add). Built for AVX2 where the processor has it, otherwise for the baseline; both give the same pixels.
+// One row of a smooth turn, eight pixels at a time. The source points and the weights are worked out exactly as
+// SmoothPixel does, lane by lane (IEEE operations give the same doubles one at a time or four at a time; there is no
+// fused multiply-add). The mix itself runs in single precision, which is quicker but not the same: its error is
+// below 1.1e-4 (each of its operations on values under 256 errs by at most 2^-17, the weights by 2^-25 each), so
+// its rounding agrees with the exact mix wherever its value lies more than 2.5e-4 from a half. Where any channel of
+// a pixel lies closer, the pixel is mixed again exactly. Built for AVX2 where the processor has it, otherwise for
+// the baseline; both give the same pixels.
 using V4d = double __attribute__((vector_size(32)));
 using V4l = long long __attribute__((vector_size(32)));
 using V4i = int __attribute__((vector_size(16)));
+using V4f = float __attribute__((vector_size(16)));
+using V8f = float __attribute__((vector_size(32)));
+using V8i = int __attribute__((vector_size(32)));
 
 __attribute__((target_clones("avx2", "default"))) void SmoothRow(const uchar* bits, qsizetype stride, int w, int h,
                                                                   const double* columnX, const double* columnY,
@@ -192,70 +199,104 @@ __attribute__((target_clones("avx2", "default"))) void SmoothRow(const uchar* bi
                                                                   QRgb fill, QRgb* to, int count) {
     const V4d zero = {0, 0, 0, 0}, half = {0.5, 0.5, 0.5, 0.5}, one = {1, 1, 1, 1};
     const V4d wd = {double(w), double(w), double(w), double(w)}, hd = {double(h), double(h), double(h), double(h)};
-    const V4d top255 = {255, 255, 255, 255};
-    const V4i byteMask = {255, 255, 255, 255};
+    const V8i byteMask = {255, 255, 255, 255, 255, 255, 255, 255};
+    const float margin = 2.5e-4f;
     int x = 0;
-    for (; x + 4 <= count; x += 4) {
-        V4d cx, cy;
-        __builtin_memcpy(&cx, columnX + x, sizeof cx);
-        __builtin_memcpy(&cy, columnY + x, sizeof cy);
-        const V4d sx = cx + rowX + scx;
-        const V4d sy = cy + rowY + scy;
-        const V4l outside = (sx < zero) | (sy < zero) | (sx > wd) | (sy > hd);
-        if (outside[0] & outside[1] & outside[2] & outside[3]) {
-            to[x] = to[x + 1] = to[x + 2] = to[x + 3] = fill;
+    for (; x + 8 <= count; x += 8) {
+        // Source points, weights and the top-left source pixel of eight pixels, in two groups of four.
+        V4d sx[2], sy[2], tx[2], ty[2];
+        V4i ix[2], iy[2];
+        V4l outside[2];
+        for (int g = 0; g < 2; ++g) {
+            V4d cx, cy;
+            __builtin_memcpy(&cx, columnX + x + 4 * g, sizeof cx);
+            __builtin_memcpy(&cy, columnY + x + 4 * g, sizeof cy);
+            sx[g] = cx + rowX + scx;
+            sy[g] = cy + rowY + scy;
+            outside[g] = (sx[g] < zero) | (sy[g] < zero) | (sx[g] > wd) | (sy[g] > hd);
+            const V4d px = sx[g] - half, py = sy[g] - half;
+            // floor: truncation, one less where that went up (negative values). Lanes that show the fill are
+            // clamped into the picture below and then not used.
+            const V4d lowX = __builtin_convertvector(__builtin_convertvector(px, V4i), V4d);
+            const V4d lowY = __builtin_convertvector(__builtin_convertvector(py, V4i), V4d);
+            const V4d fx = px < lowX ? lowX - one : lowX;
+            const V4d fy = py < lowY ? lowY - one : lowY;
+            tx[g] = px - fx;
+            ty[g] = py - fy;
+            ix[g] = __builtin_convertvector(fx, V4i);
+            iy[g] = __builtin_convertvector(fy, V4i);
+        }
+        // Whole-group tests, lane masks folded by hand.
+        const V4l both = outside[0] & outside[1], either = outside[0] | outside[1];
+        const bool allOutside = both[0] & both[1] & both[2] & both[3];
+        const bool anyOutside = either[0] | either[1] | either[2] | either[3];
+        if (allOutside) {
+            for (int k = 0; k < 8; ++k) to[x + k] = fill;
             continue;
         }
-        const V4d px = sx - half, py = sy - half;
-        // floor: truncation, one less where that went up (negative values). Lanes that show the fill are clamped
-        // into the picture below and then not used.
-        const V4d lowX = __builtin_convertvector(__builtin_convertvector(px, V4i), V4d);
-        const V4d lowY = __builtin_convertvector(__builtin_convertvector(py, V4i), V4d);
-        const V4d fx = px < lowX ? lowX - one : lowX;
-        const V4d fy = py < lowY ? lowY - one : lowY;
-        const V4d tx = px - fx, ty = py - fy;
-        const V4i ix = __builtin_convertvector(fx, V4i), iy = __builtin_convertvector(fy, V4i);
-        V4i p00, p10, p01, p11;
-        const V4i interior = (ix >= 0) & (ix < w - 1) & (iy >= 0) & (iy < h - 1);
-        if (!(outside[0] | outside[1] | outside[2] | outside[3]) && interior[0] && interior[1] && interior[2] &&
-            interior[3]) {
-            // All four inside with both neighbours: no clamping.
-            for (int k = 0; k < 4; ++k) {
-                const uchar* at = bits + iy[k] * stride + qsizetype(ix[k]) * 4;
-                const uint32_t* r0 = reinterpret_cast<const uint32_t*>(at);
-                const uint32_t* r1 = reinterpret_cast<const uint32_t*>(at + stride);
-                p00[k] = static_cast<int>(r0[0]);
-                p10[k] = static_cast<int>(r0[1]);
-                p01[k] = static_cast<int>(r1[0]);
-                p11[k] = static_cast<int>(r1[1]);
-            }
+        const V4i inner = (ix[0] >= 0) & (ix[0] < w - 1) & (iy[0] >= 0) & (iy[0] < h - 1) & (ix[1] >= 0) &
+                          (ix[1] < w - 1) & (iy[1] >= 0) & (iy[1] < h - 1);
+        const bool allInterior = inner[0] & inner[1] & inner[2] & inner[3];
+        V8i p00, p10, p01, p11;
+        if (!anyOutside && allInterior) {
+            // Inside with both neighbours: no clamping.
+            for (int g = 0; g < 2; ++g)
+                for (int l = 0; l < 4; ++l) {
+                    const int k = 4 * g + l;
+                    const uchar* at = bits + iy[g][l] * stride + qsizetype(ix[g][l]) * 4;
+                    const uint32_t* r0 = reinterpret_cast<const uint32_t*>(at);
+                    const uint32_t* r1 = reinterpret_cast<const uint32_t*>(at + stride);
+                    p00[k] = static_cast<int>(r0[0]);
+                    p10[k] = static_cast<int>(r0[1]);
+                    p01[k] = static_cast<int>(r1[0]);
+                    p11[k] = static_cast<int>(r1[1]);
+                }
         } else {
-            for (int k = 0; k < 4; ++k) {
-                const int x0 = std::clamp(ix[k], 0, w - 1), x1 = std::clamp(ix[k] + 1, 0, w - 1);
-                const int y0 = std::clamp(iy[k], 0, h - 1), y1 = std::clamp(iy[k] + 1, 0, h - 1);
-                const QRgb* r0 = reinterpret_cast<const QRgb*>(bits + y0 * stride);
-                const QRgb* r1 = reinterpret_cast<const QRgb*>(bits + y1 * stride);
-                p00[k] = static_cast<int>(r0[x0]);
-                p10[k] = static_cast<int>(r0[x1]);
-                p01[k] = static_cast<int>(r1[x0]);
-                p11[k] = static_cast<int>(r1[x1]);
-            }
+            for (int g = 0; g < 2; ++g)
+                for (int l = 0; l < 4; ++l) {
+                    const int k = 4 * g + l;
+                    const int x0 = std::clamp(ix[g][l], 0, w - 1), x1 = std::clamp(ix[g][l] + 1, 0, w - 1);
+                    const int y0 = std::clamp(iy[g][l], 0, h - 1), y1 = std::clamp(iy[g][l] + 1, 0, h - 1);
+                    const QRgb* r0 = reinterpret_cast<const QRgb*>(bits + y0 * stride);
+                    const QRgb* r1 = reinterpret_cast<const QRgb*>(bits + y1 * stride);
+                    p00[k] = static_cast<int>(r0[x0]);
+                    p10[k] = static_cast<int>(r0[x1]);
+                    p01[k] = static_cast<int>(r1[x0]);
+                    p11[k] = static_cast<int>(r1[x1]);
+                }
         }
-        const auto mix = [&](int shift) {
-            const V4i a = (p00 >> shift) & byteMask, b = (p10 >> shift) & byteMask;
-            const V4i cc = (p01 >> shift) & byteMask, d = (p11 >> shift) & byteMask;
-            const V4d top = __builtin_convertvector(a, V4d) + __builtin_convertvector(b - a, V4d) * tx;
-            const V4d bottom = __builtin_convertvector(cc, V4d) + __builtin_convertvector(d - cc, V4d) * tx;
-            const V4d v = top + (bottom - top) * ty;
-            // Round255, lane by lane.
-            const V4d whole = __builtin_convertvector(__builtin_convertvector(v, V4i), V4d);
-            const V4d rounded = v - whole >= half ? whole + one : whole;
-            const V4d clamped = v <= zero ? zero : (v >= top255 ? top255 : rounded);
-            return __builtin_convertvector(clamped, V4i);
-        };
-        const V4i red = mix(16), green = mix(8), blue = mix(0);
-        for (int k = 0; k < 4; ++k)
-            to[x + k] = outside[k] ? fill : qRgb(red[k], green[k], blue[k]);
+        const V4f tx0 = __builtin_convertvector(tx[0], V4f), tx1 = __builtin_convertvector(tx[1], V4f);
+        const V4f ty0 = __builtin_convertvector(ty[0], V4f), ty1 = __builtin_convertvector(ty[1], V4f);
+        const V8f tx8 = __builtin_shufflevector(tx0, tx1, 0, 1, 2, 3, 4, 5, 6, 7);
+        const V8f ty8 = __builtin_shufflevector(ty0, ty1, 0, 1, 2, 3, 4, 5, 6, 7);
+        V8i unsure = {0, 0, 0, 0, 0, 0, 0, 0};
+        V8i pixel = {-16777216, -16777216, -16777216, -16777216, -16777216, -16777216, -16777216, -16777216};
+        for (int shift = 16; shift >= 0; shift -= 8) {
+            const V8i a = (p00 >> shift) & byteMask, b = (p10 >> shift) & byteMask;
+            const V8i cc = (p01 >> shift) & byteMask, d = (p11 >> shift) & byteMask;
+            const V8f top = __builtin_convertvector(a, V8f) + __builtin_convertvector(b - a, V8f) * tx8;
+            const V8f bottom = __builtin_convertvector(cc, V8f) + __builtin_convertvector(d - cc, V8f) * tx8;
+            const V8f v = top + (bottom - top) * ty8 + 0.5f;  // at least 0.5 - 1.1e-4: truncation is the floor
+            const V8i whole = __builtin_convertvector(v, V8i);
+            const V8f part = v - __builtin_convertvector(whole, V8f);
+            unsure |= (part < margin) | (part > 1.0f - margin);
+            pixel |= whole << shift;
+        }
+        const V8i unsureOr = unsure | __builtin_shufflevector(unsure, unsure, 4, 5, 6, 7, 0, 1, 2, 3);
+        if (!anyOutside && !(unsureOr[0] | unsureOr[1] | unsureOr[2] | unsureOr[3])) {
+            __builtin_memcpy(to + x, &pixel, sizeof pixel);
+            continue;
+        }
+        for (int g = 0; g < 2; ++g)
+            for (int l = 0; l < 4; ++l) {
+                const int k = 4 * g + l;
+                if (outside[g][l])
+                    to[x + k] = fill;
+                else if (unsure[k])
+                    to[x + k] = SmoothPixel(bits, stride, w, h, sx[g][l], sy[g][l], fill);
+                else
+                    to[x + k] = static_cast<QRgb>(pixel[k]);
+            }
     }
     for (; x < count; ++x)
         to[x] = SmoothPixel(bits, stride, w, h, columnX[x] + rowX + scx, columnY[x] + rowY + scy, fill);

@@ -10,7 +10,6 @@
 #include "adjustments/ui/adjustments_window.h"
 #include "adjustments/ui/certificate_sheet.h"
 #include "platform/prompter.h"
-#include "shell/screens/preferences_dialog.h"
 #include "shell/screens/ui/window_follower.h"
 #include "shell/session.h"
 
@@ -48,10 +47,10 @@ void AdjustmentsServices::OpenGradeAdjustments() {
         window->deleteLater();
     });
     if (!window->LoadAdjustmentCatalog()) host_.LockMainWindowAfterDataFileFailure();
-    // The window's own follower keeps it on the screen and off the border between two monitors.
-    auto* follower = shell::screens::ui::WindowFollower::Ensure(
-        window, session_, QStringLiteral("Adjustments"), &shell::screens::ScreensState::AdjustmentsWindowMonitor);
-    follower->afterSnap = [this] { shell::screens::SaveWindowPosition(session_); };
+    // The window's own follower keeps it on the screen and off the border between two monitors, and writes the
+    // window position file after each snap.
+    shell::screens::ui::WindowFollower::Ensure(window, session_, QStringLiteral("Adjustments"),
+                                               &shell::screens::ScreensState::AdjustmentsWindowMonitor);
     showModal(*window);
 }
 

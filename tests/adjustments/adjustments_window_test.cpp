@@ -16,6 +16,7 @@
 #include "adjustments/catalog.h"
 #include "adjustments/chosen_adjustments.h"
 #include "adjustments/ui/adjustments_services.h"
+#include "adjustments/ui/twips.h"
 #include "grading/adjusted_grade.h"
 // The grading services keep guarded pointers to these windows: their types must be complete here.
 #include "grading/ui/grade_scale_widget.h"
@@ -97,6 +98,9 @@ TEST_F(AdjustmentsWindow, ChoosingAdjustmentsGivesTheAdjustedGradeAndRestoresThe
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(w->isModal());
     EXPECT_EQ(w->windowTitle(), "Grade Adjustments");
+    // 7125 x 8100 twips is its outer size: the frame the window system reports is counted in it.
+    EXPECT_NE(w->frameGeometry().size(), w->size());
+    EXPECT_EQ(w->frameGeometry().size(), TwipsRect(session(), 0, 0, 7125, 8100).size());
     EXPECT_EQ(Rows(list("lstGradeCatagory")).size(), 10);
     EXPECT_FALSE(list("List1")->isVisible());
 

@@ -40,7 +40,9 @@ NewGradeAdjustments::NewGradeAdjustments(Session& session, QWidget* parent)
     setWindowTitle(QStringLiteral("Grade Adjustments"));
     setModal(true);
     auto twips = [this](int l, int t, int w, int h) { return TwipsRect(session_, l, t, w, h); };
-    setFixedSize(twips(0, 0, 7125, 8100).size());
+    // 7125 x 8100 twips is the window's outer size; the hidden twin list lies outside it.
+    outerSize_ = twips(0, 0, 7125, 8100).size();
+    SetFixedOuterSize(this, outerSize_);
 
     QLabel* heading = Caption(this, "Label1", "Grade Adjustments", twips(0, 0, 6990, 405), Qt::AlignCenter);
     QFont bold = heading->font();
@@ -129,6 +131,17 @@ void NewGradeAdjustments::imgExit_Click() {
 void NewGradeAdjustments::UnloadWithoutApplying() {
     exited_ = true;
     QDialog::done(QDialog::Rejected);
+}
+
+void NewGradeAdjustments::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    SetFixedOuterSize(this, outerSize_);
+}
+
+void NewGradeAdjustments::moveEvent(QMoveEvent* event) {
+    QDialog::moveEvent(event);
+    // The window manager's frame arrives after the window is shown and moves the client area within it.
+    SetFixedOuterSize(this, outerSize_);
 }
 
 void NewGradeAdjustments::done(int result) {

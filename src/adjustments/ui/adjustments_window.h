@@ -41,6 +41,10 @@ public:
 public slots:
     void done(int result) override;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+
 signals:
     // The window closes with these chosen lines (imgExit_Click's work follows). Sent once per opening, and not
     // after a failed load.
@@ -50,6 +54,7 @@ private:
     void FillAdjustmentList(const QString& category);
 
     Session& session_;
+    QSize outerSize_;  // pixels, frame and caption included
     QListWidget* lstGradeCatagory_ = nullptr;
     QListWidget* lstGradeAdjustment_ = nullptr;
     QListWidget* lstGradeSummary_ = nullptr;

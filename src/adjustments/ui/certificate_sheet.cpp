@@ -224,11 +224,11 @@ void PrintHolding::zoomSize() {
     // The window's outer size is the design size times the zoom; the frame the window system adds comes off the
     // client area. The frame is known once the window is on screen.
     const QSize outer(Whole(design_.width() * zoom), Whole(design_.height() * zoom));
-    setFixedSize(outer - (frameGeometry().size() - geometry().size()));
+    SetFixedOuterSize(this, outer);
     if (!isVisible()) {
         show();
         QApplication::processEvents();
-        setFixedSize(outer - (frameGeometry().size() - geometry().size()));
+        SetFixedOuterSize(this, outer);
     }
     ResizeTheControls();
     FitHoldingMarkup();

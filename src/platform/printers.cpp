@@ -1,9 +1,13 @@
 #include "platform/printers.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+
+#include "platform/safe_file.h"
 
 namespace orv::platform {
 
@@ -22,14 +26,30 @@ PrintOutcome PaintOn(QPrinter& printer, const PagePainter& paint) {
 }  // namespace
 
 PrintOutcome PrintPageToPdf(const QString& path, const QString& jobName, const PagePainter& paint) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    printer.setDocName(jobName);
-    PrintOutcome outcome = PaintOn(printer, paint);
-    if (!outcome.printed)
-        outcome.error = QStringLiteral("%1 could not be written.").arg(QDir::toNativeSeparators(path));
-    return outcome;
+    // The page as the print system's PDF output lays it out: the paper, margins and resolution it would use.
+    QPrinter pdfOutput(QPrinter::HighResolution);
+    pdfOutput.setOutputFormat(QPrinter::PdfFormat);
+    // Made in memory and written through the program's one writer, so that a file the user chose to replace stays
+    // whole when the new one cannot be written.
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&pdf);
+        writer.setResolution(pdfOutput.resolution());
+        writer.setPageLayout(pdfOutput.pageLayout());
+        writer.setTitle(jobName);
+        writer.setCreator(pdfOutput.creator());
+        QPainter painter;
+        if (!painter.begin(&writer)) return {false, QStringLiteral("The PDF page could not be started.")};
+        paint(painter, writer.pageLayout().paintRectPixels(writer.resolution()), writer.resolution());
+        if (!painter.end()) return {false, QStringLiteral("The PDF page could not be finished.")};
+    }
+    const FileWriteResult written = WriteFileSafely(path, pdf.data());
+    if (!written)
+        return {false, QStringLiteral("%1 could not be written: %2.")
+                           .arg(QDir::toNativeSeparators(path),
+                                written.reason.isEmpty() ? QStringLiteral("the system refused to write it") : written.reason)};
+    return {true, {}};
 }
 
 QStringList QtPrinterProvider::printerNames() const {

@@ -46,8 +46,9 @@ private:
     QString current_;
 };
 
-// Writes one page into a PDF file through the print system's PDF output, at high resolution on the default paper
-// of the locale.
+// Writes one page into a PDF file laid out as the print system's PDF output lays it out (high resolution, its
+// default paper), through the program's one file writer: a file that was there stays whole when the new one cannot
+// be written.
 PrintOutcome PrintPageToPdf(const QString& path, const QString& jobName, const PagePainter& paint);
 
 // The printers of the print system (QPrinterInfo), followed by "Print to PDF File".

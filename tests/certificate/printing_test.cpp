@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "adjustments/ui/adjustments_services.h"
@@ -28,6 +29,7 @@
 #include "platform/printers.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/toolbar_picture.h"
+#include "support/failing_writes.h"
 #include "support/graded_main_window.h"
 
 namespace orv::adjustments::ui {
@@ -232,13 +234,34 @@ TEST_F(Printing, ThePdfFilePrinterAsksForTheFile) {
 }
 
 TEST(PdfFilePrinter, AFileThatCannotBeWrittenIsAFailure) {
-    int painted = 0;
-    const platform::PrintOutcome outcome =
-        platform::PrintPageToPdf(QStringLiteral("/nonexistent-folder/x.pdf"), QStringLiteral("job"),
-                                 [&painted](QPainter&, const QRectF&, double) { ++painted; });
+    const platform::PrintOutcome outcome = platform::PrintPageToPdf(
+        QStringLiteral("/nonexistent-folder/x.pdf"), QStringLiteral("job"), [](QPainter&, const QRectF&, double) {});
     EXPECT_FALSE(outcome.printed);
     EXPECT_FALSE(outcome.error.isEmpty());
-    EXPECT_EQ(painted, 0);
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/nonexistent-folder/x.pdf")));
+}
+
+TEST(PdfFilePrinter, AFailedWriteKeepsTheFileThatWasThere) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("Certificate 0000001.pdf"));
+    QFile earlier(path);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("%PDF-1.4 the certificate printed before");
+    earlier.close();
+    platform::PrintOutcome outcome;
+    {
+        orv::testing::FailingWrites full;  // every write of this scope fails as on a full disk
+        outcome = platform::PrintPageToPdf(path, QStringLiteral("job"), [](QPainter& painter, const QRectF& r, double) {
+            painter.drawText(r, QStringLiteral("Certificate No."));
+        });
+    }
+    EXPECT_FALSE(outcome.printed);
+    EXPECT_TRUE(outcome.error.startsWith(QDir::toNativeSeparators(path) + QStringLiteral(" could not be written: ")))
+        << outcome.error.toStdString();
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlier.readAll(), "%PDF-1.4 the certificate printed before");
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList({QStringLiteral("Certificate 0000001.pdf")}));
 }
 
 }  // namespace

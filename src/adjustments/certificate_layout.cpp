@@ -11,16 +11,22 @@ namespace {
 const QString kArial = QStringLiteral("Arial");
 const QString kArialBlack = QStringLiteral("Arial Black");
 
-SheetControl Label(const char* name, const char* text, int left, int top, int width, int height,
-                   const QString& family = kArial, double size = 9) {
+// A control without text or font of its own.
+SheetControl Plain(SheetKind kind, const char* name, int left, int top, int width, int height) {
     SheetControl c;
     c.name = QString::fromLatin1(name);
-    c.kind = SheetKind::Label;
-    c.text = QString::fromLatin1(text);
+    c.kind = kind;
     c.left = left;
     c.top = top;
     c.width = width;
     c.height = height;
+    return c;
+}
+
+SheetControl Label(const char* name, const char* text, int left, int top, int width, int height,
+                   const QString& family = kArial, double size = 9) {
+    SheetControl c = Plain(SheetKind::Label, name, left, top, width, height);
+    c.text = QString::fromLatin1(text);
     c.family = family;
     c.pointSize = size;
     return c;
@@ -41,36 +47,17 @@ SheetControl Heading(const char* name, const char* text, int left, int top, int 
 }
 
 SheetControl Picture(const char* name, int left, int top, int width, int height) {
-    SheetControl c;
-    c.name = QString::fromLatin1(name);
-    c.kind = SheetKind::Picture;
-    c.left = left;
-    c.top = top;
-    c.width = width;
-    c.height = height;
-    return c;
+    return Plain(SheetKind::Picture, name, left, top, width, height);
 }
 
 std::vector<SheetControl> MakeControls() {
     std::vector<SheetControl> v;
-    SheetControl print;
-    print.name = QStringLiteral("cmdPrint");
-    print.kind = SheetKind::Button;
-    print.left = 570;
-    print.top = 270;
-    print.width = 465;
-    print.height = 420;
+    SheetControl print = Plain(SheetKind::Button, "cmdPrint", 570, 270, 465, 420);
     print.toolTip = QStringLiteral("Print To Default Printer");
     v.push_back(print);
 
-    SheetControl combo;
-    combo.name = QStringLiteral("Combo1");
-    combo.kind = SheetKind::ComboBox;
+    SheetControl combo = Plain(SheetKind::ComboBox, "Combo1", 1155, 330, 1530, 315);
     combo.text = QStringLiteral("75 %");
-    combo.left = 1155;
-    combo.top = 330;
-    combo.width = 1530;
-    combo.height = 315;
     combo.toolTip = QStringLiteral("Change Scale From 50% to 100%");
     v.push_back(combo);
 
@@ -88,14 +75,7 @@ std::vector<SheetControl> MakeControls() {
     subTitle.whiteBackground = true;
     v.push_back(subTitle);
 
-    SheetControl frame;
-    frame.name = QStringLiteral("Shape1");
-    frame.kind = SheetKind::Shape;
-    frame.left = 420;
-    frame.top = 1260;
-    frame.width = 10875;
-    frame.height = 13170;
-    v.push_back(frame);
+    v.push_back(Plain(SheetKind::Shape, "Shape1", 420, 1260, 10875, 13170));
 
     v.push_back(Picture("imgSource", 885, 1860, 4815, 4395));
     v.push_back(Picture("imgMarkup", 6060, 1860, 4815, 4395));

@@ -11,6 +11,7 @@
 
 #include <sys/resource.h>
 
+#include "bench_stamps.h"
 #include "grading/automatic_branch.h"
 #include "grading/grading_run.h"
 #include "grading/timing_report.h"
@@ -30,39 +31,14 @@
 //   own_peak              1 when the peak is this size's own (Linux lets the high-water mark be reset), 0 when it is
 //                         the process's peak so far (then read the smallest sizes first).
 //
-// The scans are one perforated stamp, tilted 1.5 degrees, drawn at resolutions chosen so the whole scan holds about
-// 0.5, 2, 8, 24 and 60 megapixels; 24 megapixels is a 2400-dpi scan of a 39 x 52 mm stamp.
+// The scans are the stamps of bench_stamps.h (0.5, 2, 8, 24 and 60 megapixels). `orv_bench_stamps` writes the same
+// pictures as PNG files for bench/opencv_pipeline.py, which times a comparable OpenCV pipeline on them.
 
 namespace {
 
+using orv::bench::SpecFor;
 using orv::testing::MakeSyntheticStamp;
 using orv::testing::SyntheticStamp;
-using orv::testing::SyntheticStampSpec;
-
-// The 2400-dpi layout, pixels; other scans scale it by their resolution.
-constexpr double kTopDpi = 2400;
-constexpr double kTopMegapixels = 24;
-constexpr double kCanvasWidth = 4300;
-constexpr double kCanvasHeight = 5580;
-
-SyntheticStampSpec SpecFor(double megapixels) {
-    const double scale = std::sqrt(megapixels / kTopMegapixels);
-    SyntheticStampSpec spec;
-    spec.dpi = static_cast<int>(std::lround(kTopDpi * scale));
-    spec.width = 3700 * scale;
-    spec.height = 4900 * scale;
-    spec.tiltDegrees = 1.5;
-    // Gauge 12 perforations: 2.1 mm pitch.
-    spec.holePitch = 200 * scale;
-    spec.holeRadius = 56 * scale;
-    spec.insetLeft = 288 * scale;
-    spec.insetRight = 432 * scale;
-    spec.insetTop = 360 * scale;
-    spec.insetBottom = 480 * scale;
-    spec.canvasWidth = static_cast<int>(std::lround(kCanvasWidth * scale));
-    spec.canvasHeight = static_cast<int>(std::lround(kCanvasHeight * scale));
-    return spec;
-}
 
 // Each stamp is drawn once per process; drawing the largest takes longer than grading it.
 const SyntheticStamp& StampFor(int tenthsOfMegapixels) {

@@ -298,6 +298,33 @@ TEST_F(ToolBoxTest, PinKeepsItWhereTheUserPutsItAndUnpinningDocks) {
     EXPECT_NE(toolBox()->frameGeometry().topLeft(), QPoint(20, 30));
 }
 
+// Counts the changes of a window's place in the stacking order (a raise).
+class StackingChanges : public QObject {
+public:
+    explicit StackingChanges(QWidget* window) { window->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::ZOrderChange) ++count;
+        return false;
+    }
+};
+
+TEST_F(ToolBoxTest, ItComesInFrontOfTheMarkupWindowThatOpensOverIt) {
+    gradeStamp();
+    ToolBox* box = openToolBox();
+    StackingChanges raised(box);
+    // The next picture's markup window opens where the box is docked; at the end of the run the box is in front.
+    gradeStamp();
+    ASSERT_EQ(toolBox(), box);
+    EXPECT_GE(raised.count, 1);
+    // The tool picture brings an open box to the front too.
+    raised.count = 0;
+    openToolBox();
+    EXPECT_GE(raised.count, 1);
+}
+
 TEST_F(ToolBoxTest, ClosingIsRefusedWhileAWandRunsAndACoverClosesTheBox) {
     gradeStamp();
     openToolBox();

@@ -568,6 +568,8 @@ QWidget* GradingServicesImpl::ToolBoxWindow() const {
 void GradingServicesImpl::ShowToolBox() {
     if (!toolBox()) toolBox_ = new finder::ui::ToolBox(session_, *this, window_);
     shell::screens::ui::DockToolWindow(session_, window_, toolBox_);
+    // Docked on the main window's right, the box lies where the markup window opens: asked for, it comes in front.
+    toolBox_->raise();
 }
 
 void GradingServicesImpl::SetToolBoxIcon(const QString& name, bool enabled, bool normalLook) {
@@ -575,7 +577,11 @@ void GradingServicesImpl::SetToolBoxIcon(const QString& name, bool enabled, bool
 }
 
 void GradingServicesImpl::ToolBoxEnableIcons() {
-    if (auto* box = toolBox()) box->cmdEnableIcons_Click();
+    auto* box = toolBox();
+    if (!box) return;
+    box->cmdEnableIcons_Click();
+    // The run has just shown its markup window, which may cover the box: the box stays in front of it.
+    if (box->isVisible()) box->raise();
 }
 
 void GradingServicesImpl::SetToolBoxBusyPointer(bool busy) {

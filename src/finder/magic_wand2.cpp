@@ -45,6 +45,9 @@ void RunMagicWand2(Session& session, grading::RunHost& host, const std::function
         host.FocusMainWindow();
         session.shell.Wand2Running = false;
     } else {
+        // Nothing of a failed run is used again (the next run rebuilds every picture from picFDSave): the worker
+        // stays loaded, but its pictures, up to seven of the scan's size, go before the reload needs the memory.
+        session.finder.pictures = FindDesignPictures{};
         busy(false);
         session.status.ErrorFlag = 0;
         host.ShowProcessing(false);

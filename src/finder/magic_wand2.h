@@ -18,7 +18,7 @@ namespace orv::finder {
 // LineTable and the markup window), then
 // - success: the markup window shows the new lines, ReCalculate grades them, the pointer, status panels and
 //   commands come back, the main window gets the focus;
-// - failure: ErrorFlag cleared, the pointer, status panels and commands back, the markup window unloaded, ErrorText
+// - failure: the worker's pictures dropped (it stays loaded), ErrorFlag cleared, the pointer, status panels and commands back, the markup window unloaded, ErrorText
 //   cleared (the finder's code is dropped unseen), "Magic Button 2 can not process this Image!" (title "Reloading
 //   Original Image...", stop icon), and the picture graded again from its file (the host's ReloadImage).
 // Last, on both paths, the grab handle of a loaded markup window is hidden. Wand2Running is false again on return.

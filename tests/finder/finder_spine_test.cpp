@@ -500,9 +500,20 @@ TEST_F(FinderRun, MagicWand2FailureShowsItsMessageAndReloadsWithTheFlagsCleared)
     const FinderSteps steps = HoleWalkFailingOnSideR(&log);
     bool toolBoxBusy = false;
     bool wandRunningInside = false;
-    host.onReload = [&] { wandRunningInside = s.shell.Wand2Running; };
+    int workerPicturesAtReload = -1;
+    host.onReload = [&] {
+        wandRunningInside = s.shell.Wand2Running;
+        const FindDesignPictures& P = s.finder.pictures;
+        workerPicturesAtReload = 0;
+        for (const WorkPicture* p : {&P.picPerfLine, &P.imgSave, &P.picDisplayPL, &P.picDisplayFinal, &P.picDisplay,
+                                     &P.picImage, &P.picTemp})
+            workerPicturesAtReload += p->hasPicture() ? 1 : 0;
+    };
     RunMagicWand2(
         s, host, [&](bool on) { toolBoxBusy = on; }, steps);
+    // The failed run's pictures are gone before the reload grades the scan again; the worker stays loaded.
+    EXPECT_EQ(workerPicturesAtReload, 0);
+    EXPECT_TRUE(s.finder.FindDesignLoaded);
 
     EXPECT_EQ(log.last(), QStringLiteral("FindHoleBottoms R"));
     ASSERT_EQ(prompter.count(), 1);

@@ -247,6 +247,12 @@ void ProtectedPart(Session& s, RunHost& host, const QString& path, TimingReport&
     const int tppY = s.services.screens ? static_cast<int>(std::lround(s.services.screens->twipsPerPixelY())) : 15;
     host.SetZoomOffer(ZoomOffered(ws.picImage.picture().size(), PrimaryScreenPixels(s), tppX, tppY));
 
+    // The eight hidden corner labels belong to the picture before.
+    auto& outer = s.outerEdges.outer;
+    for (QString* label : {&outer.lblTL, &outer.lblBL, &outer.lblTR, &outer.lblBR, &outer.lblLt, &outer.lblRt,
+                           &outer.lblLb, &outer.lblRb})
+        label->clear();
+
     if (shell.ManualMarkup) {
         ManualBranch(s, host, report, steps);
         return;

@@ -129,6 +129,22 @@ TEST_F(HiddenCommands, TheSwitchesTakeEffectInTheGradingRun) {
     EXPECT_EQ(toleranceAtFindEdges, meterAtFindEdges.toDouble() > 120 ? 40 : 60);
 }
 
+TEST_F(HiddenCommands, AGradingRunEmptiesTheCornerLabelsTheMarginCountersRead) {
+    auto& o = session->outerEdges.outer;
+    QList<QString*> labels = {&o.lblTL, &o.lblBL, &o.lblTR, &o.lblBR, &o.lblLt, &o.lblRt, &o.lblLb, &o.lblRb};
+    for (QString* label : labels) *label = QStringLiteral("O=7, I=9");
+    QStringList atFirstStep;
+    grading().steps().beforeStep = [&](const QString& step) {
+        if (!atFirstStep.isEmpty()) return;
+        for (QString* label : labels) atFirstStep << *label;
+    };
+    open(stampFile(QStringLiteral("stamp.bmp")));
+    ASSERT_EQ(atFirstStep.size(), labels.size());
+    for (const QString& label : atFirstStep) EXPECT_TRUE(label.isEmpty()) << label.toStdString();
+    // After the run only the outer-line step's own writes stand ("O=" and a straight edge's end, no inner value).
+    for (QString* label : labels) EXPECT_NE(*label, QStringLiteral("O=7, I=9"));
+}
+
 TEST_F(HiddenCommands, TheirButtonsAreNeverShown) {
     const auto* used = window->findChild<QGroupBox*>(QStringLiteral("fraUsedButHidden"));
     const auto* unused = window->findChild<QGroupBox*>(QStringLiteral("fraUnusedWithCode"));

@@ -18,9 +18,10 @@ namespace orv::finder {
 // LineTable and the markup window), then
 // - success: the markup window shows the new lines, ReCalculate grades them, the pointer, status panels and
 //   commands come back, the main window gets the focus;
-// - failure: the worker's pictures dropped (it stays loaded), ErrorFlag cleared, the pointer, status panels and commands back, the markup window unloaded, ErrorText
-//   cleared (the finder's code is dropped unseen), "Magic Button 2 can not process this Image!" (title "Reloading
-//   Original Image...", stop icon), and the picture graded again from its file (the host's ReloadImage).
+// - failure: the worker's pictures dropped (it stays loaded), ErrorFlag cleared, the pointer, status panels and
+//   commands back, the markup window unloaded, ErrorText cleared (the finder's code is dropped unseen), "Magic
+//   Button 2 can not process this Image!" (title "Reloading Original Image...", stop icon), and the picture graded
+//   again from its file (the host's ReloadImage).
 // Last, on both paths, the grab handle of a loaded markup window is hidden. Wand2Running is false again on return.
 // `toolBoxBusy` shows (true) or clears the hourglass over the tool box; it may be empty. `steps` replaces stage steps
 // (tests).

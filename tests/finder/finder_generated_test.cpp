@@ -9,6 +9,7 @@
 #include "finder/find_design.h"
 #include "finder/magic_wand2.h"
 #include "finder_test_support.h"
+#include "support/stamp_lines.h"
 #include "grading/grading_run.h"
 #include "platform/clock.h"
 #include "platform/fake_prompter.h"
@@ -226,17 +227,10 @@ TEST(MagicWand2OnAGradedStamp, FindsTheMarginsAndIsGraded) {
         RunMagicWand2(s, host);
         ASSERT_TRUE(prompter.empty()) << prompter.last().text().toStdString();
         EXPECT_EQ(host.reloads, 0);
-        const auto& L = s.markup.Lines;
-        EXPECT_NEAR(L[LI].X1 - L[LO].X1, spec.insetLeft, 2) << perforated;
-        EXPECT_NEAR(L[LI].X2 - L[LO].X2, spec.insetLeft, 2) << perforated;
-        EXPECT_NEAR(L[RO].X1 - L[RI].X1, spec.insetRight, 2) << perforated;
-        EXPECT_NEAR(L[RO].X2 - L[RI].X2, spec.insetRight, 2) << perforated;
-        EXPECT_NEAR(L[TI].Y1 - L[TO].Y1, spec.insetTop, 2) << perforated;
-        EXPECT_NEAR(L[TI].Y2 - L[TO].Y2, spec.insetTop, 2) << perforated;
-        EXPECT_NEAR(L[BO].Y1 - L[BI].Y1, spec.insetBottom, 2) << perforated;
-        EXPECT_NEAR(L[BO].Y2 - L[BI].Y2, spec.insetBottom, 2) << perforated;
-        EXPECT_NEAR(L[RO].X1 - L[LO].X1, spec.width, 2) << perforated;
-        EXPECT_NEAR(L[BO].Y1 - L[TO].Y1, spec.height, 2) << perforated;
+        {
+            SCOPED_TRACE(perforated ? "perforated" : "cut");
+            orv::testing::ExpectLinesOnStamp(s.markup.Lines, spec, 2);
+        }
         // Graded from these lines: the worse of the two centering ratios of the true margins.
         const double trueGrade =
             100 * std::min(std::min(spec.insetLeft, spec.insetRight) / std::max(spec.insetLeft, spec.insetRight),

@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/fake_prompter.h"
 #include "support/session_fixture.h"
+#include "support/stamp_lines.h"
 #include "support/synthetic_stamp.h"
 
 namespace orv::grading {
@@ -70,27 +71,8 @@ protected:
         EXPECT_EQ(host.caption, QStringLiteral("Ovl MarkUp  stamp.bmp"));
         for (bool fallback : session->designEdges.InnerFallbackUsed) EXPECT_FALSE(fallback);
 
-        const auto& L = session->markup.Lines;
-        using markup::BI;
-        using markup::BO;
-        using markup::LI;
-        using markup::LO;
-        using markup::RI;
-        using markup::RO;
-        using markup::TI;
-        using markup::TO;
-        // Margin widths at both ends of each side.
-        EXPECT_NEAR(L[LI].X1 - L[LO].X1, spec.insetLeft, 3);
-        EXPECT_NEAR(L[LI].X2 - L[LO].X2, spec.insetLeft, 3);
-        EXPECT_NEAR(L[RO].X1 - L[RI].X1, spec.insetRight, 3);
-        EXPECT_NEAR(L[RO].X2 - L[RI].X2, spec.insetRight, 3);
-        EXPECT_NEAR(L[TI].Y1 - L[TO].Y1, spec.insetTop, 3);
-        EXPECT_NEAR(L[TI].Y2 - L[TO].Y2, spec.insetTop, 3);
-        EXPECT_NEAR(L[BO].Y1 - L[BI].Y1, spec.insetBottom, 3);
-        EXPECT_NEAR(L[BO].Y2 - L[BI].Y2, spec.insetBottom, 3);
-        // The stamp between its outer lines keeps its size.
-        EXPECT_NEAR(L[RO].X1 - L[LO].X1, spec.width, 3);
-        EXPECT_NEAR(L[BO].Y1 - L[TO].Y1, spec.height, 3);
+        // Margin widths at both ends of each side; the stamp between its outer lines keeps its size.
+        orv::testing::ExpectLinesOnStamp(session->markup.Lines, spec, 3);
 
         // The design size in millimetres at 300 dpi, within 0.3 mm of the truth.
         const double designWidthMm = (spec.width - spec.insetLeft - spec.insetRight) / 300.0 * 25.4;

@@ -10,6 +10,7 @@
 #include "platform/image_ops.h"
 #include "shell/ui/toolbar_picture.h"
 #include "support/program_windows.h"
+#include "support/stamp_lines.h"
 
 namespace orv::grading {
 namespace {
@@ -329,18 +330,7 @@ TEST_F(MagicButtons, Wand1RegradesADarkStampWithTheTrueLines) {
     EXPECT_LT(means.front().toDouble(), 80);
     EXPECT_NEAR(means.back().toDouble(), 125, 12);
 
-    const auto& L = session->markup.Lines;
-    const orv::testing::SyntheticStampSpec spec = StampSpec();
-    EXPECT_NEAR(L[LI].X1 - L[LO].X1, spec.insetLeft, 3);
-    EXPECT_NEAR(L[LI].X2 - L[LO].X2, spec.insetLeft, 3);
-    EXPECT_NEAR(L[RO].X1 - L[RI].X1, spec.insetRight, 3);
-    EXPECT_NEAR(L[RO].X2 - L[RI].X2, spec.insetRight, 3);
-    EXPECT_NEAR(L[TI].Y1 - L[TO].Y1, spec.insetTop, 3);
-    EXPECT_NEAR(L[TI].Y2 - L[TO].Y2, spec.insetTop, 3);
-    EXPECT_NEAR(L[BO].Y1 - L[BI].Y1, spec.insetBottom, 3);
-    EXPECT_NEAR(L[BO].Y2 - L[BI].Y2, spec.insetBottom, 3);
-    EXPECT_NEAR(L[RO].X1 - L[LO].X1, spec.width, 3);
-    EXPECT_NEAR(L[BO].Y1 - L[TO].Y1, spec.height, 3);
+    orv::testing::ExpectLinesOnStamp(session->markup.Lines, StampSpec(), 3);
 }
 
 }  // namespace

@@ -192,13 +192,18 @@ std::optional<ColourMeans> CountPixelColours(Session& s) {
         const int w = ws.picImage.width();
         const int h = ws.picImage.height();
         double red = 0, green = 0, blue = 0, count = 0;
-        for (int x = 1; x <= w - 1; ++x)
-            for (int y = 1; y <= h - 1; ++y) {
-                red += ws.pixelBuffer.get(3, x, y);
-                green += ws.pixelBuffer.get(2, x, y);
-                blue += ws.pixelBuffer.get(1, x, y);
+        // Rows 1 .. h - 1 and in each the columns 1 .. w - 1, read by row; the sums are whole numbers, so the order
+        // of adding changes nothing.
+        for (int y = 1; y <= h - 1; ++y) {
+            const uint8_t* row = ws.pixelBuffer.row(y);
+            for (int x = 1; x <= w - 1; ++x) {
+                const uint8_t* bgr = row + static_cast<size_t>(x - 1) * 4;
+                blue += bgr[0];
+                green += bgr[1];
+                red += bgr[2];
                 ++count;
             }
+        }
         means = ColourMeans{numbers::ToInt32(numbers::CheckedDivide(red, count)),
                             numbers::ToInt32(numbers::CheckedDivide(green, count)),
                             numbers::ToInt32(numbers::CheckedDivide(blue, count))};

@@ -178,6 +178,65 @@ TEST(Scans, ASideWithNoFindGetsTheFallbackLineNeverAnotherSidesValue) {
     EXPECT_NEAR(s->markup.LineTable[markup::LI].X1, stamp.truth.innerLeft.x1() + kBorder, 1.0);
 }
 
+// The right side's scan from below runs up to the top outer line's end itself, where every other side stops 30
+// pixels short of the crossing outer line. The right half of the design is painted over with paper below the last
+// scan line but one (between 15 and 30 pixels below the top outer line, on the design, whose top inset is 12): of the
+// lines from below only that one sees the right design edge, and a scan stopping 30 pixels short would miss it.
+TEST(Scans, FromBelowTheRightSideRunsUpToTheTopOuterLineItself) {
+    SyntheticStampSpec spec = SmallStamp();
+    spec.insetTop = 12;
+    SyntheticStamp stamp = MakeSyntheticStamp(spec);
+    TempSession clean;
+    Measure(*clean, stamp);
+    ASSERT_EQ(clean->status.ErrorFlag, 0);
+    const auto& lines = clean->markup.LineTable;
+    int lastLine = lines[markup::BO].Y2 - 30;
+    while (lastLine - 15 >= lines[markup::TO].Y2) lastLine -= 15;
+    const int seen = lastLine + 15;
+    ASSERT_LT(seen, lines[markup::TO].Y2 + 30);
+    ASSERT_GT(seen, stamp.truth.innerTop.y2() + kBorder + 2);
+
+    const int middle = clean->workspace.picImage.width() / 2 - kBorder;
+    const int designEnd = static_cast<int>(std::lround(stamp.truth.innerRight.x1()));
+    const QRgb paper = ToQRgb(static_cast<PackedColour>(stamp.truth.paperColour));
+    for (int y = seen + 8 - kBorder; y < std::lround(stamp.truth.innerBottom.y1()); ++y)
+        for (int x = middle - 8; x < designEnd; ++x) stamp.image.setPixel(x, y, paper);
+
+    TempSession s;
+    Measure(*s, stamp);
+    ASSERT_EQ(s->status.ErrorFlag, 0);
+    EXPECT_TRUE(RowOf(*s, 'R').BelowFound);
+    EXPECT_EQ(RowOf(*s, 'R').Below, DesignEdgesOf(stamp).right);
+    EXPECT_EQ(s->designEdges.HeavyCancelEdgeTable[1].Value, DesignEdgesOf(stamp).right);
+}
+
+// The scan from below takes the side's outer-line points in reverse list order, so that its walks start from the
+// lower end of the side. On an imperforate stamp leaning left at its top, a start from the upper end lies in the
+// surround on the bottom rows: its walk would spend the side's one step-over on the paper's own edge and stop at a
+// grey line in the margin, which the walk from the lower end steps over.
+TEST(Scans, FromBelowTheWalksStartFromTheLowerEndOfTheSide) {
+    SyntheticStampSpec spec = SmallStamp();
+    spec.perforated = false;
+    spec.tiltDegrees = -2.5;
+    SyntheticStamp stamp = MakeSyntheticStamp(spec);
+    const QLineF& outer = stamp.truth.outerLeft;
+    ASSERT_GT(outer.x2() - outer.x1(), 10);  // the upper end lies more than the start's 3 pixels left of the lower
+    const int row = static_cast<int>(std::lround(stamp.truth.outerBottom.y1())) - 30;
+    const double edge = outer.x1() + (row - outer.y1()) / (outer.y2() - outer.y1()) * (outer.x2() - outer.x1());
+    for (int y = row - 8; y <= row + 8; ++y)
+        for (int x = static_cast<int>(std::lround(edge)) + 8; x <= static_cast<int>(std::lround(edge)) + 10; ++x)
+            stamp.image.setPixel(x, y, qRgb(130, 130, 130));
+
+    TempSession s;
+    Measure(*s, stamp);
+    ASSERT_EQ(s->status.ErrorFlag, 0);
+    ASSERT_TRUE(RowOf(*s, 'L').BelowFound);
+    // The design edge on that row, on the bordered picture (a start from the upper end stops at the grey line).
+    const QLineF& design = stamp.truth.innerLeft;
+    const double designAt = design.x1() + (row - design.y1()) / (design.y2() - design.y1()) * (design.x2() - design.x1());
+    EXPECT_NEAR(RowOf(*s, 'L').Below, designAt + kBorder, 2.0);
+}
+
 TEST(Merge, OneFoundValueIsUsedAndNoneLeavesTheSideWithout) {
     TempSession s;
     s->designEdges.HeavyCancelTable = {

@@ -11,6 +11,7 @@
 #include "measure_fixture.h"
 #include "support/graded_main_window.h"
 #include "support/session_fixture.h"
+#include "support/source_mapping.h"
 #include "support/synthetic_stamp.h"
 
 namespace orv::design_edges {
@@ -39,9 +40,11 @@ SyntheticStampSpec CancelledSpec(bool perforated, double tilt) {
 }
 
 // The cancelled stamp with a postmark too: its ring on the design's top-right corner crosses the top and right
-// margins; its three wavy lines cross the left margin among the bars. They lie below the top side's scans, whose
-// one step-over per side a wavy line would otherwise take in the corner column left of the design, leaving the grey
-// line to be taken for the design edge.
+// margins; its three wavy lines cross the left margin among the bars. They run lower than the postmark's default
+// (1.6 instead of 0.6 of the radius below the ring's centre): at the default height they reach the paper's left edge
+// close to its top corner, where their near-black ink joins the surround for the magic wand and the left outer line
+// leans about 15 pixels (the generated-postmark case of the scan-feature tests); lower down the outer line stays on
+// the paper's edge, and only the design edges are put to the test.
 SyntheticStampSpec Postmarked() {
     SyntheticStampSpec spec = CancelledSpec(true, 0);
     spec.postmark.enabled = true;
@@ -109,6 +112,10 @@ TEST_P(CancelledStampLines, HeavyCancleKeepsEveryInnerLineOnTheDesign) {
         testing::MeasureAsGraded(*s, stamp.image, true);
         ASSERT_EQ(s->status.ErrorFlag, 0);
         const auto& t = s->markup.LineTable;
+        EXPECT_LE(AcrossError(t[markup::LO], truth.outerLeft, true), 3.0);
+        EXPECT_LE(AcrossError(t[markup::RO], truth.outerRight, true), 3.0);
+        EXPECT_LE(AcrossError(t[markup::TO], truth.outerTop, false), 3.0);
+        EXPECT_LE(AcrossError(t[markup::BO], truth.outerBottom, false), 3.0);
         EXPECT_LE(AcrossError(t[markup::LI], truth.innerLeft, true), 3.0);
         EXPECT_LE(AcrossError(t[markup::RI], truth.innerRight, true), 3.0);
         EXPECT_LE(AcrossError(t[markup::TI], truth.innerTop, false), 3.0);
@@ -119,6 +126,8 @@ TEST_P(CancelledStampLines, HeavyCancleKeepsEveryInnerLineOnTheDesign) {
         TempSession s;
         testing::MeasureAsGraded(*s, stamp.image, false);
         ASSERT_EQ(s->status.ErrorFlag, 0);
+        // The outer line is where it belongs: the inner line itself is pulled onto the bars.
+        EXPECT_LE(AcrossError(s->markup.LineTable[markup::LO], truth.outerLeft, true), 3.0);
         EXPECT_GT(OutwardOfDesign(s->markup.LineTable[markup::LI], truth.innerLeft), 3.0);
     }
 }
@@ -130,12 +139,22 @@ INSTANTIATE_TEST_SUITE_P(Stamps, CancelledStampLines,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The same stamp opened through the File menu of the program as main builds it, with the hidden check box
-// "Heavy Cancle" ticked and then unticked: the margins shown follow the design, then the bars.
+// "Heavy Cancle" ticked and then unticked: the margins shown follow the design, then the bars. The lines shown,
+// carried back onto the picture file through the deskew's turn and trim, are compared with the stamp's truth too.
 TEST(CancelledStampGraded, HeavyCancleSwitchKeepsTheLeftMarginOffTheBars) {
     orv::testing::GradedMainWindow program;
     const SyntheticStampSpec spec = Postmarked();
+    const SyntheticStamp stamp = CancelledStamp(spec);
+    const auto& t = stamp.truth;
+    const QLineF truth[8] = {t.outerLeft, t.outerRight, t.outerTop, t.outerBottom,
+                             t.innerLeft, t.innerRight, t.innerTop, t.innerBottom};
+    const auto errorOf = [&](int line) {
+        const auto lines = orv::testing::LinesInFile(program.session);
+        EXPECT_TRUE(lines.has_value());
+        return lines ? orv::testing::AcrossDistance((*lines)[line], truth[line]) : 1e9;
+    };
     const QString path = QDir(program.folder()).filePath(QStringLiteral("cancelled.bmp"));
-    ASSERT_TRUE(orv::testing::SaveSyntheticStamp(CancelledStamp(spec), path));
+    ASSERT_TRUE(orv::testing::SaveSyntheticStamp(stamp, path));
     auto* heavy = program.mainWindow().findChild<QCheckBox*>(QStringLiteral("cbHeavyCancle"));
     ASSERT_NE(heavy, nullptr);
     const auto open = [&] {
@@ -154,11 +173,14 @@ TEST(CancelledStampGraded, HeavyCancleSwitchKeepsTheLeftMarginOffTheBars) {
     EXPECT_NEAR(L[markup::TI].Y2 - L[markup::TO].Y2, spec.insetTop, 3);
     EXPECT_NEAR(L[markup::BO].Y1 - L[markup::BI].Y1, spec.insetBottom, 3);
     EXPECT_EQ(program.session.designEdges.HeavyCancelEdgeTable.size(), 4u);
+    for (int line = markup::LO; line <= markup::BI; ++line) EXPECT_LE(errorOf(line), 3.0) << "line " << line;
 
     heavy->setChecked(false);
     ASSERT_TRUE(open());
     const int leftMargin = std::min(L[markup::LI].X1 - L[markup::LO].X1, L[markup::LI].X2 - L[markup::LO].X2);
     EXPECT_LT(leftMargin, spec.insetLeft - 3);
+    EXPECT_LE(errorOf(markup::LO), 3.0);
+    EXPECT_GT(errorOf(markup::LI), 3.0);
 }
 
 }  // namespace

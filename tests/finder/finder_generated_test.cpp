@@ -42,18 +42,11 @@ double YAt(const QLineF& l, double x) {
 }
 
 SyntheticStampSpec Spec(double tilt, bool perforated, double holeRadius = 5, double holePitch = 16) {
-    SyntheticStampSpec spec;
-    spec.width = 420;
-    spec.height = 500;
-    spec.insetLeft = 36;
-    spec.insetRight = 54;
-    spec.insetTop = 45;
-    spec.insetBottom = 60;
+    SyntheticStampSpec spec = orv::testing::EndToEndStampSpec();
     spec.tiltDegrees = tilt;
     spec.perforated = perforated;
     spec.holeRadius = holeRadius;
     spec.holePitch = holePitch;
-    spec.dpi = 300;
     return spec;
 }
 

@@ -25,17 +25,10 @@ using platform::FakePrompter;
 using testing::FakeRunHost;
 
 SyntheticStampSpec Spec(double tilt, bool perforated = true, bool dark = false) {
-    SyntheticStampSpec spec;
-    spec.width = 420;
-    spec.height = 500;
-    spec.insetLeft = 36;
-    spec.insetRight = 54;
-    spec.insetTop = 45;
-    spec.insetBottom = 60;
+    SyntheticStampSpec spec = orv::testing::EndToEndStampSpec();
     spec.tiltDegrees = tilt;
     spec.perforated = perforated;
     spec.darkMargin = dark;
-    spec.dpi = 300;
     return spec;
 }
 

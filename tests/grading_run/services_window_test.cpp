@@ -45,16 +45,8 @@ protected:
     }
 
     QString stampFile(const QString& name) {
-        testing::SyntheticStampSpec spec;
-        spec.width = 420;
-        spec.height = 500;
-        spec.insetLeft = 36;
-        spec.insetRight = 54;
-        spec.insetTop = 45;
-        spec.insetBottom = 60;
-        spec.dpi = 300;
         const QString path = QDir(session.folder()).filePath(name);
-        EXPECT_TRUE(testing::SaveSyntheticStamp(testing::MakeSyntheticStamp(spec), path));
+        EXPECT_TRUE(testing::SaveSyntheticStamp(testing::MakeSyntheticStamp(testing::EndToEndStampSpec()), path));
         return path;
     }
 

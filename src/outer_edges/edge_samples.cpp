@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "foundation/numbers.h"
@@ -13,8 +14,9 @@ namespace orv::outer_edges {
 
 namespace {
 
-// Fewest samples each end window of the normal end-point search scans.
+// Samples in each end window of the normal end-point search up to the largest size band, and the band's area.
 constexpr int kEndWindow = 91;
+constexpr int64_t kLargestBandArea = 4500000;
 // Samples spreading no more than this across the side count as a straight (cut) edge.
 constexpr double kStraightSpread = 4;
 
@@ -136,9 +138,10 @@ void ProcessSide(Session& session, WorkPicture& picture, bool magicCancelMode, i
         if (!magicCancelMode) {
             if (n < static_cast<size_t>(kEndWindow)) Fail("too few edge samples for the end-point search");
             const size_t last = n - 1;
-            for (size_t j = 0; j < static_cast<size_t>(kEndWindow); ++j)
+            const size_t window = static_cast<size_t>(EndWindow(OuterArea(picture), n));
+            for (size_t j = 0; j < window; ++j)
                 if (moreInward(vOf(j), first)) first = {vOf(j), oOf(j)};
-            for (size_t k = 0; k < static_cast<size_t>(kEndWindow); ++k) {
+            for (size_t k = 0; k < window; ++k) {
                 const size_t j = last - k;
                 if (moreInward(vOf(j), second)) second = {vOf(j), oOf(j)};
             }
@@ -231,6 +234,13 @@ int SampleBandWidth(int64_t outerArea) {
     if (outerArea <= 1499999) return 18;
     if (outerArea < 3500000) return 24;
     return 36;
+}
+
+int EndWindow(int64_t outerArea, size_t samples) {
+    if (outerArea < kLargestBandArea) return kEndWindow;
+    const double grown = kEndWindow * std::sqrt(static_cast<double>(outerArea) / kLargestBandArea);
+    const double quarter = static_cast<double>(samples / 4);
+    return static_cast<int>(std::max<double>(kEndWindow, std::min(std::floor(grown), quarter)));
 }
 
 int SpreadMinimumStart(int side, int pictureWidth, int pictureHeight) {

@@ -20,6 +20,14 @@ int SampleBandWidth(int64_t outerArea);
 int SpreadMinimumStart(int side, int pictureWidth, int pictureHeight);
 int ChoiceStart(int side, int pictureWidth, int pictureHeight);
 
+// Samples in each end window of the normal end-point search, which looks for the deepest perforation hole near each
+// end of a side: 91, fixed, in the original. A window shorter than one perforation pitch can hold no hole bottom at
+// all, and then the outer line is laid on the flanks of the teeth (from about 4300 x 5100 pixels on a perforated
+// stamp). Below the largest size band (outer area 4,500,000) the window stays 91; beyond it, it grows with the
+// picture's side, 91 x sqrt(area / 4,500,000), as the perforation pitch does, but never past a quarter of the side's
+// samples (nor below 91), so that the two ends stay apart and a small stamp on a large picture is still measured.
+int EndWindow(int64_t outerArea, size_t samples);
+
 // The outer edge steps of the four sides: read the side's raw point file, filter it (not the right side), measure
 // the spread, choose the two end points (straight edge, deepest perforation near each end, or the Magic Cancel
 // band), leave them in EdgePointPair and OuterLineEndCoords, draw the segment on `picture` in the side's marker

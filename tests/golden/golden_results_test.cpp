@@ -51,19 +51,9 @@ QString RealPhotoFolder() {
 
 // The small stamp of the end-to-end tests (about 0.3 megapixels), every length times `scale`.
 SyntheticStampSpec Small(double scale, double tilt, bool perforated = true) {
-    SyntheticStampSpec spec;
-    spec.width = 420 * scale;
-    spec.height = 500 * scale;
-    spec.insetLeft = 36 * scale;
-    spec.insetRight = 54 * scale;
-    spec.insetTop = 45 * scale;
-    spec.insetBottom = 60 * scale;
-    spec.holePitch = 16 * scale;
-    spec.holeRadius = 5 * scale;
-    spec.surround = static_cast<int>(48 * scale);
+    SyntheticStampSpec spec = orv::testing::ScaledEndToEndStampSpec(scale);
     spec.tiltDegrees = tilt;
     spec.perforated = perforated;
-    spec.dpi = static_cast<int>(300 * scale);
     return spec;
 }
 

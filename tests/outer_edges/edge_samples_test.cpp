@@ -97,6 +97,36 @@ TEST_F(SamplesTest, NormalSearchTakesTheEarliestAndLatestMostInwardSample) {
     EXPECT_EQ(pair(), (LineEnds{44, 2, 44, 69}));
 }
 
+TEST(EndWindow, StaysAt91BelowTheLargestBandAndGrowsWithTheSideBeyond) {
+    struct Case {
+        int64_t area;
+        size_t samples;
+        int window;
+    };
+    for (const Case& c : {Case{4499999, 5000, 91}, Case{4500000, 5000, 91}, Case{9000000, 5000, 128},
+                          Case{18000000, 5000, 182}, Case{100000000, 10000, 428},
+                          // never past a quarter of the samples, nor below 91
+                          Case{18000000, 400, 100}, Case{18000000, 200, 91}})
+        EXPECT_EQ(EndWindow(c.area, c.samples), c.window) << c.area << " " << c.samples;
+}
+
+TEST_F(SamplesTest, LargePicturesSearchAWindowAsLongAsTheirPerforationPitch) {
+    // Holes 580 rows apart, the first and last 110 rows from the ends: the fixed 91 samples hold no hole bottom, so
+    // the line would lie on the paper between the holes; on a picture of outer area 9,000,000 the windows of 128
+    // samples reach the holes. Below the largest size band the windows stay at 91 samples.
+    const std::vector<RawPoint> edge = Perforated(800, 40, 45, {109, 689});
+    picture(2996, 2996);
+    raw(kLeft, edge);
+    ProcessDataFilesOuterLeft(*s, s->workspace.picImage);
+    ASSERT_EQ(s->status.ErrorFlag, 0);
+    EXPECT_EQ(pair(), (LineEnds{44, 109, 44, 689}));
+    picture(2000, 2000);
+    raw(kLeft, edge);
+    ProcessDataFilesOuterLeft(*s, s->workspace.picImage);
+    ASSERT_EQ(s->status.ErrorFlag, 0);
+    EXPECT_EQ(pair(), (LineEnds{39, 0, 39, 799}));
+}
+
 TEST_F(SamplesTest, NormalSearchNeeds91Samples) {
     picture(400, 600);
     raw(kLeft, Perforated(90, 40, 45, {2, 69}));

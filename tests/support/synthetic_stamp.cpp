@@ -354,6 +354,21 @@ SyntheticStampSpec EndToEndStampSpec() {
     return spec;
 }
 
+SyntheticStampSpec ScaledEndToEndStampSpec(double scale) {
+    SyntheticStampSpec spec = EndToEndStampSpec();
+    spec.width *= scale;
+    spec.height *= scale;
+    spec.insetLeft *= scale;
+    spec.insetRight *= scale;
+    spec.insetTop *= scale;
+    spec.insetBottom *= scale;
+    spec.holePitch *= scale;
+    spec.holeRadius *= scale;
+    spec.surround = static_cast<int>(spec.surround * scale);
+    spec.dpi = static_cast<int>(spec.dpi * scale);
+    return spec;
+}
+
 SyntheticStampSpec SizedStampSpec(double width) {
     SyntheticStampSpec spec;
     spec.width = width;

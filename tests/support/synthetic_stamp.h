@@ -187,6 +187,10 @@ SyntheticStamp MakeSyntheticStamp(const SyntheticStampSpec& spec = {});
 // boundary (canvas 526 x 606, outer lines at columns 53 and 473 and rows 53 and 553).
 SyntheticStampSpec EndToEndStampSpec();
 
+// The end-to-end stamp with every length (size, insets, perforations, surround) and its dpi times `scale`: the same
+// stamp scanned at a higher resolution, about 0.33 megapixels times scale squared.
+SyntheticStampSpec ScaledEndToEndStampSpec(double scale);
+
 // A stamp `width` pixels wide in the proportions of a real one (5 % taller than wide, unequal insets, perforations to
 // scale) at 1200 dpi: the size chooses the band of the picture's outer area (1100 pixels: above 1,250,000; 1700:
 // above 2,875,001; 2150: between 4,500,000 and 6,125,000; 2450: above 6,125,000, once bordered for measuring).

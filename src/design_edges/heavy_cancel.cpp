@@ -191,8 +191,6 @@ std::optional<int16_t> ScanSide(Session& session, Scan scan, char side) {
 void CheckScanInputs(const Session& session) {
     const auto& outer = session.outerEdges.outer;
     if (!outer.EdgePointListBuilt || outer.EdgePointList.empty()) Fail("no edge point list");
-    // The list is walked with a 16-bit index.
-    if (outer.EdgePointList.size() > 32768) Fail("edge point list too long");
     if (outer.BorderColorTable.empty()) Fail("no margin colour table");
 }
 

@@ -1,25 +1,13 @@
 #include "finder/magic_wand2.h"
 
-#include <QElapsedTimer>
-#include <memory>
-
 #include "finder/finder_context.h"
+#include "foundation/pending_events.h"
 #include "grading/grading_run.h"
 #include "grading/recalculate.h"
 #include "platform/prompter.h"
 #include "shell/session.h"
 
 namespace orv::finder {
-
-std::function<void()> Throttled(std::function<void()> pendingEvents, int intervalMs) {
-    if (!pendingEvents) return {};
-    auto clock = std::make_shared<QElapsedTimer>();
-    return [clock, intervalMs, run = std::move(pendingEvents)] {
-        if (clock->isValid() && clock->elapsed() < intervalMs) return;
-        run();
-        clock->start();
-    };
-}
 
 void RunMagicWand2(Session& session, grading::RunHost& host, const std::function<void(bool)>& toolBoxBusy,
                    const FinderSteps& steps) {

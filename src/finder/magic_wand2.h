@@ -28,8 +28,4 @@ namespace orv::finder {
 void RunMagicWand2(Session& session, grading::RunHost& host, const std::function<void(bool busy)>& toolBoxBusy = {},
                    const FinderSteps& steps = {});
 
-// Lets `pendingEvents` run at most once every `intervalMs` milliseconds, however often it is called (the first call
-// runs it).
-std::function<void()> Throttled(std::function<void()> pendingEvents, int intervalMs = 50);
-
 }  // namespace orv::finder

@@ -8,6 +8,7 @@
 #include "foundation/colour.h"
 #include "foundation/colour_tests.h"
 #include "foundation/numbers.h"
+#include "foundation/pending_events.h"
 #include "grading/adjusted_grade.h"
 #include "grading/grading_run.h"
 #include "grading/recalculate.h"
@@ -73,6 +74,21 @@ bool PictureHasDarkSurround(const QImage& picture, int16_t backgroundTolerance) 
 
 namespace {
 
+const QString& StageWords(outer_edges::FindEdgesStage stage) {
+    using outer_edges::FindEdgesStage;
+    switch (stage) {
+        case FindEdgesStage::Outline: return steps::kOutline;
+        case FindEdgesStage::LeftEdge: return steps::kLeftEdge;
+        case FindEdgesStage::RightEdge: return steps::kRightEdge;
+        case FindEdgesStage::TopEdge: return steps::kTopEdge;
+        case FindEdgesStage::BottomEdge: return steps::kBottomEdge;
+        case FindEdgesStage::Margins: return steps::kMargins;
+        case FindEdgesStage::DesignEdges: return steps::kDesignEdges;
+        case FindEdgesStage::DesignLines: break;
+    }
+    return steps::kDesignLines;
+}
+
 class Branch {
 public:
     Branch(Session& s, RunHost& host, TimingReport& report, const RunSteps& steps)
@@ -81,12 +97,23 @@ public:
     bool run();
 
 private:
-    // Runs a step the branch tests ErrorFlag after; false when it failed.
-    bool step(const QString& name, const std::function<void()>& body) {
+    // Runs a step the branch tests ErrorFlag after; false when it failed. A step with words of its own shows them in
+    // the status bar; at every step boundary pending window events run, so that the windows repaint.
+    bool step(const QString& name, const QString& words, const std::function<void()>& body) {
+        showStep(words);
         if (steps_.beforeStep) steps_.beforeStep(name);
         if (s_.status.failed()) return false;
         body();
         return !s_.status.failed();
+    }
+    void showStep(const QString& words) {
+        if (!words.isEmpty() && words != shown_) {
+            shown_ = words;
+            host_.ShowStep(words);
+            host_.ProcessPendingEvents();
+        } else {
+            pendingEvents_();
+        }
     }
     void deskew();
     void gradeDisplay();
@@ -95,6 +122,9 @@ private:
     RunHost& host_;
     TimingReport& report_;
     const RunSteps& steps_;
+    QString shown_;
+    // Between the steps' own boundaries: at most every 50 ms.
+    std::function<void()> pendingEvents_ = Throttled([this] { host_.ProcessPendingEvents(); });
 };
 
 void Branch::deskew() {
@@ -110,7 +140,8 @@ void Branch::deskew() {
                                s_.paths,
                                s_.status,
                                outer_edges::ErrorBoxesOf(s_),
-                               {}};
+                               {},
+                               pendingEvents_};
     if (s_.settings.TimeCheck && report_.isOpen()) {
         run.timing = [this](const QString& label, std::optional<double> seconds) {
             if (!seconds) {
@@ -141,10 +172,10 @@ bool Branch::run() {
     auto& status = s_.status;
 
     report_.startBlock();
-    if (!step(QStringLiteral("AddBorder5"), [&] { shell::AddBorder(ws, status, 5); })) return false;
+    if (!step(QStringLiteral("AddBorder5"), steps::kPreparing, [&] { shell::AddBorder(ws, status, 5); })) return false;
     // The kit pass leaves the whole bordered picture for the deskew.
     ws.picImage.fold();
-    if (!step(QStringLiteral("newRotateAndTrim"), [&] { deskew(); })) return false;
+    if (!step(QStringLiteral("newRotateAndTrim"), steps::kStraightening, [&] { deskew(); })) return false;
     report_.endBlock();
     report_.writeLine(QStringLiteral("    House Keeping Average'S = ") +
                       numbers::GeneralText((report_.blockEnd - report_.blockStart - report_.DeskewStepsSum) / 1000));
@@ -152,14 +183,14 @@ bool Branch::run() {
     report_.DeskewStepsSum = 0;
 
     ws.picOvlHolding.setFrom(ws.picImage);
-    if (!step(QStringLiteral("EmptyStep"), [&] {
+    if (!step(QStringLiteral("EmptyStep"), {}, [&] {
             if (s_.settings.ChangeToBlack)
                 ws.picImage.setPicture(BinarisePicture(ws.picImage.picture(), s_.settings.WhiteSetting));
         }))
         return false;
 
     report_.startBlock();
-    if (!step(QStringLiteral("AddBorder15"), [&] { shell::AddBorder(ws, status, 15); })) return false;
+    if (!step(QStringLiteral("AddBorder15"), {}, [&] { shell::AddBorder(ws, status, 15); })) return false;
     ws.picSource.setFrom(ws.picImage);
     ws.picFDSave.setFrom(ws.picSource);
     report_.endBlock();
@@ -169,7 +200,7 @@ bool Branch::run() {
     // The window was unloaded by the preparation, so its caption is the initial one.
     const QString caption = QStringLiteral("Ovl MarkUp") + QStringLiteral("  ") + s_.shell.CurrentImageName;
     report_.startBlock();
-    if (!step(QStringLiteral("JustResize"), [&] {
+    if (!step(QStringLiteral("JustResize"), steps::kLayingOut, [&] {
             host_.LoadMarkupWindow();
             if (!host_.JustResize(caption)) status.setFailed();
         }))
@@ -178,15 +209,20 @@ bool Branch::run() {
     report_.emptyLine();
     report_.timed(QStringLiteral("JustResize Average'S = "), report_.blockStart, report_.blockEnd);
 
-    if (s_.settings.UseAutoBorderToll) AutoBorderTolerance(s_, host_);
+    if (s_.settings.UseAutoBorderToll && !s_.settings.HeavyCancle) {
+        showStep(steps::kBrightness);
+        AutoBorderTolerance(s_, host_);
+    }
     ws.picForMButton.setFrom(ws.picImage);
 
     report_.startBlock();
     report_.emptyLine();
     report_.writeLine(QStringLiteral("FindEdges Module"));
-    if (!step(QStringLiteral("FindEdges"), [&] {
+    if (!step(QStringLiteral("FindEdges"), steps::kOutline, [&] {
             outer_edges::FindEdgesOptions options;
             options.timing = report_.stepTiming();
+            options.stageStarted = [this](outer_edges::FindEdgesStage stage) { showStep(StageWords(stage)); };
+            options.pendingEvents = pendingEvents_;
             options.designEdges = steps_.designEdges.GetDesignMint || steps_.designEdges.CreateInnerAll
                                       ? steps_.designEdges
                                       : ProgramDesignEdgeSteps();
@@ -206,7 +242,7 @@ bool Branch::run() {
     host_.ShowMarkupWindow();
 
     report_.startBlock();
-    if (!step(QStringLiteral("ReCalculate"), [&] { ReCalculate(s_); })) return false;
+    if (!step(QStringLiteral("ReCalculate"), steps::kGrading, [&] { ReCalculate(s_); })) return false;
     report_.endBlock();
     report_.emptyLine();
     report_.timed(QStringLiteral("ReCalculate Average'S = "), report_.blockStart, report_.blockEnd);

@@ -185,7 +185,7 @@ std::optional<ColourMeans> CountPixelColours(Session& s) {
     if (!path) return std::nullopt;
     s.shell.CurrentImagePath = *path;
     auto& ws = s.workspace;
-    Ignoring(s, [&] { shell::LoadWorkImage(ws, *path); });
+    Ignoring(s, [&] { shell::LoadWorkImage(ws, *path, QFileInfo(*path).fileName()); });
     std::optional<ColourMeans> means;
     Ignoring(s, [&] {
         ws.pixelBuffer.load(ws.picImage);
@@ -216,10 +216,8 @@ void OpenFileOld(Session& s, RunHost& host) {
     if (const auto path = ChooseLoadImage(s)) {
         s.shell.CurrentImagePath = *path;
         s.shell.CurrentImageName = QFileInfo(*path).fileName();
-        if (!shell::LoadWorkImage(s.workspace, *path)) {
-            if (auto* p = s.services.prompter)
-                p->information(kInvalidImageTitle, {QStringLiteral("The file ") + s.shell.CurrentImageName +
-                                                    QStringLiteral(" is not a valid image")});
+        if (const auto refusal = shell::LoadWorkImage(s.workspace, *path, s.shell.CurrentImageName)) {
+            if (auto* p = s.services.prompter) p->information(refusal->title, refusal->lines);
             host.SetBusyPointer(false);
             return;
         }

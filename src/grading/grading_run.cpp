@@ -215,6 +215,7 @@ void ProtectedPart(Session& s, RunHost& host, const QString& path, TimingReport&
     }
 
     host.SetZoomOffer(false);
+    host.SetDropBoxEnabled(false);
     host.DisableAllCommands();
     s.settings.HScroll1 = s.settings.HeavyCancle ? 80 : 50;
     shell.RapidProcessCancel = false;
@@ -302,10 +303,8 @@ void ProcessEachOne(Session& s, RunHost& host, const QString& path, const RunSte
     auto& ws = s.workspace;
     if (shell.RapidProcessActive) shell.CurrentImageName = QFileInfo(path).fileName();
 
-    if (!shell::LoadWorkImage(ws, path)) {
-        if (auto* p = PrompterOf(s))
-            p->information(kInvalidImageTitle, {QStringLiteral("The file ") + shell.CurrentImageName +
-                                                QStringLiteral(" is not a valid image")});
+    if (const auto refusal = shell::LoadWorkImage(ws, path, shell.CurrentImageName)) {
+        if (auto* p = PrompterOf(s)) p->information(refusal->title, refusal->lines);
         host.DisableImageCommands();
         return;
     }

@@ -32,11 +32,16 @@ public:
     virtual void DisableAllCommands() {}
     virtual void EnableMainCommands() {}
     virtual void EnableMainTools() {}
+    // The drop box picture Image1 takes dropped files (EnableMainCommands and EnableMainTools enable it again).
+    virtual void SetDropBoxEnabled(bool /*enabled*/) {}
 
     // Status bar: panel 2 the picture name; "Processing...Please Wait" in panel 5 (panels 3 and 5 shown) or emptied
     // and hidden; the hover hint panels 3 and 4 hidden. The pointer: hourglass or normal.
     virtual void ShowPictureName(const QString& /*name*/) {}
     virtual void ShowProcessing(bool /*on*/) {}
+    // The step the run is at, in words a collector knows ("Straightening the stamp"), beside the processing text;
+    // empty removes it.
+    virtual void ShowStep(const QString& /*step*/) {}
     virtual void HideHintPanels() {}
     virtual void SetBusyPointer(bool /*busy*/) {}
     // The pointer over the tool box (while it is loaded): hourglass or normal.

@@ -107,6 +107,7 @@ void newRotateAndTrim(DeskewRun& run) {
         clock.start();
         const auto lap = [&](const char* label) {
             if (timed) run.timing(QString::fromLatin1(label), clock.elapsed() / 1000.0);
+            if (run.pendingEvents) run.pendingEvents();
             clock.restart();
         };
         if (timed) run.timing(QStringLiteral("Lead Module"), std::nullopt);
@@ -206,6 +207,7 @@ void newRotateAndTrim(Session& session) {
                   session.paths,
                   session.status,
                   ErrorBoxesOf(session),
+                  {},
                   {}};
     newRotateAndTrim(run);
 }

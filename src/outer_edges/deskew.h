@@ -31,6 +31,8 @@ struct DeskewRun {
     ErrorBoxes boxes;
     // With "Time Check" ticked: each timed step's label and seconds ("Lead Module" comes without seconds).
     std::function<void(const QString& label, std::optional<double> seconds)> timing;
+    // Lets pending window events run (throttled by the caller); called between the steps. May be empty.
+    std::function<void()> pendingEvents;
 };
 
 // The first turn of every deskew, hundredths of a degree (clockwise).

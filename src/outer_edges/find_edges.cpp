@@ -30,7 +30,13 @@ void FindEdges(Session& session, const FindEdgesOptions& options) {
         WorkPicture& picImage = session.workspace.picImage;
         auto timeCheck = [&] { return session.settings.TimeCheck && timing.active(); };
         double start = 0;
-        auto begin = [&] { start = timing.now(); };
+        auto begin = [&] {
+            if (options.pendingEvents) options.pendingEvents();
+            start = timing.now();
+        };
+        auto stage = [&](FindEdgesStage which) {
+            if (options.stageStarted) options.stageStarted(which);
+        };
         // After a step: false when it failed; else its timing line when "Time Check" is ticked.
         auto done = [&](const char* label) {
             if (status.ErrorFlag == 1) return false;
@@ -38,6 +44,7 @@ void FindEdges(Session& session, const FindEdgesOptions& options) {
             return true;
         };
 
+        stage(FindEdgesStage::Outline);
         begin();
         setRegion(session);
         if (timeCheck()) timing.timed(QStringLiteral("    setRegion Average'S = "), start, timing.now());
@@ -55,18 +62,20 @@ void FindEdges(Session& session, const FindEdgesOptions& options) {
             const char* letter;
             const char* orientationLabel;
             Builder builder;
+            FindEdgesStage stage;
         };
         const SideSteps sides[kSideCount] = {
             {ProcessDataFilesOuterLeft, "    ProcessDataFilesOuterLeft Average'S = ", "L",
-             "    GetOrentationFromPerfLines(L) Average'S = ", CreateLeftOuter},
+             "    GetOrentationFromPerfLines(L) Average'S = ", CreateLeftOuter, FindEdgesStage::LeftEdge},
             {ProcessDataFilesOuterRight, "    ProcessDataFilesOuterRight Average'S = ", "R",
-             "    GetOrentationFromPerfLines(R) Average'S = ", CreateRightOuter},
+             "    GetOrentationFromPerfLines(R) Average'S = ", CreateRightOuter, FindEdgesStage::RightEdge},
             {processDataFilesOuterTop, "    processDataFilesOuterTop Average'S = ", "T",
-             "    GetOrentationFromPerfLines(T) Average'S = ", CreateTopOuter},
+             "    GetOrentationFromPerfLines(T) Average'S = ", CreateTopOuter, FindEdgesStage::TopEdge},
             {ProcessDataFilesOuterBottom, "    ProcessDataFilesOuterBottom Average'S = ", "B",
-             "    GetOrentationFromPerfLines(B) Average'S = ", CreateBottomOuter},
+             "    GetOrentationFromPerfLines(B) Average'S = ", CreateBottomOuter, FindEdgesStage::BottomEdge},
         };
         for (const SideSteps& side : sides) {
+            stage(side.stage);
             begin();
             side.sample(session, picImage);
             if (!done(side.sampleLabel)) return;
@@ -77,6 +86,7 @@ void FindEdges(Session& session, const FindEdgesOptions& options) {
             if (status.ErrorFlag == 1) return;
         }
 
+        stage(FindEdgesStage::Margins);
         session.workspace.pixelBuffer.load(picImage);
 
         begin();
@@ -95,12 +105,16 @@ void FindEdges(Session& session, const FindEdgesOptions& options) {
         // The original labels the side spans' time with the colour step's label.
         if (!done("    GetBorderColorAvg Average'S = ")) return;
 
+        stage(FindEdgesStage::DesignEdges);
         const DesignEdgeSteps& design = options.designEdges;
         if (session.settings.HeavyCancle) {
+            begin();
             RunDesignStep(session, design.GetDesignEdgeAbove, "GetDesignEdgeAbove");
             if (status.ErrorFlag == 1) return;
+            begin();
             RunDesignStep(session, design.GetDesignEdgeBelow, "GetDesignEdgeBelow");
             if (status.ErrorFlag == 1) return;
+            begin();
             RunDesignStep(session, design.MergeAboveBelow, "MergeAboveBelow");
             if (status.ErrorFlag == 1) return;
         } else {
@@ -108,6 +122,7 @@ void FindEdges(Session& session, const FindEdgesOptions& options) {
             RunDesignStep(session, design.GetDesignMint, "GetDesignMint");
             if (!done("    GetDesignMint Average'S = ")) return;
         }
+        stage(FindEdgesStage::DesignLines);
         begin();
         RunDesignStep(session, design.CreateInnerAll, "CreateInnerAll");
         done("    CreateInnerAll Average'S = ");

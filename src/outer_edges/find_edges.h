@@ -21,10 +21,17 @@ struct DesignEdgeSteps {
     std::function<void(Session&)> CreateInnerAll;
 };
 
+// The stages of FindEdges, in their order, as the status bar names them.
+enum class FindEdgesStage { Outline, LeftEdge, RightEdge, TopEdge, BottomEdge, Margins, DesignEdges, DesignLines };
+
 struct FindEdgesOptions {
     StepTiming timing;             // the TimingReport, written only while "Time Check" is ticked
     DesignEdgeSteps designEdges;
     ContrastOperation contrast;    // "Change Contrast"; null uses the platform's contrast change
+    // Told as each stage starts; may be empty.
+    std::function<void(FindEdgesStage)> stageStarted;
+    // Lets pending window events run (throttled by the caller); called between the steps of a stage. May be empty.
+    std::function<void()> pendingEvents;
 };
 
 // The measuring pipeline: from the bordered, straightened picImage (and its clean twin picTemp) finds the four

@@ -79,8 +79,8 @@ void BuildBlueArayAll(Session& session) {
         OuterLineState& s = session.outerEdges.outer;
         s.EdgePointList = std::move(list);
         s.EdgePointListBuilt = true;
-        // The original's file loop counts with a 16-bit index.
-        if (s.EdgePointList.size() > 32768) Fail("edge point list too long for its trace file");
+        // The list is written whole: a 16-bit count of its lines (as once) refused every picture whose width and
+        // height add up to more than about 16400 pixels, any scan above 67 megapixels.
 
         QByteArray text;
         text.reserve(static_cast<qsizetype>(s.EdgePointList.size()) * 18);

@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
+#include <optional>
 
 #include "platform/safe_file.h"
 
@@ -26,30 +28,55 @@ uint16_t Le16(const QByteArray& b, qsizetype at) {
     return uint16_t(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8);
 }
 
+struct BmpHeader {
+    uint32_t offset = 0;      // of the pixel data
+    uint32_t headerSize = 0;  // of the information header
+    int64_t width = 0;
+    int64_t height = 0;  // negative for a top-down picture
+    int bits = 0;
+    uint32_t compression = 0;
+};
+
+// The fields of a BMP's file and information headers; nothing when the bytes are too few or the information header
+// is of no known size.
+std::optional<BmpHeader> ReadBmpHeader(const QByteArray& b) {
+    if (b.size() < 26) return std::nullopt;
+    BmpHeader h;
+    h.offset = Le32(b, 10);
+    h.headerSize = Le32(b, 14);
+    if (h.headerSize == 12) {  // BITMAPCOREHEADER: 16-bit sizes
+        h.width = Le16(b, 18);
+        h.height = Le16(b, 20);
+        h.bits = Le16(b, 24);
+    } else if (h.headerSize >= 40 && h.headerSize <= 124) {
+        if (b.size() < 14 + 40) return std::nullopt;
+        h.width = int32_t(Le32(b, 18));
+        h.height = int32_t(Le32(b, 22));
+        h.bits = Le16(b, 28);
+        h.compression = Le32(b, 30);
+    } else {
+        return std::nullopt;
+    }
+    return h;
+}
+
+// The size a BMP's header promises; empty when the header does not say or says nonsense (no pixels). Sizes beyond
+// what a QSize holds are held at its largest, which is refused as too large all the same.
+QSize BmpHeaderSize(const QByteArray& b) {
+    const std::optional<BmpHeader> h = ReadBmpHeader(b);
+    if (!h || h->width <= 0 || h->height == 0) return {};
+    const int64_t height = h->height < 0 ? -h->height : h->height;
+    return {int(std::min<int64_t>(h->width, INT32_MAX)), int(std::min<int64_t>(height, INT32_MAX))};
+}
+
 // The header of a BMP holds all it promises: a known header size, sane dimensions and, for uncompressed pixels,
 // enough bytes after the pixel offset for every row.
 bool BmpIsComplete(const QByteArray& b) {
-    if (b.size() < 26) return false;
-    const uint32_t offset = Le32(b, 10);
-    const uint32_t headerSize = Le32(b, 14);
-    int64_t width = 0, height = 0;
-    int bits = 0;
-    uint32_t compression = 0;
-    if (headerSize == 12) {  // BITMAPCOREHEADER: 16-bit sizes
-        width = Le16(b, 18);
-        height = Le16(b, 20);
-        bits = Le16(b, 24);
-    } else if (headerSize >= 40 && headerSize <= 124) {
-        if (b.size() < 14 + 40) return false;
-        width = int32_t(Le32(b, 18));
-        height = int32_t(Le32(b, 22));
-        bits = Le16(b, 28);
-        compression = Le32(b, 30);
-    } else {
-        return false;
-    }
-    if (width <= 0 || height == 0) return false;
-    if (height < 0) height = -height;
+    const std::optional<BmpHeader> header = ReadBmpHeader(b);
+    if (!header) return false;
+    const auto [offset, headerSize, width, signedHeight, bits, compression] = *header;
+    if (width <= 0 || signedHeight == 0) return false;
+    const int64_t height = signedHeight < 0 ? -signedHeight : signedHeight;
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return false;
     if (offset < 14 + headerSize || offset > uint64_t(b.size())) return false;
     if (compression == 0 || compression == 3 || compression == 6) {  // uncompressed and bit-field layouts
@@ -168,12 +195,84 @@ PictureFileType PictureTypeOfFile(const QString& path) {
 
 namespace {
 
-// Qt's decoder; a JPEG comes upright as its Exif orientation says (a camera held sideways).
-QImage ReadWithQt(const QByteArray& bytes, PictureFileType type) {
+QByteArray QtFormatOf(PictureFileType type) {
+    return type == PictureFileType::Bmp ? QByteArray("bmp") : QByteArray("jpeg");
+}
+
+// Qt's reader refuses, by default, any picture whose decoded pixels would take more than 256 MiB, which a scan of
+// about 33 megapixels already does. Every picture reaches the decoder only after its header has been held against
+// kMaxPicturePixels, so the reader may take what that allows: 8 bytes a pixel, the widest format a BMP or JPEG is
+// decoded into, and as much again for the Exif turn's copy.
+void AllowLargePictures() {
+    static std::once_flag raised;
+    std::call_once(raised, [] {
+        const long long megabytes = kMaxPicturePixels * 8 * 2 / (1024 * 1024) + 1;
+        if (QImageReader::allocationLimit() != 0 && QImageReader::allocationLimit() < megabytes)
+            QImageReader::setAllocationLimit(int(megabytes));
+    });
+}
+
+// The size a JPEG's frame header promises, found by walking its segments from the start; empty when the bytes end,
+// or a scan begins, before a frame header, or the frame's height is left to a later marker (0).
+QSize JpegFrameSize(const QByteArray& b) {
+    const qsizetype n = b.size();
+    qsizetype i = 2;  // after SOI
+    while (i + 3 < n) {
+        if (uint8_t(b[i]) != 0xFF) return {};
+        const uint8_t marker = uint8_t(b[i + 1]);
+        if (marker == 0xFF) {  // fill byte
+            ++i;
+            continue;
+        }
+        if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            i += 2;
+            continue;
+        }
+        if (marker == 0xDA || marker == 0xD9) return {};
+        const qsizetype length = (qsizetype(uint8_t(b[i + 2])) << 8) | uint8_t(b[i + 3]);
+        const bool frameHeader = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frameHeader) {
+            if (length < 7 || i + 8 >= n) return {};
+            const int height = (uint8_t(b[i + 5]) << 8) | uint8_t(b[i + 6]);
+            const int width = (uint8_t(b[i + 7]) << 8) | uint8_t(b[i + 8]);
+            if (width == 0 || height == 0) return {};
+            return {width, height};
+        }
+        if (length < 2) return {};
+        i += 2 + length;
+    }
+    return {};
+}
+
+// The size the header promises, read without decoding the pixels; empty when it does not say. A JPEG's frame header
+// lies behind its other segments (an Exif block with its thumbnail, colour profiles), so up to a megabyte is looked
+// through; beyond that Qt's reader, which reads no further than the frame header, finds it.
+QSize HeaderSizeOf(QIODevice* device, PictureFileType type) {
+    if (type == PictureFileType::Bmp) return BmpHeaderSize(device->peek(14 + 40));
+    if (const QSize size = JpegFrameSize(device->peek(1 << 20)); size.isValid()) return size;
+    QImageReader reader(device, QtFormatOf(type));
+    reader.setDecideFormatFromContent(false);
+    const QSize size = reader.size();
+    return size.isValid() ? size : QSize();
+}
+
+QSize HeaderSizeOf(const QByteArray& bytes, PictureFileType type) {
+    if (type == PictureFileType::Jpeg) {
+        if (const QSize size = JpegFrameSize(bytes); size.isValid()) return size;
+    }
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, type == PictureFileType::Bmp ? QByteArray("bmp") : QByteArray("jpeg"));
+    return HeaderSizeOf(&buffer, type);
+}
+
+// Qt's decoder; a JPEG comes upright as its Exif orientation says (a camera held sideways).
+QImage ReadWithQt(const QByteArray& bytes, PictureFileType type) {
+    AllowLargePictures();
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, QtFormatOf(type));
     reader.setDecideFormatFromContent(false);
     reader.setAutoTransform(type == PictureFileType::Jpeg);
     return reader.read();
@@ -219,9 +318,17 @@ QImage ReadJpegWithoutEndMarker(const QByteArray& bytes) {
 
 }  // namespace
 
-PictureLoadResult DecodePicture(const QByteArray& bytes, QImage& picture) {
+bool PictureSizeAllowed(QSize size) {
+    return size.isValid() && qint64(size.width()) * size.height() <= kMaxPicturePixels;
+}
+
+PictureLoadResult DecodePicture(const QByteArray& bytes, QImage& picture, QSize* headerSize) {
     const PictureFileType type = PictureTypeOfBytes(bytes);
     if (type == PictureFileType::Unknown) return PictureLoadResult::NotAPicture;
+    // The header is believed about the size before anything is decoded: a few bytes can promise gigapixels.
+    const QSize promised = HeaderSizeOf(bytes, type);
+    if (headerSize) *headerSize = promised;
+    if (promised.isValid() && !PictureSizeAllowed(promised)) return PictureLoadResult::TooLarge;
     const JpegEnd end = type == PictureFileType::Jpeg ? JpegEndOf(bytes) : JpegEnd::Complete;
     if (type == PictureFileType::Bmp ? !BmpIsComplete(bytes) : end == JpegEnd::Damaged)
         return PictureLoadResult::Damaged;
@@ -233,10 +340,20 @@ PictureLoadResult DecodePicture(const QByteArray& bytes, QImage& picture) {
     return PictureLoadResult::Ok;
 }
 
-PictureLoadResult LoadPictureFile(const QString& path, QImage& picture) {
+PictureLoadResult LoadPictureFile(const QString& path, QImage& picture, QSize* headerSize) {
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) return PictureLoadResult::Missing;
-    return DecodePicture(file.readAll(), picture);
+    // A picture too large to take is refused from its header, before the file (hundreds of megabytes) is read.
+    const PictureFileType type = PictureTypeOfBytes(file.peek(3));
+    if (type != PictureFileType::Unknown) {
+        const QSize promised = HeaderSizeOf(&file, type);
+        if (promised.isValid() && !PictureSizeAllowed(promised)) {
+            if (headerSize) *headerSize = promised;
+            return PictureLoadResult::TooLarge;
+        }
+        if (!file.seek(0)) return PictureLoadResult::Missing;
+    }
+    return DecodePicture(file.readAll(), picture, headerSize);
 }
 
 QByteArray EncodeJpeg(const QImage& picture, int dotsPerInchX, int dotsPerInchY) {

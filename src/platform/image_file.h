@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 namespace orv::platform {
@@ -21,17 +22,27 @@ enum class PictureLoadResult {
     Missing,      // no such file, or it cannot be opened
     NotAPicture,  // neither a BMP nor a JPEG signature
     Damaged,      // the signature is right but the file is truncated or cannot be decoded
+    TooLarge,     // the header promises more than kMaxPicturePixels pixels; nothing of them was decoded
 };
+
+// The most pixels a picture may have to be taken in: 100 megapixels, a 2400-dpi scan of about 105 x 105 mm. A
+// grading holds a small multiple of the picture in memory, so a larger one is refused from its header.
+inline constexpr long long kMaxPicturePixels = 100'000'000;
+
+// Whether a picture of this size is taken in (at most kMaxPicturePixels pixels).
+bool PictureSizeAllowed(QSize size);
 
 // Loads a BMP or JPEG picture, chosen by the file's signature whatever its name says. A truncated file is refused
 // (a BMP shorter than its header says, a JPEG whose picture data is cut short) rather than shown with a grey or
 // black remainder; a JPEG that lacks only its end-of-image marker is whole and is read. A JPEG is turned upright
 // as its Exif orientation says. On anything but Ok, `picture` is left as it was. The picture comes back in
-// QImage::Format_RGB32.
-PictureLoadResult LoadPictureFile(const QString& path, QImage& picture);
+// QImage::Format_RGB32. A header that promises more than kMaxPicturePixels pixels is refused (TooLarge) before the
+// rest of the file is read; `headerSize`, when given, receives the size the header promises (as stored, before any
+// Exif turn; empty when the header does not say).
+PictureLoadResult LoadPictureFile(const QString& path, QImage& picture, QSize* headerSize = nullptr);
 
 // The same for bytes already in memory.
-PictureLoadResult DecodePicture(const QByteArray& bytes, QImage& picture);
+PictureLoadResult DecodePicture(const QByteArray& bytes, QImage& picture, QSize* headerSize = nullptr);
 
 // JPEG data of the picture (quality 90) whose JFIF density says exactly the dots per inch given, or, with 0, that
 // the resolution is unknown (units 0, density 1 by 1), never a made-up 96 dpi. Empty for an empty picture.

@@ -5,6 +5,7 @@
 
 #include "platform/bmp_file.h"
 #include "platform/file_chooser.h"
+#include "platform/image_file.h"
 #include "shell/picture_save.h"
 #include "shell/rapid_process.h"
 #include "shell/source_prompts.h"
@@ -31,9 +32,8 @@ platform::FileDialogRequest OpenRequest(const SourceContext& ctx) {
     return r;
 }
 
-void TellInvalidImage(SourceContext& ctx, const QString& name) {
-    Tell(ctx, QStringLiteral("Invalid Image"), {QStringLiteral("The file %1 is not a valid image").arg(name)},
-         platform::PromptIcon::Information);
+void TellRefusal(SourceContext& ctx, const ImageRefusal& refusal) {
+    Tell(ctx, refusal.title, refusal.lines, platform::PromptIcon::Information);
 }
 
 // A dropped file is offered to the grading run only when its name carries one of the two picture suffixes.
@@ -80,8 +80,8 @@ void OpenImageFile(SourceContext& ctx) {
     ctx.windows.UnloadMarkupWindow();
     ctx.windows.ProcessPendingEvents();
     shell.CurrentImageName = QFileInfo(*chosen).fileName();
-    if (!LoadWorkImage(ctx.session.workspace, shell.CurrentImagePath)) {
-        TellInvalidImage(ctx, shell.CurrentImageName);
+    if (const auto refusal = LoadWorkImage(ctx.session.workspace, shell.CurrentImagePath, shell.CurrentImageName)) {
+        TellRefusal(ctx, *refusal);
         ctx.windows.DisableImageCommands();
         return;
     }
@@ -92,6 +92,11 @@ void PasteImage(SourceContext& ctx, const QImage& clipboardPicture) {
     ShellState& shell = ctx.session.shell;
     if (clipboardPicture.isNull() || clipboardPicture.width() <= 0 || clipboardPicture.height() <= 0) {
         Tell(ctx, QString(), {QStringLiteral("Clipboard Empty or Invalid Image")}, platform::PromptIcon::None);
+        return;
+    }
+    // Refused before anything is written or changed, as an opened file of that size is.
+    if (!platform::PictureSizeAllowed(clipboardPicture.size())) {
+        TellRefusal(ctx, TooLargeImage(QStringLiteral("The ") + ClipboardImageName(), clipboardPicture.size()));
         return;
     }
     // Ask before anything of the current picture changes: declining keeps it all.
@@ -132,10 +137,10 @@ void DropImageFiles(SourceContext& ctx, const QStringList& paths) {
     if (!ConfirmEndRapidProcess(ctx)) return;
     QStringList accepted;
     for (const QString& path : paths) {
-        if (LoadWorkImage(ctx.session.workspace, path))
-            accepted << path;
+        if (const auto refusal = LoadWorkImage(ctx.session.workspace, path, QFileInfo(path).fileName()))
+            TellRefusal(ctx, *refusal);
         else
-            TellInvalidImage(ctx, QFileInfo(path).fileName());
+            accepted << path;
     }
     if (accepted.isEmpty()) return;
 

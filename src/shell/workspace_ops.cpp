@@ -17,15 +17,34 @@ int WholeWidth(double width) {
 
 }  // namespace
 
-bool LoadWorkImage(ImageWorkspace& ws, const QString& path) {
+ImageRefusal TooLargeImage(const QString& subject, QSize size) {
+    // Rounded up, so that a picture just above the limit never reads as exactly at it.
+    const double megapixels = std::ceil(double(size.width()) * size.height() / 1e5) / 10;
+    return {QStringLiteral("Image Too Large"),
+            {QStringLiteral("%1 is %2 \u00D7 %3 pixels (%4 megapixels).")
+                 .arg(subject)
+                 .arg(size.width())
+                 .arg(size.height())
+                 .arg(QString::number(megapixels, 'f', 1)),
+             QStringLiteral("Pictures of up to %1 megapixels can be graded: scan the stamp at a lower resolution, or "
+                            "crop the picture closer around it.")
+                 .arg(platform::kMaxPicturePixels / 1000000)}};
+}
+
+std::optional<ImageRefusal> LoadWorkImage(ImageWorkspace& ws, const QString& path, const QString& name) {
+    const QString subject = QStringLiteral("The file ") + name;
+    const ImageRefusal invalid{QStringLiteral("Invalid Image"), {subject + QStringLiteral(" is not a valid image")}};
     QImage picture;
-    if (platform::LoadPictureFile(path, picture) != platform::PictureLoadResult::Ok) return false;
+    QSize promised;
+    const platform::PictureLoadResult result = platform::LoadPictureFile(path, picture, &promised);
+    if (result == platform::PictureLoadResult::TooLarge) return TooLargeImage(subject, promised);
+    if (result != platform::PictureLoadResult::Ok) return invalid;
     try {
         ws.picImage.setPicture(picture);
     } catch (const std::exception&) {
-        return false;
+        return invalid;
     }
-    return true;
+    return std::nullopt;
 }
 
 void AddBorder(ImageWorkspace& ws, RunStatus& status, double width, bool skip) {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "foundation/colour.h"
@@ -10,9 +13,19 @@
 
 namespace orv::shell {
 
-// Loads the BMP or JPEG picture file at `path` into picImage (which takes its size). Any failure (missing file, not
-// a picture, truncated or undecodable data) gives false, leaves picImage as it was and reports nothing.
-bool LoadWorkImage(ImageWorkspace& ws, const QString& path);
+// Why a picture was not taken in, as the information box that says so shows it.
+struct ImageRefusal {
+    QString title;
+    QStringList lines;
+};
+
+// The box for a picture above the size limit: `subject` is "The file scan.jpg" or "The Clipboard Image".
+ImageRefusal TooLargeImage(const QString& subject, QSize size);
+
+// Loads the BMP or JPEG picture file at `path` into picImage (which takes its size). On a failure picImage is left
+// as it was and the refusal says why, naming the picture as `name`: "Invalid Image" for a missing file, no picture,
+// truncated or undecodable data; "Image Too Large", with the size, for a picture above the size limit.
+std::optional<ImageRefusal> LoadWorkImage(ImageWorkspace& ws, const QString& path, const QString& name);
 
 // Puts picImage, with everything drawn on it, on a black frame `width` pixels wide on every side; picImage and
 // picTemp both end up holding the framed picture. `width` is rounded to whole pixels. With `skip` nothing happens.

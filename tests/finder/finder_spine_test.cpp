@@ -10,6 +10,7 @@
 #include "finder/line_transfer.h"
 #include "finder/magic_wand2.h"
 #include "finder_test_support.h"
+#include "foundation/pending_events.h"
 #include "markup/line_table.h"
 #include "platform/fake_prompter.h"
 #include "support/session_fixture.h"

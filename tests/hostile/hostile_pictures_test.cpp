@@ -1,5 +1,5 @@
-// Hostile pictures, opened as File > Open opens them: each is refused with a message ("Invalid Image"), ends "Not
-// Graded" with its message, or is graded correctly; none crashes, hangs or leaves the program unusable (the suite
+// Hostile pictures, opened as File > Open opens them: each is refused with a message ("Invalid Image", or "Image Too
+// Large" with the size its header promises), ends "Not Graded" with its message, or is graded correctly; none crashes, hangs or leaves the program unusable (the suite
 // also runs under AddressSanitizer and UBSan, and ctest bounds its time).
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "grading/grading_run.h"
 #include "opened_pictures.h"
 #include "platform/image_file.h"
+#include "sources/picture_files.h"
 #include "support/synthetic_stamp.h"
 
 namespace orv {
@@ -127,10 +128,13 @@ QImage BrightStrip() {
 }
 
 // What became of an opened picture.
-enum class Outcome { Refused, NotGraded, Graded };
+enum class Outcome { Refused, TooLarge, NotGraded, Graded };
 
 const char* Name(Outcome o) {
-    return o == Outcome::Refused ? "refused" : o == Outcome::NotGraded ? "not graded" : "graded";
+    return o == Outcome::Refused    ? "refused"
+           : o == Outcome::TooLarge ? "too large"
+           : o == Outcome::NotGraded ? "not graded"
+                                     : "graded";
 }
 
 class HostilePictures : public testing::OpenedPictures {
@@ -140,6 +144,10 @@ protected:
         if (titles == QStringList{grading::kInvalidImageTitle}) {
             EXPECT_EQ(run.prompter.last().lines.value(0).endsWith(" is not a valid image"), true);
             return Outcome::Refused;
+        }
+        if (titles == QStringList{QStringLiteral("Image Too Large")}) {
+            EXPECT_TRUE(run.prompter.last().lines.value(0).endsWith(" megapixels)."));
+            return Outcome::TooLarge;
         }
         if (titles == QStringList{grading::kNotGradedTitle}) {
             EXPECT_TRUE(s.grading.panel.lblVorantPlus.isEmpty());
@@ -196,7 +204,8 @@ TEST_F(HostilePictures, EachIsRefusedEndsNotGradedOrIsGradedCorrectly) {
         {"cut in the header.bmp", bmp.left(30), Outcome::Refused},
         {"half.bmp", bmp.left(bmp.size() / 2), Outcome::Refused},
         {"one byte short.bmp", bmp.left(bmp.size() - 1), Outcome::Refused},
-        {"100000x100000.bmp", HugeBmpHeader(), Outcome::Refused},
+        {"100000x100000.bmp", HugeBmpHeader(), Outcome::TooLarge},
+        {"12000x10000.jpg", testing::JpegPromising(12000, 10000), Outcome::TooLarge},
         {"cut in the header.jpg", jpeg.left(100), Outcome::Refused},
         {"third.jpg", jpeg.left(jpeg.size() / 3), Outcome::Refused},
         {"cut near the end.jpg", jpeg.left(jpeg.size() - 40), Outcome::Refused},
@@ -233,6 +242,26 @@ TEST_F(HostilePictures, EachIsRefusedEndsNotGradedOrIsGradedCorrectly) {
     // After all of them the program still grades a stamp.
     EXPECT_EQ(outcome(openBytes(bmp, "stamp again.bmp")), Outcome::Graded);
     expectGradedCorrectly("stamp again");
+}
+
+// A picture above the size limit is refused through File > Open with a box that names its size and the limit; the
+// picture on show and its grading stay, and the next picture is graded.
+TEST_F(HostilePictures, ATooLargePictureIsRefusedWithItsSizeAndTheLimit) {
+    const QByteArray bmp = platform::EncodeBmp24(Stamp(), 11811, 11811);
+    ASSERT_EQ(outcome(openBytes(bmp, "stamp.bmp")), Outcome::Graded);
+    const QString grade = run.session.grading.panel.lblVorantPlus;
+    EXPECT_EQ(openBytes(testing::JpegPromising(12000, 10000), "scan 2400 dpi.jpg"),
+              QStringList{QStringLiteral("Image Too Large")});
+    EXPECT_EQ(run.prompter.last().lines,
+              (QStringList{QStringLiteral("The file scan 2400 dpi.jpg is 12000 \u00D7 10000 pixels (120.0 megapixels)."),
+                           QStringLiteral("Pictures of up to 100 megapixels can be graded: scan the stamp at a lower "
+                                          "resolution, or crop the picture closer around it.")}));
+    EXPECT_EQ(run.prompter.last().icon, platform::PromptIcon::Information);
+    EXPECT_EQ(run.session.grading.panel.lblVorantPlus, grade);
+    // Just above the limit, the megapixels are never rounded down to it.
+    openBytes(testing::JpegPromising(10001, 10000), "just above.jpg");
+    EXPECT_TRUE(run.prompter.last().lines.value(0).endsWith("10001 \u00D7 10000 pixels (100.1 megapixels)."));
+    EXPECT_EQ(outcome(openBytes(bmp, "stamp again.bmp")), Outcome::Graded);
 }
 
 // The CMYK picture comes in its own colours (Adobe's inverted inks read right).

@@ -278,6 +278,22 @@ TEST_F(Sources, PasteWithoutAPictureOnlySaysSo) {
     EXPECT_TRUE(graded.isEmpty());
 }
 
+// A clipboard picture above the size limit is refused before anything is written or changed (a one-bit picture keeps
+// the test light: only its size counts).
+TEST_F(Sources, PasteOfAPictureAboveTheSizeLimitSaysItsSize) {
+    const QImage huge(12000, 9000, QImage::Format_Mono);
+    ASSERT_FALSE(huge.isNull());
+    PasteImage(ctx, huge);
+    ASSERT_EQ(prompter.count(), 1);
+    EXPECT_EQ(prompter.last().title, "Image Too Large");
+    EXPECT_EQ(prompter.last().lines.value(0),
+              QString::fromUtf8("The Clipboard Image is 12000 \u00D7 9000 pixels (108.0 megapixels)."));
+    EXPECT_EQ(prompter.last().icon, PromptIcon::Information);
+    EXPECT_FALSE(QFile::exists(ClipboardImagePath(session->paths)));
+    EXPECT_TRUE(graded.isEmpty());
+    EXPECT_TRUE(windows.calls.isEmpty());
+}
+
 TEST_F(Sources, PasteWritesAPictureWithoutResolution) {
     QDir(session->paths.outputFolder()).removeRecursively();  // the folder is made again when missing
     shell().ShowClipboardWarning = false;

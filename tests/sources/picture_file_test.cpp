@@ -149,8 +149,63 @@ TEST(PictureFiles, AHeaderPromisingAHugePictureIsRefusedWithoutAllocating) {
         bmp.replace(18, 4, huge, 4);
         bmp.replace(22, 4, huge, 4);
         QImage img;
-        EXPECT_EQ(DecodePicture(bmp, img), PictureLoadResult::Damaged);
+        EXPECT_EQ(DecodePicture(bmp, img), PictureLoadResult::TooLarge);
     }
+}
+
+// Pictures above 100 megapixels are refused from their headers, before anything is decoded or (from a file) read
+// beyond the header; the size the header promises comes back for the message. The forged files are whole and tiny:
+// a decoder that trusted them would make a grey picture of the promised size.
+TEST(PictureFiles, AboveTheSizeLimitIsRefusedFromTheHeaderWithItsSize) {
+    QTemporaryDir dir;
+    const QImage before = SmallPicture(5, 5);
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QSize promised;
+        PictureLoadResult expected;
+    };
+    const Case cases[] = {
+        {"12000x10000.jpg", orv::testing::JpegPromising(12000, 10000), {12000, 10000}, PictureLoadResult::TooLarge},
+        {"10001x10000.jpg", orv::testing::JpegPromising(10001, 10000), {10001, 10000}, PictureLoadResult::TooLarge},
+        {"65535x65535.jpg", orv::testing::JpegPromising(65535, 65535), {65535, 65535}, PictureLoadResult::TooLarge},
+        {"20000x20000.bmp", orv::testing::RleBmpPromising(20000, 20000), {20000, 20000}, PictureLoadResult::TooLarge},
+        {"top-down 12000x10000.bmp", orv::testing::RleBmpPromising(12000, -10000), {12000, 10000},
+         PictureLoadResult::TooLarge},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        ASSERT_TRUE(WriteBytes(path, c.bytes));
+        for (bool fromFile : {true, false}) {
+            QImage img = before;
+            QSize promised;
+            const PictureLoadResult r =
+                fromFile ? LoadPictureFile(path, img, &promised) : DecodePicture(c.bytes, img, &promised);
+            EXPECT_EQ(promised, c.promised) << fromFile;
+            EXPECT_EQ(r, c.expected) << fromFile;
+            EXPECT_EQ(img, before) << fromFile;
+        }
+    }
+    // At the limit and below, the size is no reason to refuse.
+    EXPECT_TRUE(PictureSizeAllowed({10000, 10000}));
+    EXPECT_TRUE(PictureSizeAllowed({100000000, 1}));
+    EXPECT_FALSE(PictureSizeAllowed({10000, 10001}));
+    EXPECT_FALSE(PictureSizeAllowed({}));
+}
+
+// Qt's reader refuses pictures of more than 256 MiB by default (about 33 megapixels); a 36-megapixel scan is read.
+TEST(PictureFiles, APictureAboveQtsDefaultAllocationLimitIsRead) {
+    QImage big(6000, 6000, QImage::Format_RGB32);
+    big.fill(qRgb(200, 180, 150));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(big.save(&buffer, "JPG", 50));
+    QImage img;
+    ASSERT_EQ(DecodePicture(bytes, img), PictureLoadResult::Ok);
+    EXPECT_EQ(img.size(), big.size());
+    EXPECT_NEAR(qRed(img.pixel(5999, 5999)), 200, 3);
 }
 
 }  // namespace

@@ -107,4 +107,41 @@ inline QByteArray OrientedJpeg(const QImage& img, int orientation) {
     return Soi() + ExifOrientationSegment(orientation) + JpegBody(img);
 }
 
+// A whole, tiny JPEG whose frame header promises `width` x `height` pixels: only a decoder that trusts it would
+// build a picture that large (and fill it with grey).
+inline QByteArray JpegPromising(int width, int height) {
+    QByteArray jpeg = JfifJpeg(1, 300, 300);
+    for (qsizetype i = 2; i + 8 < jpeg.size(); ++i) {
+        if (uchar(jpeg[i]) == 0xFF && (uchar(jpeg[i + 1]) == 0xC0 || uchar(jpeg[i + 1]) == 0xC2)) {
+            jpeg[i + 5] = char(height >> 8);
+            jpeg[i + 6] = char(height & 0xFF);
+            jpeg[i + 7] = char(width >> 8);
+            jpeg[i + 8] = char(width & 0xFF);
+            break;
+        }
+    }
+    return jpeg;
+}
+
+// A whole, tiny BMP of run-length coded 8-bit pixels (a few runs, then the end of the picture) whose header promises
+// `width` x `height` pixels: the file size says nothing about a compressed picture's size.
+inline QByteArray RleBmpPromising(int32_t width, int32_t height) {
+    QByteArray b = platform::EncodeBmp24(SmallPicture(2, 2), 0, 0).left(54);
+    const QByteArray palette(256 * 4, '\x40');
+    const QByteArray runs("\xFF\x01\xFF\x02\x00\x01", 6);  // two runs of 255, end of picture
+    auto put = [&b](int at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) b[at + i] = char((v >> (8 * i)) & 0xFF);
+    };
+    put(2, uint32_t(54 + palette.size() + runs.size()));
+    put(10, uint32_t(54 + palette.size()));
+    put(18, uint32_t(width));
+    put(22, uint32_t(height));
+    b[28] = 8;
+    b[29] = 0;
+    put(30, 1);  // BI_RLE8
+    put(34, uint32_t(runs.size()));
+    put(46, 256);
+    return b + palette + runs;
+}
+
 }  // namespace orv::testing

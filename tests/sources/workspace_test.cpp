@@ -90,19 +90,28 @@ TEST(AddBorderGreen, FramesPicTempAndGivesPicM1ItsPictureBack) {
     EXPECT_EQ(noTemp.picM1.picture(), m1);
 }
 
-TEST(LoadWorkImage, TakesAPictureAndRefusesAnythingElseSilently) {
+TEST(LoadWorkImage, TakesAPictureAndSaysWhyItRefusesAnythingElse) {
     QTemporaryDir dir;
     ImageWorkspace ws;
     const QImage before = Filled(5, 5, kRed);
     ws.picImage.setPicture(before);
     const QString text = dir.filePath("stamp.jpg");
     ASSERT_TRUE(orv::testing::WriteBytes(text, "no picture here"));
-    EXPECT_FALSE(LoadWorkImage(ws, text));
-    EXPECT_FALSE(LoadWorkImage(ws, dir.filePath("missing.bmp")));
+    const auto invalid = LoadWorkImage(ws, text, "stamp.jpg");
+    ASSERT_TRUE(invalid);
+    EXPECT_EQ(invalid->title, "Invalid Image");
+    EXPECT_EQ(invalid->lines, QStringList{"The file stamp.jpg is not a valid image"});
+    EXPECT_TRUE(LoadWorkImage(ws, dir.filePath("missing.bmp"), "missing.bmp"));
+    const QString huge = dir.filePath("huge.jpg");
+    ASSERT_TRUE(orv::testing::WriteBytes(huge, orv::testing::JpegPromising(20000, 15000)));
+    const auto tooLarge = LoadWorkImage(ws, huge, "huge.jpg");
+    ASSERT_TRUE(tooLarge);
+    EXPECT_EQ(tooLarge->title, "Image Too Large");
+    EXPECT_EQ(tooLarge->lines.value(0), QString::fromUtf8("The file huge.jpg is 20000 \u00D7 15000 pixels (300.0 megapixels)."));
     EXPECT_EQ(ws.picImage.picture(), before);
     const QString bmp = dir.filePath("a.bmp");
     ASSERT_TRUE(orv::testing::WriteBytes(bmp, orv::testing::BmpBytes(0, 0, orv::testing::SmallPicture(12, 9))));
-    EXPECT_TRUE(LoadWorkImage(ws, bmp));
+    EXPECT_FALSE(LoadWorkImage(ws, bmp, "a.bmp"));
     EXPECT_EQ(ws.picImage.picture(), orv::testing::SmallPicture(12, 9));
 }
 

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -158,6 +159,36 @@ void GradingServicesImpl::MarkupWindowUnloaded() {
 
 // ---- GradingServices ----------------------------------------------------------------------------------------------
 
+namespace {
+
+// Holds a close of the main window asked for while a run lets window events run, until the run has ended: shutting
+// down underneath the run would pull its windows away in the middle of a step.
+class CloseHeldDuringRun : public QObject {
+public:
+    explicit CloseHeldDuringRun(QWidget* window) : window_(window) {
+        if (window_) window_->installEventFilter(this);
+    }
+    ~CloseHeldDuringRun() override {
+        if (!window_) return;
+        window_->removeEventFilter(this);
+        if (held_) window_->close();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::Close) return false;
+        held_ = true;
+        event->ignore();
+        return true;
+    }
+
+private:
+    QPointer<QWidget> window_;
+    bool held_ = false;
+};
+
+}  // namespace
+
 void GradingServicesImpl::ProcessEachOne(const QString& path) {
     // The commands are locked while a run is under way; a second entry can only come from a stray event, or from
     // the failure path's own reload after a failed Magic Cancel (ReloadImage below), which is let through.
@@ -165,8 +196,12 @@ void GradingServicesImpl::ProcessEachOne(const QString& path) {
     nestedReload_ = false;
     const bool outer = !running_;
     running_ = true;
-    grading::ProcessEachOne(session_, *this, path, steps_);
-    if (outer) running_ = false;
+    {
+        std::optional<CloseHeldDuringRun> closeHeld;
+        if (outer) closeHeld.emplace(window_);
+        grading::ProcessEachOne(session_, *this, path, steps_);
+        if (outer) running_ = false;
+    }
 }
 
 void GradingServicesImpl::ReCalculateMeasurement() {
@@ -297,6 +332,14 @@ void GradingServicesImpl::ShowPictureName(const QString& name) {
 
 void GradingServicesImpl::ShowProcessing(bool on) {
     if (window_) window_->ShowProcessing(on);
+}
+
+void GradingServicesImpl::SetDropBoxEnabled(bool enabled) {
+    if (window_) window_->apply({{QStringLiteral("Image1"), enabled, {}, shell::Look::Keep}});
+}
+
+void GradingServicesImpl::ShowStep(const QString& step) {
+    if (window_) window_->ShowStep(step);
 }
 
 void GradingServicesImpl::HideHintPanels() {

@@ -89,6 +89,8 @@ public:
     void EnableMainTools() override;
     void ShowPictureName(const QString& name) override;
     void ShowProcessing(bool on) override;
+    void ShowStep(const QString& step) override;
+    void SetDropBoxEnabled(bool enabled) override;
     void HideHintPanels() override;
     void SetBusyPointer(bool busy) override;
     void SetToolBoxBusyPointer(bool busy) override;

@@ -39,13 +39,18 @@ public:
     explicit DropBox(QWidget* parent) : QLabel(parent) { setAcceptDrops(true); }
 
 protected:
+    // While disabled (a grading run is under way and lets window events run) nothing is taken.
     void dragEnterEvent(QDragEnterEvent* event) override {
-        if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+        if (isEnabled() && event->mimeData()->hasUrls()) event->acceptProposedAction();
     }
     void dragMoveEvent(QDragMoveEvent* event) override {
-        if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+        if (isEnabled() && event->mimeData()->hasUrls()) event->acceptProposedAction();
     }
     void dropEvent(QDropEvent* event) override {
+        if (!isEnabled()) {
+            event->ignore();
+            return;
+        }
         QStringList paths;
         for (const QUrl& url : event->mimeData()->urls())
             if (url.isLocalFile()) paths << url.toLocalFile();
@@ -601,6 +606,13 @@ void MainWindow::buildNotesAndStatus(QWidget* central) {
         bar->addWidget(panel, stretch[i - 1]);
         panels_ << panel;
     }
+    // The step of a grading run stands before the processing text, where the hover hint (hidden during a run) is.
+    stepPanel_ = new QLabel(bar);
+    stepPanel_->setObjectName(QStringLiteral("StatusBar1Step"));
+    stepPanel_->setFrameShape(QFrame::Panel);
+    stepPanel_->setFrameShadow(QFrame::Sunken);
+    bar->insertWidget(4, stepPanel_, 3);
+    stepPanel_->hide();
     // The indicator panel 3 shows a small mark while a hint or the processing text is up.
     panels_[2]->setText(QStringLiteral("\u25CF"));
     panels_[2]->setAlignment(Qt::AlignCenter);
@@ -616,6 +628,12 @@ void MainWindow::ShowProcessing(bool on) {
     statusPanel(5)->setText(on ? QStringLiteral("Processing...Please Wait") : QString());
     statusPanel(3)->setVisible(on);
     statusPanel(5)->setVisible(on);
+    if (!on) ShowStep({});
+}
+
+void MainWindow::ShowStep(const QString& step) {
+    stepPanel_->setText(step);
+    stepPanel_->setVisible(!step.isEmpty());
 }
 
 void MainWindow::ShowPictureName(const QString& name) {

@@ -92,6 +92,10 @@ public:
     void ShowProcessing(bool on);
     // Panel 2: the picture name, shortened to 28 characters.
     void ShowPictureName(const QString& name);
+    // The step a grading run is at ("Straightening the stamp"), in the panel "StatusBar1Step" beside panel 5;
+    // empty hides it. ShowProcessing(false) empties it too.
+    void ShowStep(const QString& step);
+    QLabel* stepPanel() const { return stepPanel_; }
 
     // Result panel: the text of a result label ("lblVorantPlus", "lblVH", ...) and the notes box.
     QString resultText(const QString& label) const;
@@ -154,6 +158,7 @@ private:
     QTimer* timer2_ = nullptr;
     QWidget* scaleContainer_ = nullptr;
     QList<QLabel*> panels_;
+    QLabel* stepPanel_ = nullptr;
     bool previousKeyWasCtrl_ = false;
     bool shutDownDone_ = false;
     bool keyWatchInstalled_ = false;

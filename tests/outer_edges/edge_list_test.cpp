@@ -71,6 +71,21 @@ TEST_F(EdgeListTest, BlocksInOrderWithTheCrossingRowsMissing) {
     EXPECT_TRUE(ReadAll(LineFile(*s, "Lines06.dat")).startsWith("L, 6, 1\r\nL, 6, 2\r\nL, 6, 3\r\nL, 6, 5\r\n"));
 }
 
+// A picture whose width and height add up to more than 16400 pixels (any scan above 67 megapixels) has more than
+// 32768 line pixels in its list; the list is built and written whole.
+TEST_F(EdgeListTest, AListOfMoreThan32768PointsIsBuiltAndWrittenWhole) {
+    WorkPicture& p = s->workspace.picImage;
+    p.makeBlank(17000, 12, PackColour(200, 190, 180));
+    p.drawLine(-1, 2, 17001, 2, kGreen);
+    p.drawLine(-1, 9, 17001, 9, kGreen);
+    s->workspace.pixelBuffer.load(p);
+    BuildBlueArayAll(*s);
+    ASSERT_EQ(s->status.ErrorFlag, 0);
+    EXPECT_EQ(of('T').size(), 16999u);
+    EXPECT_EQ(of('B').size(), 16999u);
+    EXPECT_TRUE(ReadAll(LineFile(*s, "Lines06.dat")).endsWith("B, 16999, 10\r\n"));
+}
+
 TEST_F(EdgeListTest, NearMarkerColoursAreNoLinePixels) {
     WorkPicture& p = s->workspace.picImage;
     p.makeBlank(20, 20, kBlack);

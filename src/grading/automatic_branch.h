@@ -15,21 +15,21 @@ class TimingReport;
 struct RunSteps;
 
 // What the status bar says the automatic branch is doing, step by step, in this order (the brightness only with "Use
-// Auto Border Toll" ticked and "Heavy Cancle" not).
+// Auto Border Toll" ticked and "Heavy Cancle" not). Short: the panel beside "Processing...Please Wait" is narrow.
 namespace steps {
-inline const QString kPreparing = QStringLiteral("Preparing the picture");
-inline const QString kStraightening = QStringLiteral("Straightening the stamp");
-inline const QString kLayingOut = QStringLiteral("Opening the markup window");
-inline const QString kBrightness = QStringLiteral("Reading the brightness");
-inline const QString kOutline = QStringLiteral("Finding the stamp's outline");
-inline const QString kLeftEdge = QStringLiteral("Finding the left outer edge");
-inline const QString kRightEdge = QStringLiteral("Finding the right outer edge");
-inline const QString kTopEdge = QStringLiteral("Finding the top outer edge");
-inline const QString kBottomEdge = QStringLiteral("Finding the bottom outer edge");
-inline const QString kMargins = QStringLiteral("Reading the margins");
-inline const QString kDesignEdges = QStringLiteral("Finding the design edges");
-inline const QString kDesignLines = QStringLiteral("Placing the design lines");
-inline const QString kGrading = QStringLiteral("Measuring and grading");
+inline const QString kPreparing = QStringLiteral("Preparing");
+inline const QString kStraightening = QStringLiteral("Straightening");
+inline const QString kLayingOut = QStringLiteral("Markup window");
+inline const QString kBrightness = QStringLiteral("Brightness");
+inline const QString kOutline = QStringLiteral("Stamp outline");
+inline const QString kLeftEdge = QStringLiteral("Left outer edge");
+inline const QString kRightEdge = QStringLiteral("Right outer edge");
+inline const QString kTopEdge = QStringLiteral("Top outer edge");
+inline const QString kBottomEdge = QStringLiteral("Bottom outer edge");
+inline const QString kMargins = QStringLiteral("Margins");
+inline const QString kDesignEdges = QStringLiteral("Design edges");
+inline const QString kDesignLines = QStringLiteral("Design lines");
+inline const QString kGrading = QStringLiteral("Grading");
 }  // namespace steps
 
 // The automatic branch of the grading run: the narrow border, the deskew, the final border, the markup window laid

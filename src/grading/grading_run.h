@@ -39,7 +39,7 @@ public:
     // and hidden; the hover hint panels 3 and 4 hidden. The pointer: hourglass or normal.
     virtual void ShowPictureName(const QString& /*name*/) {}
     virtual void ShowProcessing(bool /*on*/) {}
-    // The step the run is at, in words a collector knows ("Straightening the stamp"), beside the processing text;
+    // The step the run is at, in words a collector knows ("Straightening"), beside the processing text;
     // empty removes it.
     virtual void ShowStep(const QString& /*step*/) {}
     virtual void HideHintPanels() {}

@@ -28,12 +28,12 @@ constexpr int kDeskewTrimKeep = 10;
 
 // The picture turned by `hundredths` and trimmed of its near-black surround (the fill included), worked out only
 // for the part the trim keeps.
-QImage TurnAndTrim(const QImage& picture, int32_t hundredths) {
+QImage TurnAndTrim(const QImage& picture, int32_t hundredths, const std::function<void()>& pendingEvents) {
     if (hundredths % 9000 == 0)
         return platform::TrimUniformSurround(platform::RotatePicture(picture, hundredths, kFill), kDeskewTrimTolerance,
                                              kDeskewTrimKeep);
     const platform::TurnedPicture turned(picture, hundredths, kFill);
-    return turned.render(turned.trimRect(kDeskewTrimTolerance, kDeskewTrimKeep));
+    return turned.render(turned.trimRect(kDeskewTrimTolerance, kDeskewTrimKeep), pendingEvents);
 }
 
 // The trial turn as the deskew's scans read it: the trimmed part of the turned picture, each pixel worked out when
@@ -188,7 +188,7 @@ void newRotateAndTrim(DeskewRun& run) {
             }
             run.state.Correction = CorrectionHundredths(angle, run.RotationSense);
             clock.restart();
-            picture.setPicture(TurnAndTrim(run.state.picHolding, run.state.Correction));
+            picture.setPicture(TurnAndTrim(run.state.picHolding, run.state.Correction, run.pendingEvents));
             lap("    Lead Final Rotate = ");
         } catch (...) {
             // A failed step leaves the trial picture on show, as it was before the scans began.

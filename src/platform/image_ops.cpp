@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
+#include <thread>
 
 #include "platform/parallel.h"
 
@@ -542,7 +543,7 @@ QRect TurnedPicture::trimRect(int tolerance, int keep) const {
     return TrimRect(width(), height(), keep, [&](int x, int y) { return channelsWithin(x, y, low, high); });
 }
 
-QImage TurnedPicture::render(const QRect& rect) const {
+QImage TurnedPicture::render(const QRect& rect, const std::function<void()>& pendingEvents) const {
     if (rect.isEmpty() || rect.left() < 0 || rect.top() < 0 || rect.right() >= width() || rect.bottom() >= height())
         throw std::invalid_argument("rectangle outside the turned picture");
     QImage out = NewPicture(rect.width(), rect.height());
@@ -557,8 +558,11 @@ QImage TurnedPicture::render(const QRect& rect) const {
     const int w = turn_.sourceWidth(), h = turn_.sourceHeight();
     uchar* outBits = out.bits();
     const qsizetype outStride = out.bytesPerLine();
+    const std::thread::id caller = std::this_thread::get_id();
     ForEachBand(rect.height(), 64, [&](int first, int end) {
+        const bool letEventsRun = pendingEvents && std::this_thread::get_id() == caller;
         for (int r = first; r < end; ++r) {
+            if (letEventsRun && (r - first) % 16 == 0) pendingEvents();
             QRgb* to = reinterpret_cast<QRgb*>(outBits + r * outStride);
             const double rowX = turn_.rowTermX(rect.top() + r), rowY = turn_.rowTermY(rect.top() + r);
             if (nearest_) {

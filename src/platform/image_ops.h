@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QRect>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace orv::platform {
@@ -96,8 +97,9 @@ public:
     // The rectangle TrimUniformSurround(turned picture, tolerance, keep) keeps. Where the surround is the near-black
     // fill, only the rows and columns near the source's bright pixels are read.
     QRect trimRect(int tolerance, int keep) const;
-    // The pixels of `rect` (a part of the canvas) as a picture of their own, rows shared out to threads.
-    QImage render(const QRect& rect) const;
+    // The pixels of `rect` (a part of the canvas) as a picture of their own, rows shared out to threads. The rows
+    // done on the calling thread call `pendingEvents` (when given) every few rows, to let window events run.
+    QImage render(const QRect& rect, const std::function<void()>& pendingEvents = {}) const;
 
 private:
     friend class TurnedDarkness;

@@ -92,7 +92,7 @@ public:
     void ShowProcessing(bool on);
     // Panel 2: the picture name, shortened to 28 characters.
     void ShowPictureName(const QString& name);
-    // The step a grading run is at ("Straightening the stamp"), in the panel "StatusBar1Step" beside panel 5;
+    // The step a grading run is at ("Straightening"), in the panel "StatusBar1Step" beside panel 5;
     // empty hides it. ShowProcessing(false) empties it too.
     void ShowStep(const QString& step);
     QLabel* stepPanel() const { return stepPanel_; }

@@ -1,6 +1,7 @@
 #include "adjustments/certificate_layout.h"
 
 #include <QHash>
+#include <algorithm>
 
 #include "foundation/numbers.h"
 
@@ -44,6 +45,12 @@ SheetControl Heading(const char* name, const char* text, int left, int top, int 
     SheetControl c = Label(name, text, left, top, width, height, kArialBlack, 12.75);
     c.bold = c.italic = c.underline = true;
     return c;
+}
+
+// A value whose text follows the caption `caption` on its row.
+SheetControl After(const char* caption, SheetControl value) {
+    value.caption = QString::fromLatin1(caption);
+    return value;
 }
 
 SheetControl Picture(const char* name, int left, int top, int width, int height) {
@@ -94,9 +101,9 @@ std::vector<SheetControl> MakeControls() {
     v.push_back(top);
     v.push_back(Label("lblTopValue", "", 3000, 8520, 615, 255));
     v.push_back(Label("lblLeft", "Left:", 1560, 8970, 435, 255, QString(), 0));
-    v.push_back(Label("lblLeftValue", "", 2040, 8970, 615, 255));
+    v.push_back(After("lblLeft", Label("lblLeftValue", "", 2040, 8970, 615, 255)));
     v.push_back(Label("lblRight", "Right:", 3660, 8970, 555, 255));
-    v.push_back(Label("lblRightValue", "", 4260, 8970, 555, 255));
+    v.push_back(After("lblRight", Label("lblRightValue", "", 4260, 8970, 555, 255)));
     SheetControl bottom = Label("lblBottom", "Bottom:", 1920, 9360, 975, 315);
     bottom.align = SheetAlign::Right;
     v.push_back(bottom);
@@ -144,11 +151,11 @@ std::vector<SheetControl> MakeControls() {
     SheetControl resolutionCaption = Label("lblImageResolution", "Image Resolution:", 885, 12345, 1755, 285);
     resolutionCaption.autoSize = true;
     v.push_back(resolutionCaption);
-    v.push_back(Label("lblResolution", "", 2685, 12345, 1290, 300));
+    v.push_back(After("lblImageResolution", Label("lblResolution", "", 2685, 12345, 1290, 300)));
     SheetControl certificate = Label("lblCertificate", "Certificate No.", 4650, 12285, 1155, 225);
     certificate.autoSize = true;
     v.push_back(certificate);
-    v.push_back(Label("lblCirtificateNumber", "", 5985, 12285, 1065, 300));
+    v.push_back(After("lblCertificate", Label("lblCirtificateNumber", "", 5985, 12285, 1065, 300)));
     SheetControl date = Label("lblDate", "", 4635, 12570, 2415, 300);
     date.align = SheetAlign::Centre;
     v.push_back(date);
@@ -275,6 +282,10 @@ QSize FitHoldingPicture(QSize picture, QSize control) {
     if (e < 1 && e < f) return QSize(static_cast<int>(int64_t(a) * d / b), d);
     if (f < 1 && f < e) return QSize(c, static_cast<int>(int64_t(b) * c / a));
     return control;
+}
+
+int ValueLeftAfterCaption(int layoutLeft, int captionTextRight, int blank) {
+    return std::max(layoutLeft, captionTextRight + blank);
 }
 
 int HoldingLeft(bool markupHalf, int frameLeft, int frameWidth, int controlWidth) {

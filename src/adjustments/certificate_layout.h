@@ -31,6 +31,7 @@ struct SheetControl {
     bool whiteBackground = false;  // otherwise transparent
     bool hidden = false;
     QString toolTip;
+    QString caption;  // the label before it on its row whose text it follows ("Left:" before the left figure)
 };
 
 // The sheet's controls in the window's control order.
@@ -56,6 +57,10 @@ std::optional<double> PrintFontSize(const QString& name);
 // fits, else the control's size in the direction that limits it and the picture's proportions in the other (cut to
 // whole pixels).
 QSize FitHoldingPicture(QSize picture, QSize control);
+
+// The Left of a value that follows its caption on a row: where the layout puts it, or a blank after the end of the
+// caption's text where the caption's font carries the text that far.
+int ValueLeftAfterCaption(int layoutLeft, int captionTextRight, int blank);
 
 // The Left of the source (left half) or markup (right half) picture centred in its half of the frame.
 int HoldingLeft(bool markupHalf, int frameLeft, int frameWidth, int controlWidth);

@@ -22,6 +22,7 @@
 #include "adjustments/ui/adjustments_services.h"
 #include "adjustments/ui/adjustments_window.h"
 #include "adjustments/ui/certificate_sheet.h"
+#include "adjustments/ui/twips.h"
 // The grading services keep guarded pointers to these windows: their types must be complete here.
 #include "grading/ui/grade_scale_widget.h"
 #include "grading/ui/grading_services_impl.h"
@@ -108,6 +109,30 @@ protected:
         for (const char* label : {"lblVorantValue", "lblBalance", "Label6", "lblPath", "lblGradeAdjustments",
                                   "lblCirtificateNumber", "lblLeft"})
             EXPECT_DOUBLE_EQ(fontSize(label), 10.5 * ratio) << label << " at " << zoom;
+        expectFiguresClearOfCaptions();
+    }
+
+    // No figure is drawn over the end of its caption ("Certificate No." and its number): it starts at least a
+    // blank after the caption's text, and where the caption is short enough, where the layout puts it.
+    void expectFiguresClearOfCaptions() {
+        const struct {
+            const char* caption;
+            const char* figure;
+            int layoutLeft;  // twips at 100 %
+        } rows[] = {{"lblLeft", "lblLeftValue", 2040},
+                    {"lblRight", "lblRightValue", 4260},
+                    {"lblImageResolution", "lblResolution", 2685},
+                    {"lblCertificate", "lblCirtificateNumber", 5985}};
+        for (const auto& row : rows) {
+            auto* caption = sheet()->findChild<QLabel*>(QString::fromLatin1(row.caption));
+            auto* figure = sheet()->findChild<QLabel*>(QString::fromLatin1(row.figure));
+            const QFontMetrics metrics = caption->fontMetrics();
+            const int textEnd = caption->x() + metrics.horizontalAdvance(caption->text());
+            EXPECT_GE(figure->x(), textEnd + metrics.horizontalAdvance(QLatin1Char(' ')) - 1) << row.figure;
+            const int layoutLeft = static_cast<int>(
+                std::lround(row.layoutLeft / TwipsPerPixelX(session()) * sheet()->PreviewWidthRatio()));
+            EXPECT_GE(figure->x(), layoutLeft) << row.figure;
+        }
     }
 
     orv::testing::GradedMainWindow app;

@@ -279,6 +279,25 @@ void PrintHolding::ResizeTheControls() {
         w->setGeometry(place);
         FitLabelToText(w, *design);
     }
+    KeepValuesClearOfCaptions();
+}
+
+void PrintHolding::KeepValuesClearOfCaptions() {
+    // A caption whose font is wider than the layout allowed for ("Certificate No." at the preview's 10.5 points)
+    // would run under its figure: the figure then starts a blank after the caption's text.
+    for (const SheetControl& c : CertificateSheetControls()) {
+        if (c.caption.isEmpty()) continue;
+        auto* value = findChild<QWidget*>(c.name);
+        auto* caption = findChild<QLabel*>(c.caption);
+        const auto entry = std::find_if(ControlGeometryTable.begin(), ControlGeometryTable.end(),
+                                        [&](const ControlGeometry& g) { return g.name == c.name; });
+        if (!value || !caption || entry == ControlGeometryTable.end()) continue;
+        const QFontMetrics metrics = caption->fontMetrics();
+        const int left = ValueLeftAfterCaption(Whole(widthRatio_ * entry->rect.left()),
+                                               caption->x() + metrics.horizontalAdvance(caption->text()),
+                                               metrics.horizontalAdvance(QLatin1Char(' ')));
+        value->move(left, value->y());
+    }
 }
 
 void PrintHolding::FitLabelToText(QWidget* w, const SheetControl& design) {
@@ -388,6 +407,7 @@ void PrintHolding::finishPrint(const QString& printer) {
             FitLabelToText(w, c);
         }
     }
+    KeepValuesClearOfCaptions();
     setPrintVisible(false);
     setCursor(Qt::WaitCursor);
     const platform::PrintOutcome outcome = printers->printPage(

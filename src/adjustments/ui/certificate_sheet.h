@@ -73,6 +73,7 @@ private:
     void FitHolding(const QString& name);
     void applyFont(QWidget* control, const SheetControl& design, double size);
     void FitLabelToText(QWidget* control, const SheetControl& design);
+    void KeepValuesClearOfCaptions();
     void setPrintVisible(bool visible);
     void finishPrint(const QString& printer);
 

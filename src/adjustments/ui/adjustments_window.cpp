@@ -6,6 +6,7 @@
 #include "adjustments/catalog.h"
 #include "adjustments/chosen_adjustments.h"
 #include "adjustments/ui/twips.h"
+#include "shell/screens/ui/screen_windows.h"
 #include "shell/session.h"
 #include "shell/ui/toolbar_picture.h"
 
@@ -42,7 +43,7 @@ NewGradeAdjustments::NewGradeAdjustments(Session& session, QWidget* parent)
     auto twips = [this](int l, int t, int w, int h) { return TwipsRect(session_, l, t, w, h); };
     // 7125 x 8100 twips is the window's outer size; the hidden twin list lies outside it.
     outerSize_ = twips(0, 0, 7125, 8100).size();
-    SetFixedOuterSize(this, outerSize_);
+    shell::screens::ui::SetFixedOuterSize(this, outerSize_);
 
     QLabel* heading = Caption(this, "Label1", "Grade Adjustments", twips(0, 0, 6990, 405), Qt::AlignCenter);
     QFont bold = heading->font();
@@ -135,13 +136,13 @@ void NewGradeAdjustments::UnloadWithoutApplying() {
 
 void NewGradeAdjustments::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    SetFixedOuterSize(this, outerSize_);
+    shell::screens::ui::SetFixedOuterSize(this, outerSize_);
 }
 
 void NewGradeAdjustments::moveEvent(QMoveEvent* event) {
     QDialog::moveEvent(event);
     // The window manager's frame arrives after the window is shown and moves the client area within it.
-    SetFixedOuterSize(this, outerSize_);
+    shell::screens::ui::SetFixedOuterSize(this, outerSize_);
 }
 
 void NewGradeAdjustments::done(int result) {

@@ -18,6 +18,7 @@
 #include "platform/file_chooser.h"
 #include "platform/printers.h"
 #include "platform/prompter.h"
+#include "shell/screens/ui/screen_windows.h"
 #include "shell/session.h"
 #include "shell/ui/toolbar_picture.h"
 
@@ -224,11 +225,11 @@ void PrintHolding::zoomSize() {
     // The window's outer size is the design size times the zoom; the frame the window system adds comes off the
     // client area. The frame is known once the window is on screen.
     const QSize outer(Whole(design_.width() * zoom), Whole(design_.height() * zoom));
-    SetFixedOuterSize(this, outer);
+    shell::screens::ui::SetFixedOuterSize(this, outer);
     if (!isVisible()) {
         show();
         QApplication::processEvents();
-        SetFixedOuterSize(this, outer);
+        shell::screens::ui::SetFixedOuterSize(this, outer);
     }
     ResizeTheControls();
     FitHoldingMarkup();

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QRect>
-#include <QWidget>
 #include <algorithm>
 #include <cmath>
 
@@ -21,15 +20,6 @@ inline QRect TwipsRect(const Session& s, int left, int top, int width, int heigh
     const double y = TwipsPerPixelY(s);
     return QRect(static_cast<int>(std::lround(left / x)), static_cast<int>(std::lround(top / y)),
                  static_cast<int>(std::lround(width / x)), static_cast<int>(std::lround(height / y)));
-}
-
-// Gives a window of fixed size the outer size `outer` (pixels, frame and caption included): its client area is what
-// the frame leaves of it. The frame is the window system's and known once the window is on the screen; until then
-// it counts as nothing, so a window calls this again when it is shown and when the frame arrives.
-inline void SetFixedOuterSize(QWidget* window, QSize outer) {
-    const QSize frame = window->frameGeometry().size() - window->geometry().size();
-    const QSize client = (outer - frame).expandedTo(QSize(1, 1));
-    if (client != window->minimumSize() || client != window->maximumSize()) window->setFixedSize(client);
 }
 
 }  // namespace orv::adjustments::ui

@@ -24,6 +24,7 @@
 #include "shell/screens/about_box.h"
 #include "shell/screens/ui/about_box.h"
 #include "shell/screens/ui/preferences_dialog.h"
+#include "shell/screens/ui/screen_windows.h"
 #include "shell/support_contact.h"
 #include "shell/ui/toolbar_picture.h"
 
@@ -880,12 +881,7 @@ void MainWindow::sizeForEdition(bool flatWindows) {
 }
 
 void MainWindow::applyOuterSize() {
-    if (outerSize_.isEmpty()) return;
-    // The frame and caption are the window manager's; they are known once the window is on the screen, and until
-    // then count as nothing.
-    const QSize frame = frameGeometry().size() - geometry().size();
-    const QSize client = (outerSize_ - frame).expandedTo(QSize(1, 1));
-    if (client != minimumSize() || client != maximumSize()) setFixedSize(client);
+    screens::ui::SetFixedOuterSize(this, outerSize_);
 }
 
 // ---- Window events ----------------------------------------------------------------------------------------------

@@ -95,6 +95,13 @@ void MoveWindowTo(QWidget* w, QPoint p) {
     if (w) w->move(p);
 }
 
+void SetFixedOuterSize(QWidget* w, QSize outer) {
+    if (!w || outer.isEmpty()) return;
+    const QSize frame = w->frameGeometry().size() - w->geometry().size();
+    const QSize client = (outer - frame).expandedTo(QSize(1, 1));
+    if (client != w->minimumSize() || client != w->maximumSize()) w->setFixedSize(client);
+}
+
 double WindowLeftTwips(const QWidget* w, double tpp) {
     return w ? w->frameGeometry().x() * tpp : 0;
 }

@@ -36,6 +36,10 @@ WinRect WindowRect(const QWidget* window);
 void MoveWindowToRect(QWidget* window, const WinRect& r);
 // The window's outer top-left corner goes to `p`; its size stays.
 void MoveWindowTo(QWidget* window, QPoint p);
+// Gives a window of fixed size the outer size `outer` (pixels, frame and caption included): its client area is what
+// the frame leaves of it. The frame is the window system's and known once the window is on the screen; until then
+// it counts as nothing, so a window calls this again when it is shown and when the frame arrives (its first move).
+void SetFixedOuterSize(QWidget* window, QSize outer);
 // A window's outer Left and Top in twips, and setting them.
 double WindowLeftTwips(const QWidget* window, double twipsPerPixelX);
 void SetWindowLeftTwips(QWidget* window, double leftTwips, double twipsPerPixelX);

@@ -4,14 +4,12 @@
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <chrono>
-#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
 
 #include <sys/resource.h>
 
-#include "bench_stamps.h"
 #include "grading/automatic_branch.h"
 #include "grading/grading_run.h"
 #include "grading/timing_report.h"
@@ -31,12 +29,14 @@
 //   own_peak              1 when the peak is this size's own (Linux lets the high-water mark be reset), 0 when it is
 //                         the process's peak so far (then read the smallest sizes first).
 //
-// The scans are the stamps of bench_stamps.h (0.5, 2, 8, 24 and 60 megapixels). `orv_bench_stamps` writes the same
-// pictures as PNG files for bench/opencv_pipeline.py, which times a comparable OpenCV pipeline on them.
+// The scans are one perforated stamp, tilted 1.5 degrees, drawn at resolutions chosen so the whole scan holds about
+// 0.5, 2, 8, 24 and 60 megapixels (BenchmarkStampSpec); 24 megapixels is a 2400-dpi scan of a 39 x 52 mm stamp.
+// `orv_bench_stamps` writes the same pictures as PNG files for bench/opencv_pipeline.py, which times a comparable
+// OpenCV pipeline on them.
 
 namespace {
 
-using orv::bench::SpecFor;
+using orv::testing::BenchmarkStampSpec;
 using orv::testing::MakeSyntheticStamp;
 using orv::testing::SyntheticStamp;
 
@@ -48,7 +48,7 @@ const SyntheticStamp& StampFor(int tenthsOfMegapixels) {
         // Only one picture is kept, so that a size's peak memory is not inflated by the smaller ones.
         stamps.clear();
         auto& fresh = stamps[tenthsOfMegapixels];
-        fresh = std::make_unique<SyntheticStamp>(MakeSyntheticStamp(SpecFor(tenthsOfMegapixels / 10.0)));
+        fresh = std::make_unique<SyntheticStamp>(MakeSyntheticStamp(BenchmarkStampSpec(tenthsOfMegapixels / 10.0)));
         return *fresh;
     }
     return *slot;

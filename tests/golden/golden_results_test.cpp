@@ -59,21 +59,7 @@ SyntheticStampSpec Small(double scale, double tilt, bool perforated = true) {
 
 // The benchmark's stamp: a 39 x 52 mm gauge-12 stamp tilted 1.5 degrees, scanned to about `megapixels`.
 SyntheticStampSpec Scan(double megapixels) {
-    const double scale = std::sqrt(megapixels / 24.0);
-    SyntheticStampSpec spec;
-    spec.dpi = static_cast<int>(std::lround(2400 * scale));
-    spec.width = 3700 * scale;
-    spec.height = 4900 * scale;
-    spec.tiltDegrees = 1.5;
-    spec.holePitch = 200 * scale;
-    spec.holeRadius = 56 * scale;
-    spec.insetLeft = 288 * scale;
-    spec.insetRight = 432 * scale;
-    spec.insetTop = 360 * scale;
-    spec.insetBottom = 480 * scale;
-    spec.canvasWidth = static_cast<int>(std::lround(4300 * scale));
-    spec.canvasHeight = static_cast<int>(std::lround(5580 * scale));
-    return spec;
+    return orv::testing::BenchmarkStampSpec(megapixels);
 }
 
 struct GoldenCase {

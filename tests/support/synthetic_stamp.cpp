@@ -383,6 +383,26 @@ SyntheticStampSpec SizedStampSpec(double width) {
     return spec;
 }
 
+SyntheticStampSpec BenchmarkStampSpec(double megapixels) {
+    // The 2400-dpi layout, pixels; other scans scale it by their resolution.
+    const double scale = std::sqrt(megapixels / 24.0);
+    SyntheticStampSpec spec;
+    spec.dpi = static_cast<int>(std::lround(2400 * scale));
+    spec.width = 3700 * scale;
+    spec.height = 4900 * scale;
+    spec.tiltDegrees = 1.5;
+    // Gauge 12 perforations: 2.1 mm pitch.
+    spec.holePitch = 200 * scale;
+    spec.holeRadius = 56 * scale;
+    spec.insetLeft = 288 * scale;
+    spec.insetRight = 432 * scale;
+    spec.insetTop = 360 * scale;
+    spec.insetBottom = 480 * scale;
+    spec.canvasWidth = static_cast<int>(std::lround(4300 * scale));
+    spec.canvasHeight = static_cast<int>(std::lround(5580 * scale));
+    return spec;
+}
+
 QImage MakeUniformPicture(int width, int height, int red, int green, int blue) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(qRgb(red, green, blue));

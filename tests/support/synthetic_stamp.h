@@ -196,6 +196,10 @@ SyntheticStampSpec ScaledEndToEndStampSpec(double scale);
 // above 2,875,001; 2150: between 4,500,000 and 6,125,000; 2450: above 6,125,000, once bordered for measuring).
 SyntheticStampSpec SizedStampSpec(double width);
 
+// The grading benchmark's stamp: a 39 x 52 mm gauge-12 perforated stamp tilted 1.5 degrees, scanned at the
+// resolution that makes the whole picture about `megapixels` (24: 2400 dpi, 4300 x 5580 pixels).
+SyntheticStampSpec BenchmarkStampSpec(double megapixels);
+
 // A picture of one colour only (degenerate-picture tables): Format_RGB32.
 QImage MakeUniformPicture(int width, int height, int red, int green, int blue);
 

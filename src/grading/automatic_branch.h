@@ -15,17 +15,18 @@ class TimingReport;
 struct RunSteps;
 
 // What the status bar says the automatic branch is doing, step by step, in this order (the brightness only with "Use
-// Auto Border Toll" ticked and "Heavy Cancle" not). Short: the panel beside "Processing...Please Wait" is narrow.
+// Auto Border Toll" ticked and "Heavy Cancle" not). Short: the panel beside "Processing...Please Wait" is narrow; the
+// edges named alone are the stamp's outer edges.
 namespace steps {
 inline const QString kPreparing = QStringLiteral("Preparing");
 inline const QString kStraightening = QStringLiteral("Straightening");
 inline const QString kLayingOut = QStringLiteral("Markup window");
 inline const QString kBrightness = QStringLiteral("Brightness");
 inline const QString kOutline = QStringLiteral("Stamp outline");
-inline const QString kLeftEdge = QStringLiteral("Left outer edge");
-inline const QString kRightEdge = QStringLiteral("Right outer edge");
-inline const QString kTopEdge = QStringLiteral("Top outer edge");
-inline const QString kBottomEdge = QStringLiteral("Bottom outer edge");
+inline const QString kLeftEdge = QStringLiteral("Left edge");
+inline const QString kRightEdge = QStringLiteral("Right edge");
+inline const QString kTopEdge = QStringLiteral("Top edge");
+inline const QString kBottomEdge = QStringLiteral("Bottom edge");
 inline const QString kMargins = QStringLiteral("Margins");
 inline const QString kDesignEdges = QStringLiteral("Design edges");
 inline const QString kDesignLines = QStringLiteral("Design lines");

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <thread>
 
 #include "platform/image_ops.h"
 
@@ -176,6 +177,24 @@ TEST(TurnReference, ChannelTestsOfAnUnturnedPixelAgreeWithThePixel) {
             }
         }
     }
+}
+
+// The render lets window events run from the rows it does on the calling thread (the user-interface thread of a
+// run), never from a worker, and its pixels are the same with or without that.
+TEST(TurnReference, RenderLetsEventsRunFromTheCallingThreadOnly) {
+    const QImage src = ScanLike(90, 300, 4242);
+    const TurnedPicture turned(src, 150, qRgb(0, 0, 0));
+    const QRect all(0, 0, turned.width(), turned.height());
+    const std::thread::id caller = std::this_thread::get_id();
+    int calls = 0;
+    bool elsewhere = false;
+    const QImage withEvents = turned.render(all, [&] {
+        ++calls;
+        elsewhere = elsewhere || std::this_thread::get_id() != caller;
+    });
+    EXPECT_GE(calls, 1);
+    EXPECT_FALSE(elsewhere);
+    EXPECT_EQ(FirstDifference(withEvents, turned.render(all)), -1);
 }
 
 TEST(TurnReference, TrimAndPartOfATurnAreThoseOfTheWholeTurn) {

@@ -31,14 +31,23 @@ private:
 
 // The values kept in one file of the program folder (JSON: key -> value name -> text), rewritten atomically on
 // every change. The file is read at every access, so two instances of the program see each other's changes.
+// A file that is there but holds no settings (damaged, or a hand edit gone wrong) reads as empty and is never
+// written over: the next write renames it to "<name>-damaged.json" (or "-damaged-2" and on, when that is taken)
+// and starts a new file.
 class FileSettingsStore : public SettingsStore {
 public:
     explicit FileSettingsStore(QString path) : path_(std::move(path)) {}
     std::optional<QString> read(const QString& key, const QString& name) override;
     bool write(const QString& key, const QString& name, const QString& value) override;
     const QString& path() const { return path_; }
+    // When the file is damaged, sets it aside now and gives the full path of the copy; empty otherwise, also when
+    // it cannot be renamed (it then stays as it is, and writes fail).
+    QString setAsideIfDamaged();
 
 private:
+    // Renames the file to the first free "-damaged" name; that name's full path, or empty when it cannot.
+    QString setAside();
+
     QString path_;
 };
 

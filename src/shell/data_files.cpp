@@ -39,6 +39,12 @@ QStringList ShippedCopyRestoredLines(const QString& storedName) {
             QStringLiteral("It has been replaced by the copy delivered with Orvalis.")};
 }
 
+QStringList SettingsFileSetAsideLines(const QString& fileName, const QString& copyName) {
+    return {
+        QStringLiteral("The settings file \"") + fileName + QStringLiteral("\" could not be read."),
+        QStringLiteral("It has been kept as \"") + copyName + QStringLiteral("\", and a new one has been started.")};
+}
+
 std::optional<QByteArray> RestoreShippedDataFile(Session& session, const QString& storedName) {
     if (!session.services.codec || !RestoreShippedCopy(session.paths, storedName)) return std::nullopt;
     std::optional<QByteArray> plain = session.services.codec->decodeFile(session.paths.file(storedName));

@@ -29,6 +29,11 @@ std::optional<QByteArray> RestoreShippedDataFile(Session& session, const QString
 QStringList ShippedCopyRestoredLines(const QString& storedName);
 inline const QString kDataFileReplacedTitle = QStringLiteral("Data File Replaced");
 
+// What the user is told when the settings file could not be read and was set aside as `copyName` (the settings
+// store never writes over it) so that a new one could be started.
+QStringList SettingsFileSetAsideLines(const QString& fileName, const QString& copyName);
+inline const QString kSettingsFileReplacedTitle = QStringLiteral("Settings File Replaced");
+
 // Encodes `plain` into the stored file `storedName` of the program folder (atomically: a failure leaves the old
 // file). On failure shows the box with "DA Error #Ovl1008, ..." and sets ErrorFlag to 1; returns false. When the
 // file could not be written the box says which file and why instead of calling it an internal error. A success

@@ -27,6 +27,7 @@
 #include "platform/screens.h"
 #include "platform/settings_store.h"
 #include "platform/url_opener.h"
+#include "shell/data_files.h"
 #include "shell/decimal_symbol.h"
 #include "shell/screens/preferences_dialog.h"
 #include "shell/shipped_data.h"
@@ -169,6 +170,37 @@ TEST(Program, FirstStartShowsOnlyTheMainWindow) {
     EXPECT_EQ(store->read(kInternationalKey, kDecimalValueName), LocaleDecimalSymbol());
     EXPECT_TRUE(QFile::exists(run.session.paths.file("OrvalisSettings.json")));
     EXPECT_TRUE(QFile::exists(run.session.paths.file("OvlLines.dat")));
+}
+
+// A settings file that no longer reads (here the user's own support lines with a comma left out) is kept whole
+// beside a new one, and the user is told once where; the program starts as usual and the next start asks nothing.
+TEST(Program, DamagedSettingsFileIsKeptAndTheUserToldWhere) {
+    QTemporaryDir folder;
+    const QByteArray damaged =
+        "{ \"Software\\\\Orvalis3\\\\Support\\\\\": { \"Company\": \"Valley Stamp Club\" "
+        "\"Email\": \"club@example.org\" } }";
+    {
+        ProgramRun run(folder.path());
+        const QString settingsFile = run.session.paths.file("OrvalisSettings.json");
+        {
+            QFile f(settingsFile);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(damaged);
+        }
+        EXPECT_EQ(run.start(), StartupOutcome::Ready);
+        EXPECT_EQ(run.prompter.titles(), QStringList{kSettingsFileReplacedTitle});
+        EXPECT_EQ(run.prompter.boxes().front().lines,
+                  SettingsFileSetAsideLines("OrvalisSettings.json", "OrvalisSettings-damaged.json"));
+        QFile kept(run.session.paths.file("OrvalisSettings-damaged.json"));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), damaged);
+        // The new file holds what start-up stored.
+        EXPECT_EQ(platform::FileSettingsStore(settingsFile).read(kInternationalKey, kDecimalValueName), ".");
+        run.act("mnuExit")->trigger();
+    }
+    ProgramRun again(folder.path());
+    EXPECT_EQ(again.start(), StartupOutcome::Ready);
+    EXPECT_TRUE(again.prompter.empty()) << again.prompter.titles().join(", ").toStdString();
 }
 
 // With the stored symbol at "," the ten-line question comes before the main window.

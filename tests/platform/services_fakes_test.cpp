@@ -103,6 +103,24 @@ TEST(FileSettingsStore, DamagedFileReadsEmptyAndUnwritablePlaceFails) {
     EXPECT_FALSE(s.read("k", "v").has_value());
     EXPECT_TRUE(s.write("k", "v", "1"));
     EXPECT_EQ(s.read("k", "v"), std::optional<QString>("1"));
+    // The damaged text is never written over: the write set it aside whole and started a new file.
+    const auto bytesOf = [](const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    EXPECT_EQ(bytesOf(dir.filePath("settings-damaged.json")), "{ not json");
+    // A good file is left alone; another damaged one goes beside the first copy.
+    EXPECT_TRUE(s.setAsideIfDamaged().isEmpty());
+    EXPECT_EQ(s.read("k", "v"), std::optional<QString>("1"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[1, 2]");
+    }
+    EXPECT_EQ(s.setAsideIfDamaged(), dir.filePath("settings-damaged-2.json"));
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(bytesOf(dir.filePath("settings-damaged-2.json")), "[1, 2]");
+    EXPECT_EQ(bytesOf(dir.filePath("settings-damaged.json")), "{ not json");
 
     FileSettingsStore nowhere(dir.filePath("missing/folder/settings.json"));
     EXPECT_FALSE(nowhere.write("k", "v", "1"));

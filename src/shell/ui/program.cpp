@@ -1,5 +1,7 @@
 #include "shell/ui/program.h"
 
+#include <QFileInfo>
+
 // The grading services keep guarded pointers to these windows: their types must be complete here.
 #include "grading/ui/grade_scale_widget.h"
 #include "grading/ui/grading_services_impl.h"
@@ -12,6 +14,7 @@
 #include "platform/screens.h"
 #include "platform/settings_store.h"
 #include "platform/url_opener.h"
+#include "shell/data_files.h"
 #include "shell/decimal_symbol.h"
 #include "shell/shipped_data.h"
 #include "shell/single_instance.h"
@@ -125,6 +128,15 @@ void Program::buildStartupParts() {
 }
 
 StartupOutcome Program::StartUp() {
+    // A settings file the store cannot read is set aside before start-up writes a first value into a new one: the
+    // text (perhaps the user's own edit) is kept, and the user is told where.
+    if (session_.services.settings == &real_->settings) {
+        const QString copy = real_->settings.setAsideIfDamaged();
+        if (!copy.isEmpty() && session_.services.prompter)
+            session_.services.prompter->information(
+                kSettingsFileReplacedTitle,
+                SettingsFileSetAsideLines(QFileInfo(real_->settings.path()).fileName(), QFileInfo(copy).fileName()));
+    }
     const StartupOutcome outcome = shell::StartUp(session_, *host_);
     if (outcome != StartupOutcome::ProgramEnded) window_->show();
     return outcome;

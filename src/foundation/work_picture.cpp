@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "foundation/run_status.h"
+#include "platform/image_ops.h"
 
 namespace orv {
 
@@ -39,9 +40,16 @@ PackedColour WorkPicture::point(int x, int y) const {
     return FromQRgb(row[x]);
 }
 
+QRgb* WorkPicture::rowForDrawing(int y) {
+    // The first write to a surface that shares its pixels (with the stored picture, or another holder) copies it,
+    // rows on several threads.
+    if (!surface_.isDetached()) surface_ = platform::CopyPicture(surface_);
+    return reinterpret_cast<QRgb*>(surface_.scanLine(y));
+}
+
 void WorkPicture::pset(int x, int y, PackedColour colour) {
     if (x < 0 || y < 0 || x >= surface_.width() || y >= surface_.height()) return;
-    auto* row = reinterpret_cast<QRgb*>(surface_.scanLine(y));
+    QRgb* row = rowForDrawing(y);
     row[x] = ToQRgb(colour);
 }
 
@@ -66,7 +74,7 @@ void WorkPicture::drawLine(int x1, int y1, int x2, int y2, PackedColour colour) 
         const int x = x1 + roundDiv(numX);
         const int y = y1 + roundDiv(numY);
         if (x < 0 || y < 0 || x >= w || y >= h) continue;
-        reinterpret_cast<QRgb*>(surface_.scanLine(y))[x] = rgb;
+        rowForDrawing(y)[x] = rgb;
     }
 }
 
@@ -75,7 +83,7 @@ void WorkPicture::fillRect(int x, int y, int w, int h, PackedColour colour) {
     const int x1 = std::min(surface_.width(), x + w), y1 = std::min(surface_.height(), y + h);
     const QRgb rgb = ToQRgb(colour);
     for (int yy = y0; yy < y1; ++yy) {
-        auto* row = reinterpret_cast<QRgb*>(surface_.scanLine(yy));
+        QRgb* row = rowForDrawing(yy);
         std::fill(row + x0, row + x1, rgb);
     }
 }
@@ -83,17 +91,9 @@ void WorkPicture::fillRect(int x, int y, int w, int h, PackedColour colour) {
 void FramePicture(const WorkPicture& source, int width, PackedColour colour, WorkPicture& canvas) {
     if (!source.hasPicture()) Fail("no picture to frame");
     if (width < 0) Fail("negative frame width");
-    const QImage& src = source.picture();
     // Drawn in a picture of its own and handed over whole: drawing on a blank canvas's surface would first copy
     // the blank picture it shares with the stored one.
-    QImage framed(src.width() + 2 * width, src.height() + 2 * width, QImage::Format_RGB32);
-    if (framed.isNull()) Fail("out of picture memory");
-    framed.fill(ToQRgb(colour));
-    for (int y = 0; y < src.height(); ++y) {
-        const auto* from = reinterpret_cast<const QRgb*>(src.constScanLine(y));
-        auto* to = reinterpret_cast<QRgb*>(framed.scanLine(y + width)) + width;
-        std::copy(from, from + src.width(), to);
-    }
+    const QImage framed = platform::FramedPicture(source.picture(), width, ToQRgb(colour));
     canvas.setPicture(framed);
 }
 

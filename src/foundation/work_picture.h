@@ -44,6 +44,9 @@ public:
     void fillRect(int x, int y, int w, int h, PackedColour colour);
 
 private:
+    // Row y of the surface, for writing.
+    QRgb* rowForDrawing(int y);
+
     QImage stored_;
     QImage surface_;
 };

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 
 #include "foundation/numbers.h"
@@ -57,9 +58,14 @@ public:
     int height() const override { return kept_.height(); }
     bool stampAt(int x, int y) const override {
         if (x < 0 || y < 0 || x >= kept_.width() || y >= kept_.height()) return false;
-        uint8_t& known = known_[size_t(y) * size_t(kept_.width()) + size_t(x)];
-        if (known == 0) known = darkness_.dark(x, y) ? 1 : 2;
-        return known == 2;
+        // Scans on several threads may work out the same pixel; they write the same answer.
+        const std::atomic_ref<uint8_t> known(known_[size_t(y) * size_t(kept_.width()) + size_t(x)]);
+        uint8_t k = known.load(std::memory_order_relaxed);
+        if (k == 0) {
+            k = darkness_.dark(x, y) ? 1 : 2;
+            known.store(k, std::memory_order_relaxed);
+        }
+        return k == 2;
     }
     bool stampInBuffer(int x, int y) const override {
         if (x < 1 || y < 1 || x > kept_.width() || y > kept_.height()) Fail("pixel buffer index out of range");

@@ -1,8 +1,12 @@
 #include "outer_edges/frame_tests.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "foundation/numbers.h"
 #include "foundation/run_status.h"
 #include "outer_edges/colour_tests.h"
+#include "platform/parallel.h"
 
 namespace orv::outer_edges {
 
@@ -19,13 +23,20 @@ bool PictureStampPixels::stampInBuffer(int x, int y) const {
 
 namespace {
 
-// `distanceOf(line)` walks one line and returns the distance of its first stamp pixel, or 0 for none.
+// Lines of a frame test handed to one thread at a time.
+constexpr int kLineBand = 32;
+
+// `distanceOf(line)` walks one line and returns the distance of its first stamp pixel, or 0 for none. The lines are
+// walked on several threads; the whole-number sum does not depend on their order.
 template <typename Walk>
 int Decide(int16_t lines, Walk distanceOf, bool& flag, int16_t limit) {
+    std::vector<int> distances(size_t(std::max<int16_t>(lines, 0)));
+    platform::ForEachBand(lines, kLineBand, [&](int first, int end) {
+        for (int i = first; i < end; ++i) distances[size_t(i)] = distanceOf(i + 1);
+    });
     int64_t sum = 0;
     int hits = 0;
-    for (int line = 1; line <= lines; ++line) {
-        const int d = distanceOf(line);
+    for (const int d : distances) {
         if (d > 0) {
             sum += d;
             ++hits;

@@ -10,7 +10,8 @@ namespace orv::outer_edges {
 
 // What the deskew's scans read of the picture they straighten: whether a pixel belongs to the stamp (IsNotNearBlack
 // with the scan's background tolerance). The scans ask by the picture's own 0-based pixels (a point outside is no
-// stamp) and by PixelBuffer indices (1-based; a point outside is a step failure), as they were tuned.
+// stamp) and by PixelBuffer indices (1-based; a point outside is a step failure), as they were tuned. The two
+// questions may be asked from several threads at once.
 class StampPixels {
 public:
     virtual ~StampPixels() = default;

@@ -1,8 +1,10 @@
 #include "platform/image_ops.h"
 
+#include <QColorSpace>
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <stdexcept>
 #include <thread>
@@ -27,6 +29,61 @@ QImage NewPicture(int width, int height) {
     if (out.isNull()) throw std::runtime_error("out of picture memory");
     return out;
 }
+
+// Rows of a picture-sized copy handed to one thread at a time: enough to outweigh starting it.
+constexpr int kCopyBand = 64;
+
+}  // namespace
+
+QImage CopyPicture(const QImage& picture, const QRect& rect) {
+    const QImage src = AsRgb32(picture);
+    const QRect part = rect.isNull() ? src.rect() : rect;
+    if (part.isEmpty() || !src.rect().contains(part)) throw std::invalid_argument("copied part outside the picture");
+    QImage out = NewPicture(part.width(), part.height());
+    const uchar* from = src.constBits() + part.top() * src.bytesPerLine() + part.left() * qsizetype(sizeof(QRgb));
+    const qsizetype fromStride = src.bytesPerLine();
+    uchar* to = out.bits();
+    const qsizetype toStride = out.bytesPerLine();
+    const size_t bytes = size_t(part.width()) * sizeof(QRgb);
+    ForEachBand(part.height(), kCopyBand, [&](int first, int end) {
+        for (int y = first; y < end; ++y) std::memcpy(to + y * toStride, from + y * fromStride, bytes);
+    });
+    // What QImage::copy carries over besides the pixels.
+    out.setDotsPerMeterX(src.dotsPerMeterX());
+    out.setDotsPerMeterY(src.dotsPerMeterY());
+    out.setDevicePixelRatio(src.devicePixelRatio());
+    out.setOffset(src.offset());
+    for (const QString& key : src.textKeys()) out.setText(key, src.text(key));
+    out.setColorSpace(src.colorSpace());
+    return out;
+}
+
+QImage FramedPicture(const QImage& picture, int width, QRgb colour) {
+    if (width < 0) throw std::invalid_argument("negative frame width");
+    const QImage src = AsRgb32(picture);
+    const int w = src.width(), h = src.height();
+    QImage out = NewPicture(w + 2 * width, h + 2 * width);
+    const int outW = out.width();
+    uchar* bits = out.bits();
+    const qsizetype stride = out.bytesPerLine();
+    ForEachBand(out.height(), kCopyBand, [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride);
+            const int sy = y - width;
+            if (sy < 0 || sy >= h) {
+                std::fill(row, row + outW, colour);
+                continue;
+            }
+            const QRgb* from = reinterpret_cast<const QRgb*>(src.constScanLine(sy));
+            std::fill(row, row + width, colour);
+            std::memcpy(row + width, from, size_t(w) * sizeof(QRgb));
+            std::fill(row + width + w, row + outW, colour);
+        }
+    });
+    return out;
+}
+
+namespace {
 
 const QRgb* Row(const QImage& img, int y) {
     return reinterpret_cast<const QRgb*>(img.constScanLine(y));
@@ -403,7 +460,7 @@ QRect UniformSurroundTrim(const QImage& picture, int tolerance, int keep) {
 
 QImage TrimUniformSurround(const QImage& picture, int tolerance, int keep) {
     const QImage src = AsRgb32(picture);
-    return src.copy(UniformSurroundTrim(src, tolerance, keep));
+    return CopyPicture(src, UniformSurroundTrim(src, tolerance, keep));
 }
 
 TurnedPicture::TurnedPicture(const QImage& source, int hundredths, QRgb fill, Resampling resampling)
@@ -598,14 +655,23 @@ PictureRegion MagicWandRegion(const QImage& picture, int seedX, int seedY, int t
     const int seedRed = qRed(seed), seedGreen = qGreen(seed), seedBlue = qBlue(seed);
     const uchar* bits = src.constBits();
     const qsizetype stride = src.bytesPerLine();
-    // ColourDistance(p, seed) <= tolerance, and not yet taken.
-    const auto joins = [&](const QRgb* row, const uint8_t* taken, int x) {
-        if (taken[x]) return false;
-        const QRgb p = row[x];
-        return std::abs(qRed(p) - seedRed) <= tolerance && std::abs(qGreen(p) - seedGreen) <= tolerance &&
-               std::abs(qBlue(p) - seedBlue) <= tolerance;
-    };
-    const auto rowOf = [&](int y) { return reinterpret_cast<const QRgb*>(bits + y * stride); };
+    // The mask holds, while the region grows: kNear for a pixel within the tolerance of the seed's colour
+    // (ColourDistance(p, seed) <= tolerance) that is not yet taken, kTaken for one taken, 0 for the rest. The colour
+    // test is made for every pixel at once, rows on several threads; the fill then reads only the mask.
+    constexpr uint8_t kNear = 2, kTaken = 1;
+    ForEachBand(h, kCopyBand, [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(bits + y * stride);
+            uint8_t* mask = region.row(y);
+            for (int x = 0; x < w; ++x) {
+                const QRgb p = row[x];
+                mask[x] = std::abs(qRed(p) - seedRed) <= tolerance && std::abs(qGreen(p) - seedGreen) <= tolerance &&
+                                  std::abs(qBlue(p) - seedBlue) <= tolerance
+                              ? kNear
+                              : 0;
+            }
+        }
+    });
     // Scanline flood fill: each stack entry is a pixel known to join; its whole run along the row is taken at once.
     // The region is the connected set whatever the order of the fill.
     std::vector<std::pair<int, int>> stack;
@@ -613,26 +679,30 @@ PictureRegion MagicWandRegion(const QImage& picture, int seedX, int seedY, int t
     while (!stack.empty()) {
         const auto [sx, y] = stack.back();
         stack.pop_back();
-        const QRgb* row = rowOf(y);
         uint8_t* taken = region.row(y);
-        if (!joins(row, taken, sx)) continue;
+        if (taken[sx] != kNear) continue;
         int x0 = sx, x1 = sx;
-        while (x0 > 0 && joins(row, taken, x0 - 1)) --x0;
-        while (x1 < w - 1 && joins(row, taken, x1 + 1)) ++x1;
-        std::fill(taken + x0, taken + x1 + 1, uint8_t(1));
+        while (x0 > 0 && taken[x0 - 1] == kNear) --x0;
+        while (x1 < w - 1 && taken[x1 + 1] == kNear) ++x1;
+        std::fill(taken + x0, taken + x1 + 1, kTaken);
         for (int ny : {y - 1, y + 1}) {
             if (ny < 0 || ny >= h) continue;
-            const QRgb* next = rowOf(ny);
-            const uint8_t* nextTaken = region.row(ny);
+            const uint8_t* next = region.row(ny);
             bool inRun = false;
             for (int x = x0; x <= x1; ++x) {
-                const bool j = joins(next, nextTaken, x);
+                const bool j = next[x] == kNear;
                 if (j && !inRun) stack.emplace_back(x, ny);
                 inRun = j;
             }
         }
     }
-    if (mode == WandMode::Outside) region.invert();
+    const uint8_t inside = mode == WandMode::Outside ? 0 : 1;
+    ForEachBand(h, kCopyBand, [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            uint8_t* mask = region.row(y);
+            for (int x = 0; x < w; ++x) mask[x] = mask[x] == kTaken ? inside : uint8_t(1 - inside);
+        }
+    });
     return region;
 }
 
@@ -643,12 +713,16 @@ void FillRegion(QImage& picture, const PictureRegion& region, QRgb colour) {
     if (picture.format() != QImage::Format_RGB32) picture = AsRgb32(picture);
     colour |= 0xFF000000u;
     const int w = picture.width(), h = picture.height();
-    for (int y = 0; y < h; ++y) {
-        QRgb* row = Row(picture, y);
-        const uint8_t* mask = region.row(y);
-        for (int x = 0; x < w; ++x)
-            if (mask[x]) row[x] = colour;
-    }
+    uchar* bits = picture.bits();
+    const qsizetype stride = picture.bytesPerLine();
+    ForEachBand(h, kCopyBand, [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
+            const uint8_t* mask = region.row(y);
+            for (int x = 0; x < w; ++x)
+                if (mask[x]) row[x] = colour;
+        }
+    });
 }
 
 QImage TwoColourRegion(const QImage& picture, int seedX, int seedY, int tolerance, QRgb inside, QRgb outside) {
@@ -660,11 +734,15 @@ QImage TwoColourRegion(const QImage& picture, int seedX, int seedY, int toleranc
     inside |= 0xFF000000u;
     outside |= 0xFF000000u;
     const int w = out.width(), h = out.height();
-    for (int y = 0; y < h; ++y) {
-        QRgb* row = Row(out, y);
-        const uint8_t* mask = region.row(y);
-        for (int x = 0; x < w; ++x) row[x] = mask[x] ? inside : outside;
-    }
+    uchar* bits = out.bits();
+    const qsizetype stride = out.bytesPerLine();
+    ForEachBand(h, kCopyBand, [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
+            const uint8_t* mask = region.row(y);
+            for (int x = 0; x < w; ++x) row[x] = mask[x] ? inside : outside;
+        }
+    });
     return out;
 }
 

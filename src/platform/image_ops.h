@@ -21,6 +21,13 @@ namespace orv::platform {
 // The largest of the three channel differences of two colours, 0..255.
 int ColourDistance(QRgb a, QRgb b);
 
+// A copy of `rect` of the picture (the whole picture when `rect` is null), in a picture of its own. Rows are copied
+// on the threads of the global pool, so a large picture's fresh memory is first touched by several at once.
+QImage CopyPicture(const QImage& picture, const QRect& rect = QRect());
+
+// The picture inside a frame `width` pixels wide in `colour` on every side; rows drawn as CopyPicture's are.
+QImage FramedPicture(const QImage& picture, int width, QRgb colour);
+
 enum class Resampling {
     Smooth,   // bilinear: for photographs
     Nearest,  // nearest neighbour: every output pixel is exactly one of the input colours

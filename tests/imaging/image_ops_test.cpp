@@ -4,6 +4,9 @@
 
 #include <QImage>
 #include <QRect>
+#include <QThreadPool>
+#include <deque>
+#include <random>
 #include <set>
 #include <stdexcept>
 
@@ -203,6 +206,110 @@ TEST(MagicWand, FillMakesTheTwoColourSilhouette) {
     EXPECT_EQ(BoundsOf(img, kBlueRgb), QRect(5, 5, 10, 10));
     QImage other = Filled(3, 3, 0);
     EXPECT_THROW(FillRegion(other, PictureRegion(2, 2), kGreenRgb), std::invalid_argument);
+}
+
+// A dark picture with light walls that make a flood from the top-left corner wind down and up through every row
+// (a serpentine), with closed light boxes whose dark inside it never reaches; the dark pixels vary a little.
+QImage Serpentine(int w, int h, unsigned seed) {
+    std::mt19937 random(seed);
+    QImage img(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            img.setPixel(x, y, qRgb(int(random() % 40), int(random() % 40), int(random() % 40)));
+    const QRgb wall = qRgb(230, 220, 210);
+    for (int k = 0; 10 * k + 5 < w; ++k) {
+        const bool fromTop = k % 2 == 0;
+        FillRect(img, QRect(10 * k + 5, fromTop ? 0 : 12, 2, h - 12), wall);
+    }
+    for (int y = 30; y + 6 < h; y += 60)
+        for (int k = 0; 10 * k + 14 < w; k += 3) FillRect(img, QRect(10 * k + 8, y, 6, 6), wall);
+    for (int y = 31; y + 6 < h; y += 60)
+        for (int k = 0; 10 * k + 14 < w; k += 3) FillRect(img, QRect(10 * k + 9, y + 1, 2, 2), qRgb(20, 20, 20));
+    return img;
+}
+
+// `make` on one thread and on several.
+template <typename Make>
+auto OnOneThreadAndOnMany(Make make) {
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    pool->setMaxThreadCount(1);
+    auto single = make();
+    pool->setMaxThreadCount(std::max(threads, 4));
+    auto many = make();
+    pool->setMaxThreadCount(threads);
+    return std::make_pair(single, many);
+}
+
+TEST(MagicWand, TheRegionOfAPlainFloodOnOneThreadAndOnMany) {
+    const QImage img = Serpentine(300, 410, 5);
+    const int tolerance = 60;
+    // The plain statement: every pixel within the tolerance of the seed's colour reached through such pixels by
+    // steps along a row or a column.
+    const QRgb seed = img.pixel(0, 0);
+    std::vector<uint8_t> reached(size_t(img.width()) * img.height());
+    std::deque<QPoint> queue{QPoint(0, 0)};
+    reached[0] = 1;
+    while (!queue.empty()) {
+        const QPoint p = queue.front();
+        queue.pop_front();
+        for (const QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+            const QPoint q = p + step;
+            if (!img.rect().contains(q) || reached[size_t(q.y()) * img.width() + q.x()]) continue;
+            if (ColourDistance(img.pixel(q), seed) > tolerance) continue;
+            reached[size_t(q.y()) * img.width() + q.x()] = 1;
+            queue.push_back(q);
+        }
+    }
+    ASSERT_TRUE(reached[size_t(img.height() - 1) * img.width() + img.width() - 1]);  // through every corridor
+    ASSERT_FALSE(reached[size_t(32) * img.width() + 10]);                           // not into a box
+
+    for (const WandMode mode : {WandMode::Connected, WandMode::Outside}) {
+        const auto [single, many] = OnOneThreadAndOnMany([&] { return MagicWandRegion(img, 0, 0, tolerance, mode); });
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const bool expected = (reached[size_t(y) * img.width() + x] != 0) == (mode == WandMode::Connected);
+                ASSERT_EQ(single.contains(x, y), expected) << x << ", " << y;
+                ASSERT_EQ(many.contains(x, y), expected) << x << ", " << y;
+            }
+    }
+    const auto [single, many] =
+        OnOneThreadAndOnMany([&] { return TwoColourRegion(img, 0, 0, tolerance, kGreenRgb, kBlueRgb); });
+    EXPECT_EQ(single, many);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            ASSERT_EQ(single.pixel(x, y), reached[size_t(y) * img.width() + x] ? kGreenRgb : kBlueRgb);
+}
+
+TEST(Copies, PartsAndFramesHoldThePicturesPixelsOnOneThreadAndOnMany) {
+    QImage img = Serpentine(300, 410, 8);
+    img.setDotsPerMeterX(3780);
+    img.setDotsPerMeterY(2835);
+    const QRect part(7, 33, 250, 300);
+    const auto [whole, wholeMany] = OnOneThreadAndOnMany([&] { return CopyPicture(img); });
+    EXPECT_EQ(whole, img);
+    EXPECT_EQ(wholeMany, img);
+    EXPECT_NE(whole.constBits(), img.constBits());  // a picture of its own
+    const auto [cut, cutMany] = OnOneThreadAndOnMany([&] { return CopyPicture(img, part); });
+    EXPECT_EQ(cut, img.copy(part));
+    EXPECT_EQ(cutMany, img.copy(part));
+    EXPECT_EQ(cut.dotsPerMeterX(), 3780);
+    EXPECT_EQ(cut.dotsPerMeterY(), 2835);
+    EXPECT_THROW(CopyPicture(img, QRect(250, 0, 51, 10)), std::invalid_argument);
+    EXPECT_THROW(CopyPicture(QImage()), std::invalid_argument);
+
+    const QRgb frameColour = qRgb(1, 2, 3);
+    const auto [framed, framedMany] = OnOneThreadAndOnMany([&] { return FramedPicture(img, 15, frameColour); });
+    ASSERT_EQ(framed.size(), QSize(330, 440));
+    EXPECT_EQ(framed, framedMany);
+    for (int y = 0; y < framed.height(); ++y)
+        for (int x = 0; x < framed.width(); ++x) {
+            const QPoint at(x - 15, y - 15);
+            ASSERT_EQ(framed.pixel(x, y), img.rect().contains(at) ? img.pixel(at) : frameColour | 0xFF000000u)
+                << x << ", " << y;
+        }
+    EXPECT_EQ(FramedPicture(img, 0, frameColour), img);
+    EXPECT_THROW(FramedPicture(img, -1, frameColour), std::invalid_argument);
 }
 
 TEST(Resize, WholeZoomRepeatsPixelsAndHalvingAverages) {

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QStringList>
 
+#include "design_edges/line_scans.h"
 #include "design_edges/pixel_runs.h"
 #include "design_edges/robust_value.h"
 #include "design_edges/scan_starts.h"
@@ -120,11 +121,12 @@ void RunSteps(Session& session) {
 
         size_t b = 0;
         const ScanStarts starts(outer.EdgePointList, side);
-        for (int line = first; line <= lastLine; line += 15) {
+        const bool inward = side == 'L' || side == 'T';
+        const int end = (side == 'L' || side == 'R') ? ToInt32(sw / 2.0) : ToInt32(outerHeight / 2.0);
+        // One line: its design-edge candidate, if any; `upSample` takes the upward runs of the left side.
+        const auto scanLine = [&](int line, const auto& upSample) -> std::optional<DesignCandidate> {
             const auto start = starts.at(line);
-            if (!start) continue;
-            const bool inward = side == 'L' || side == 'T';
-            const int end = (side == 'L' || side == 'R') ? ToInt32(sw / 2.0) : ToInt32(outerHeight / 2.0);
+            if (!start) return std::nullopt;
             const int s0 = inward ? *start + s.IAdjust : *start - s.IAdjust;
             for (int pos = s0; inward ? pos <= end : pos >= end; pos += inward ? 1 : -1) {
                 const int16_t p = static_cast<int16_t>(pos), l = static_cast<int16_t>(line);
@@ -132,11 +134,11 @@ void RunSteps(Session& session) {
                 int markX = 0, markY = 0, cyanX = 0, cyanY = 0, storeX = 0, storeY = 0;
                 switch (side) {
                     case 'L':
-                        c = SampleOf(Get10UpSample(session, static_cast<int16_t>(p + 1), l));
+                        c = upSample(static_cast<int16_t>(p + 1), l);
                         markX = p; markY = l; cyanX = p - 1; cyanY = l; storeX = p; storeY = l;
                         break;
                     case 'R':
-                        c = SampleOf(Get10UpSample(session, static_cast<int16_t>(p - 1), l));
+                        c = upSample(static_cast<int16_t>(p - 1), l);
                         markX = p - 2; markY = l; cyanX = p - 1; cyanY = l; storeX = p - 2; storeY = l;
                         break;
                     case 'T':
@@ -158,13 +160,31 @@ void RunSteps(Session& session) {
                 PackedColour colour = PackColour(c.red, c.green, c.blue);
                 if (!outer_edges::IsColourOutsideTolerance(colour, last.Red, last.Green, last.Blue,
                                                           s.BackgroundTolerance)) {
-                    state.TempD.resize(b + 1);
-                    state.TempD[b] = DesignCandidate{sideText, static_cast<int16_t>(storeX),
-                                                     static_cast<int16_t>(storeY)};
-                    ++b;
                     if (debug) picImage.pset(storeX, storeY, kGreen);
-                    break;
+                    return DesignCandidate{sideText, static_cast<int16_t>(storeX), static_cast<int16_t>(storeY)};
                 }
+            }
+            return std::nullopt;
+        };
+        const auto take = [&](const DesignCandidate& candidate) {
+            state.TempD.resize(b + 1);
+            state.TempD[b] = candidate;
+            ++b;
+        };
+        const int16_t topOuterY1 = lines[markup::TO].Y1;
+        if (debug || ((side == 'L' || side == 'R') && UpSampler::Changes(s, topOuterY1, session.status))) {
+            // Marks drawn, or a run that changes the settings or fails at once: line after line.
+            const auto upSample = [&](int16_t x, int16_t y) { return SampleOf(Get10UpSample(session, x, y)); };
+            for (int line = first; line <= lastLine; line += 15)
+                if (const std::optional<DesignCandidate> candidate = scanLine(line, upSample)) take(*candidate);
+        } else {
+            const UpSampler upSample(session.workspace.pixelBuffer, s, topOuterY1);
+            try {
+                ScanLinesInOrder<DesignCandidate>(
+                    first, lastLine, 15, [&](int line) { return scanLine(line, upSample); }, take);
+            } catch (const UpSampleFailed&) {
+                session.status.setFailed();
+                SampleOf(std::nullopt);
             }
         }
 

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <cmath>
 
+#include "design_edges/line_scans.h"
 #include "design_edges/pixel_runs.h"
 #include "design_edges/scan_starts.h"
 #include "foundation/numbers.h"
@@ -87,19 +88,17 @@ QStringList ScanSide(Session& session, const SideSpec& spec, const outer_edges::
         default: end = ToInt32(sh / 2.0); middle = sh / 2.0; break;
     }
 
-    QStringList accepted;
     const ScanStarts starts(list, side);
-    for (int line = first; line <= last; line += 15) {
+    // One line: the accepted point, if any; `upSample` takes the upward runs of the left and right sides.
+    const auto scanLine = [&](int line, const auto& upSample) -> std::optional<QString> {
         const std::optional<int> start = starts.at(line);
-        if (!start) continue;
+        if (!start) return std::nullopt;
         const int s0 = inward ? *start + s.IAdjust : *start - s.IAdjust;
         for (int p = s0; inward ? p <= end : p >= end; p += inward ? 1 : -1) {
             const int x = rows ? p : line, y = rows ? line : p;
             SampleColour sample;
             switch (side) {
-                case 'L': case 'R':
-                    sample = SampleOf(Get10UpSample(session, static_cast<int16_t>(x + 1), static_cast<int16_t>(y)));
-                    break;
+                case 'L': case 'R': sample = upSample(static_cast<int16_t>(x + 1), static_cast<int16_t>(y)); break;
                 case 'T': sample = Get10AccrossSample(session, static_cast<int16_t>(x), static_cast<int16_t>(y + 1)); break;
                 default: sample = Get10AccrossRtoLSample(session, static_cast<int16_t>(x), static_cast<int16_t>(y + 1)); break;
             }
@@ -112,11 +111,31 @@ QStringList ScanSide(Session& session, const SideSpec& spec, const outer_edges::
             if (margin && pastMiddle) break;
             if (margin) continue;
             if (D - u <= p && p <= D + u) {
-                accepted << QStringLiteral("%1,%2").arg(x).arg(y);
                 if (s.Debug && side == 'R') pic.pset(x, y, kRed);
+                return QStringLiteral("%1,%2").arg(x).arg(y);
             }
             break;
         }
+        return std::nullopt;
+    };
+
+    QStringList accepted;
+    const int16_t topOuterY1 = lines[markup::TO].Y1;
+    if (s.Debug || (rows && UpSampler::Changes(s, topOuterY1, session.status))) {
+        // Marks drawn, or a run that changes the settings or fails at once: line after line.
+        const auto upSample = [&](int16_t x, int16_t y) { return SampleOf(Get10UpSample(session, x, y)); };
+        for (int line = first; line <= last; line += 15)
+            if (const std::optional<QString> point = scanLine(line, upSample)) accepted << *point;
+        return accepted;
+    }
+    const UpSampler upSample(session.workspace.pixelBuffer, session.settings, topOuterY1);
+    try {
+        ScanLinesInOrder<QString>(
+            first, last, 15, [&](int line) { return scanLine(line, upSample); },
+            [&](const QString& point) { accepted << point; });
+    } catch (const UpSampleFailed&) {
+        session.status.setFailed();
+        SampleOf(std::nullopt);
     }
     return accepted;
 }

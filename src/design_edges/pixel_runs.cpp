@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <cmath>
+#include <cstddef>
 
 #include "foundation/numbers.h"
 #include "markup/markup_state.h"
@@ -16,10 +17,24 @@ namespace {
 SampleColour RunMean(const PixelBuffer& buffer, int length, int x, int y, int dx, int dy) {
     if (length < 1) Fail("run length below 1");
     int red = 0, green = 0, blue = 0;
-    for (int i = 0; i < length; ++i) {
-        red += buffer.get(3, x + i * dx, y + i * dy);
-        green += buffer.get(2, x + i * dx, y + i * dy);
-        blue += buffer.get(1, x + i * dx, y + i * dy);
+    const int lastX = x + (length - 1) * dx, lastY = y + (length - 1) * dy;
+    if (buffer.contains(x, y) && buffer.contains(lastX, lastY)) {
+        // A straight run whose ends are inside lies inside: its pixels are read without a test each.
+        const ptrdiff_t rowStep = buffer.height() > 1 ? buffer.row(2) - buffer.row(1) : 0;
+        const ptrdiff_t step = ptrdiff_t(dx) * 4 + ptrdiff_t(dy) * rowStep;
+        const uint8_t* p = buffer.row(y) + ptrdiff_t(x - 1) * 4;  // B, G, R, X
+        for (int i = 0; i < length; ++i, p += step) {
+            blue += p[0];
+            green += p[1];
+            red += p[2];
+        }
+    } else {
+        // Read pixel by pixel, so the first pixel outside fails as it is reached.
+        for (int i = 0; i < length; ++i) {
+            red += buffer.get(3, x + i * dx, y + i * dy);
+            green += buffer.get(2, x + i * dx, y + i * dy);
+            blue += buffer.get(1, x + i * dx, y + i * dy);
+        }
     }
     const auto mean = [length](int sum) { return numbers::ToInt16(static_cast<double>(sum) / length); };
     return {mean(red), mean(green), mean(blue)};

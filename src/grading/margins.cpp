@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "foundation/colour.h"
 #include "foundation/numbers.h"
@@ -9,6 +10,7 @@
 #include "foundation/work_picture.h"
 #include "grading/grading_state.h"
 #include "markup/markup_state.h"
+#include "platform/parallel.h"
 
 namespace orv::grading {
 
@@ -40,15 +42,32 @@ constexpr QRgb kMagentaRgb = ToQRgb(kMagenta) & kRgbMask;
 
 // The rows (or columns) of a scan: three bands, then two single extra lines, which usually lie inside the middle
 // band and so are scanned twice.
-template <typename Visit>
-void ForEachScanLine(int16_t outerStart, int16_t innerStart, int16_t innerEnd, int16_t outerEnd, Visit visit) {
+std::vector<int> ScanLines(int16_t outerStart, int16_t innerStart, int16_t innerEnd, int16_t outerEnd) {
     const int bands[3][2] = {{Add16(outerStart, 1), Add16(innerStart, -1)},
                              {Add16(innerStart, 1), Add16(innerEnd, -1)},
                              {Add16(innerEnd, 1), Add16(outerEnd, -1)}};
+    std::vector<int> lines;
     for (const auto& band : bands)
-        for (int line = band[0]; line <= band[1]; ++line) visit(line);
-    visit(Add16(innerStart, 3));
-    visit(Add16(innerEnd, -3));
+        for (int line = band[0]; line <= band[1]; ++line) lines.push_back(line);
+    lines.push_back(Add16(innerStart, 3));
+    lines.push_back(Add16(innerEnd, -3));
+    return lines;
+}
+
+// Scan lines walked on one thread at a time.
+constexpr int kScanLineBand = 16;
+
+// The sum of `hitsOn(line)` over the scan lines, the lines walked on several threads (each only reads the picture).
+template <typename HitsOn>
+int32_t SumOverScanLines(int16_t outerStart, int16_t innerStart, int16_t innerEnd, int16_t outerEnd, HitsOn hitsOn) {
+    const std::vector<int> lines = ScanLines(outerStart, innerStart, innerEnd, outerEnd);
+    std::vector<int32_t> hits(lines.size());
+    platform::ForEachBand(static_cast<int>(lines.size()), kScanLineBand, [&](int first, int end) {
+        for (int i = first; i < end; ++i) hits[size_t(i)] = hitsOn(lines[size_t(i)]);
+    });
+    int32_t sum = 0;
+    for (const int32_t h : hits) sum += h;
+    return sum;
 }
 
 // One walk along a row or column: `colourAt(step)` for step = first, first + direction, ... up to `last`.
@@ -74,42 +93,37 @@ int HalfOf(int size) {
 int32_t ScanRows(const GradingState& g, const WorkPicture& picture, bool fromRight) {
     const QImage& img = picture.surface();
     const auto end = [fromRight](const LineEnds& l) { return fromRight ? l.Y2 : l.Y1; };
-    int32_t hits = 0;
-    ForEachScanLine(end(Area(g, markup::TO)), end(Area(g, markup::TI)), end(Area(g, markup::BI)),
-                    end(Area(g, markup::BO)), [&](int y) {
-                        const int half = HalfOf(picture.width());
-                        // Colours without their alpha; a point outside the picture is no line colour.
-                        const bool inside = y >= 0 && y < img.height();
-                        const QRgb* row = inside ? reinterpret_cast<const QRgb*>(img.constScanLine(y)) : nullptr;
-                        const int width = img.width();
-                        auto at = [row, width](int x) {
-                            return row && x >= 0 && x < width ? row[x] & kRgbMask : QRgb(0xFFFFFFFF);
-                        };
-                        hits += fromRight ? Walk(picture.width() - 1, half, -1, at) : Walk(1, half, 1, at);
-                    });
-    return hits;
+    return SumOverScanLines(
+        end(Area(g, markup::TO)), end(Area(g, markup::TI)), end(Area(g, markup::BI)), end(Area(g, markup::BO)),
+        [&](int y) {
+            const int half = HalfOf(picture.width());
+            // Colours without their alpha; a point outside the picture is no line colour.
+            const bool inside = y >= 0 && y < img.height();
+            const QRgb* row = inside ? reinterpret_cast<const QRgb*>(img.constScanLine(y)) : nullptr;
+            const int width = img.width();
+            auto at = [row, width](int x) { return row && x >= 0 && x < width ? row[x] & kRgbMask : QRgb(0xFFFFFFFF); };
+            return fromRight ? Walk(picture.width() - 1, half, -1, at) : Walk(1, half, 1, at);
+        });
 }
 
 int32_t ScanColumns(const GradingState& g, const WorkPicture& picture, bool fromBottom) {
     const QImage& img = picture.surface();
     const auto end = [fromBottom](const LineEnds& l) { return fromBottom ? l.X2 : l.X1; };
-    int32_t hits = 0;
-    ForEachScanLine(end(Area(g, markup::LO)), end(Area(g, markup::LI)), end(Area(g, markup::RI)),
-                    end(Area(g, markup::RO)), [&](int x) {
-                        const int half = HalfOf(picture.height());
-                        // Colours without their alpha; a point outside the picture is no line colour.
-                        const bool inside = x >= 0 && x < img.width();
-                        const uchar* bits = img.constBits();
-                        const qsizetype stride = img.bytesPerLine();
-                        const int height = img.height();
-                        auto at = [inside, bits, stride, height, x](int y) {
-                            return inside && y >= 0 && y < height
-                                       ? reinterpret_cast<const QRgb*>(bits + y * stride)[x] & kRgbMask
-                                       : QRgb(0xFFFFFFFF);
-                        };
-                        hits += fromBottom ? Walk(picture.height() - 1, half, -1, at) : Walk(1, half, 1, at);
-                    });
-    return hits;
+    return SumOverScanLines(end(Area(g, markup::LO)), end(Area(g, markup::LI)), end(Area(g, markup::RI)),
+                            end(Area(g, markup::RO)), [&](int x) {
+                                const int half = HalfOf(picture.height());
+                                // Colours without their alpha; a point outside the picture is no line colour.
+                                const bool inside = x >= 0 && x < img.width();
+                                const uchar* bits = img.constBits();
+                                const qsizetype stride = img.bytesPerLine();
+                                const int height = img.height();
+                                auto at = [inside, bits, stride, height, x](int y) {
+                                    return inside && y >= 0 && y < height
+                                               ? reinterpret_cast<const QRgb*>(bits + y * stride)[x] & kRgbMask
+                                               : QRgb(0xFFFFFFFF);
+                                };
+                                return fromBottom ? Walk(picture.height() - 1, half, -1, at) : Walk(1, half, 1, at);
+                            });
 }
 
 PointD Corner(const GradingState& g, LineIndex vertical, LineIndex horizontal) {

@@ -30,8 +30,8 @@ QImage NewPicture(int width, int height) {
     return out;
 }
 
-// Rows of a picture-sized copy handed to one thread at a time: enough to outweigh starting it.
-constexpr int kCopyBand = 64;
+// Rows of a whole-picture pass handed to one thread at a time: enough to outweigh starting it.
+constexpr int kRowBand = 64;
 
 }  // namespace
 
@@ -45,7 +45,7 @@ QImage CopyPicture(const QImage& picture, const QRect& rect) {
     uchar* to = out.bits();
     const qsizetype toStride = out.bytesPerLine();
     const size_t bytes = size_t(part.width()) * sizeof(QRgb);
-    ForEachBand(part.height(), kCopyBand, [&](int first, int end) {
+    ForEachBand(part.height(), kRowBand, [&](int first, int end) {
         for (int y = first; y < end; ++y) std::memcpy(to + y * toStride, from + y * fromStride, bytes);
     });
     // What QImage::copy carries over besides the pixels.
@@ -66,7 +66,7 @@ QImage FramedPicture(const QImage& picture, int width, QRgb colour) {
     const int outW = out.width();
     uchar* bits = out.bits();
     const qsizetype stride = out.bytesPerLine();
-    ForEachBand(out.height(), kCopyBand, [&](int first, int end) {
+    ForEachBand(out.height(), kRowBand, [&](int first, int end) {
         for (int y = first; y < end; ++y) {
             QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride);
             const int sy = y - width;
@@ -567,15 +567,24 @@ QRect TurnedPicture::trimRect(int tolerance, int keep) const {
         // within one pixel of its source point, so it can be bright only where that point lies within a pixel of
         // a bright source pixel; everything the turn takes elsewhere is uniform and is not read.
         const int w = turn_.sourceWidth(), h = turn_.sourceHeight();
+        // Each source row's first and last bright pixel (first == w: none), rows on several threads.
+        std::vector<std::pair<int, int>> bright(size_t(h), {w, -1});
+        ForEachBand(h, kRowBand, [&](int begin, int end) {
+            for (int sy = begin; sy < end; ++sy) {
+                const auto* row = reinterpret_cast<const QRgb*>(source_.constScanLine(sy));
+                int first = 0;
+                while (first < w && BytesAbove(row[first], tolerance) == 0) ++first;
+                if (first == w) continue;
+                int last = w - 1;
+                while (BytesAbove(row[last], tolerance) == 0) --last;
+                bright[size_t(sy)] = {first, last};
+            }
+        });
         bool any = false;
         double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         for (int sy = 0; sy < h; ++sy) {
-            const auto* row = reinterpret_cast<const QRgb*>(source_.constScanLine(sy));
-            int first = 0;
-            while (first < w && BytesAbove(row[first], tolerance) == 0) ++first;
+            const auto [first, last] = bright[size_t(sy)];
             if (first == w) continue;
-            int last = w - 1;
-            while (BytesAbove(row[last], tolerance) == 0) --last;
             for (double px : {first - 0.5, last + 1.5})
                 for (double py : {sy - 0.5, sy + 1.5}) {
                     double cx, cy;
@@ -645,7 +654,14 @@ void PictureRegion::invert() {
     for (uint8_t& m : mask_) m = m ? 0 : 1;
 }
 
-PictureRegion MagicWandRegion(const QImage& picture, int seedX, int seedY, int tolerance, WandMode mode) {
+namespace {
+
+// What a flood leaves in its mask: kTaken for the region's pixels; kNear for a pixel within the tolerance of the
+// seed's colour that the region did not reach; 0 for the rest.
+constexpr uint8_t kNear = 2, kTaken = 1;
+
+// The magic wand's flood, the mask as it leaves it.
+PictureRegion Flood(const QImage& picture, int seedX, int seedY, int tolerance) {
     const QImage src = AsRgb32(picture);
     const int w = src.width(), h = src.height();
     if (seedX < 0 || seedY < 0 || seedX >= w || seedY >= h)
@@ -655,11 +671,9 @@ PictureRegion MagicWandRegion(const QImage& picture, int seedX, int seedY, int t
     const int seedRed = qRed(seed), seedGreen = qGreen(seed), seedBlue = qBlue(seed);
     const uchar* bits = src.constBits();
     const qsizetype stride = src.bytesPerLine();
-    // The mask holds, while the region grows: kNear for a pixel within the tolerance of the seed's colour
-    // (ColourDistance(p, seed) <= tolerance) that is not yet taken, kTaken for one taken, 0 for the rest. The colour
-    // test is made for every pixel at once, rows on several threads; the fill then reads only the mask.
-    constexpr uint8_t kNear = 2, kTaken = 1;
-    ForEachBand(h, kCopyBand, [&](int first, int end) {
+    // The colour test (ColourDistance(p, seed) <= tolerance) is made for every pixel at once, rows on several
+    // threads; the fill then reads only the mask, where kNear means "joins when reached".
+    ForEachBand(h, kRowBand, [&](int first, int end) {
         for (int y = first; y < end; ++y) {
             const auto* row = reinterpret_cast<const QRgb*>(bits + y * stride);
             uint8_t* mask = region.row(y);
@@ -696,8 +710,16 @@ PictureRegion MagicWandRegion(const QImage& picture, int seedX, int seedY, int t
             }
         }
     }
+    return region;
+}
+
+}  // namespace
+
+PictureRegion MagicWandRegion(const QImage& picture, int seedX, int seedY, int tolerance, WandMode mode) {
+    PictureRegion region = Flood(picture, seedX, seedY, tolerance);
+    const int w = region.width();
     const uint8_t inside = mode == WandMode::Outside ? 0 : 1;
-    ForEachBand(h, kCopyBand, [&](int first, int end) {
+    ForEachBand(region.height(), kRowBand, [&](int first, int end) {
         for (int y = first; y < end; ++y) {
             uint8_t* mask = region.row(y);
             for (int x = 0; x < w; ++x) mask[x] = mask[x] == kTaken ? inside : uint8_t(1 - inside);
@@ -715,7 +737,7 @@ void FillRegion(QImage& picture, const PictureRegion& region, QRgb colour) {
     const int w = picture.width(), h = picture.height();
     uchar* bits = picture.bits();
     const qsizetype stride = picture.bytesPerLine();
-    ForEachBand(h, kCopyBand, [&](int first, int end) {
+    ForEachBand(h, kRowBand, [&](int first, int end) {
         for (int y = first; y < end; ++y) {
             auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
             const uint8_t* mask = region.row(y);
@@ -729,18 +751,18 @@ QImage TwoColourRegion(const QImage& picture, int seedX, int seedY, int toleranc
     const QImage src = AsRgb32(picture);
     // One region serves both fills: grown again from the filled seed, the second region would also take the
     // neighbours within the tolerance of the fill colour and leave them in their own colours.
-    const PictureRegion region = MagicWandRegion(src, seedX, seedY, tolerance, WandMode::Connected);
+    const PictureRegion region = Flood(src, seedX, seedY, tolerance);
     QImage out = NewPicture(src.width(), src.height());
     inside |= 0xFF000000u;
     outside |= 0xFF000000u;
     const int w = out.width(), h = out.height();
     uchar* bits = out.bits();
     const qsizetype stride = out.bytesPerLine();
-    ForEachBand(h, kCopyBand, [&](int first, int end) {
+    ForEachBand(h, kRowBand, [&](int first, int end) {
         for (int y = first; y < end; ++y) {
             auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
             const uint8_t* mask = region.row(y);
-            for (int x = 0; x < w; ++x) row[x] = mask[x] ? inside : outside;
+            for (int x = 0; x < w; ++x) row[x] = mask[x] == kTaken ? inside : outside;
         }
     });
     return out;

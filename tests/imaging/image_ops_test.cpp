@@ -262,7 +262,7 @@ TEST(MagicWand, TheRegionOfAPlainFloodOnOneThreadAndOnMany) {
         }
     }
     ASSERT_TRUE(reached[size_t(img.height() - 1) * img.width() + img.width() - 1]);  // through every corridor
-    ASSERT_FALSE(reached[size_t(32) * img.width() + 10]);                           // not into a box
+    ASSERT_FALSE(reached[size_t(32) * img.width() + 10]);                            // not into a box
 
     for (const WandMode mode : {WandMode::Connected, WandMode::Outside}) {
         const auto [single, many] = OnOneThreadAndOnMany([&] { return MagicWandRegion(img, 0, 0, tolerance, mode); });

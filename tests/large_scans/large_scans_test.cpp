@@ -1,13 +1,13 @@
-// Large scans graded right: the end-to-end stamp scanned at 8 and 10 times its resolution (up to about
-// 5400 x 6200 pixels) and opened through File > Open gets all eight lines within 3 pixels of the truth and the
+// Large scans graded right: the end-to-end stamp scanned at 8, 10 and 12 times its resolution (up to about
+// 6500 x 7400 pixels) and opened through File > Open gets all eight lines within 3 pixels of the truth and the
 // design size of the stamp at its own size, within 0.3 mm, as the stamp at its own size does.
 //
-// The perforation pitch grows with the resolution (128 and 160 pixels here); the outer edge's end-point search
+// The perforation pitch grows with the resolution (128, 160 and 192 pixels here); the outer edge's end-point search
 // must still find a hole bottom near each end of every side, or the outer line lies on the teeth and the design
 // scan, starting inside a hole, lays the left and right inner lines beside the outer ones.
 //
-// Each case grades a picture of 21 to 33 megapixels, which takes long in the sanitizer build: there only the 8 times
-// scan runs (the smallest that the search got wrong), the 10 times scan runs in the normal build only.
+// Each case grades a picture of 21 to 48 megapixels, which takes long in the sanitizer build: there only the 8 times
+// scan runs (the smallest that the search got wrong), the 10 and 12 times scans run in the normal build only.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -96,7 +96,8 @@ TEST_P(LargeScans, GradedLikeTheStampAtItsOwnSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, LargeScans,
-                         ::testing::Values(LargeScan{"times8", 8, 1.5, true}, LargeScan{"times10", 10, -0.8, false}),
+                         ::testing::Values(LargeScan{"times8", 8, 1.5, true}, LargeScan{"times10", 10, -0.8, false},
+                                           LargeScan{"times12", 12, 0.5, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -16,8 +16,8 @@ first with build/bench/orv_bench_stamps when they are missing, and times on each
 
 That is the heavy part of what a grading does (a straightening with a trial and a final turn, a silhouette and its
 outline), without the edge finders. It prints the milliseconds per megapixel on one thread (cv2.setNumThreads(1))
-and with every core, and the peak resident memory above what the process held before, per pixel. Only the turns
-use more than one thread in OpenCV; the fill and the contours run on one.
+and with every core, and the peak resident memory above what the process held before, per pixel. OpenCV spreads
+the turns over its threads; the fill and the contours run on one thread whatever the setting.
 
 The iteration counts are those of `orv_bench --benchmark_filter=BM_AutomaticBranch` (8, 5, 3, 2 and 1), and the
 figure is their mean, as there.
@@ -75,7 +75,7 @@ def pipeline(picture):
     left = int(round(cx + (canvas_w - width) / 2 - rw / 2))
     top = int(round(cy + (canvas_h - height) / 2 - rh / 2))
     crop = final[max(top, 0):top + int(round(rh)), max(left, 0):left + int(round(rw))]
-    del trial  # the deskew reads its trial turn; here it only stands for the work
+    del trial  # a grading reads its trial turn; here it only stands for the work
     return tilt, (rw, rh), crop
 
 

@@ -1,10 +1,15 @@
 #include "platform/safe_file.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <QStorageInfo>
 
 namespace orv::platform {
@@ -18,17 +23,58 @@ FileWriteResult Failed(const QString& path, qint64 bytes, const QString& systemE
     return {false, WriteFailureReason(path, bytes, systemError)};
 }
 
-FileWriteResult Replace(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return Failed(path, bytes.size(), file.errorString());
-    if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        file.commit();  // discards the temporary file; the old file stays
-        return Failed(path, bytes.size(), error);
+// The mark in the names of the replacement's temporary files, "<name>.orv-tmp-XXXXXX": no name of the user's own
+// looks like it, so start-up removes what a killed replacement left and nothing else.
+const QString kTemporaryMark = QStringLiteral(".orv-tmp-");
+constexpr int kTemporaryLetters = 6;
+
+// The file a replacement writes: a symbolic link's target, so that the link stays a link.
+QString ReplacedFile(const QString& path) {
+    QFileInfo info(path);
+    for (int depth = 0; depth < 16 && info.isSymLink(); ++depth) info.setFile(info.symLinkTarget());
+    return info.filePath();
+}
+
+// Opens a new file of a name of its own beside `path`: created exclusively, with the permissions a new file gets
+// (the old file's, when there is one), written unbuffered.
+bool OpenTemporaryBeside(const QString& path, QFile& temp) {
+    static const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QString name = path + kTemporaryMark;
+        for (int i = 0; i < kTemporaryLetters; ++i)
+            name += letters.at(QRandomGenerator::global()->bounded(static_cast<int>(letters.size())));
+        temp.setFileName(name);
+        if (temp.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+            const QFileInfo old(path);
+            if (old.exists()) temp.setPermissions(old.permissions());
+            return true;
+        }
+        if (!QFileInfo::exists(name)) return false;  // refused for another reason than the name being taken
     }
-    if (!file.commit()) return Failed(path, bytes.size(), file.errorString());
-    return {};
+    return false;
+}
+
+FileWriteResult Replace(const QString& requested, const QByteArray& bytes) {
+    const QString path = ReplacedFile(requested);
+    const QFileInfo old(path);
+    // A file the user made read-only is not replaced behind their back, though the folder would allow it.
+    if (old.exists() && !old.isWritable()) return Failed(path, bytes.size(), QStringLiteral("Permission denied"));
+    QFile temp;
+    if (!OpenTemporaryBeside(path, temp)) return Failed(path, bytes.size(), temp.errorString());
+    QString error;
+    if (temp.write(bytes) != bytes.size() || !temp.flush() || temp.error() != QFileDevice::NoError)
+        error = temp.errorString();
+    else if (::fsync(temp.handle()) != 0)
+        error = qt_error_string(errno);
+    temp.close();
+    if (error.isEmpty() && temp.error() != QFileDevice::NoError) error = temp.errorString();
+    // The POSIX rename replaces the old file in one step: a reader sees the old bytes or the new, never neither.
+    if (error.isEmpty() && std::rename(QFile::encodeName(temp.fileName()).constData(),
+                                       QFile::encodeName(path).constData()) != 0)
+        error = qt_error_string(errno);
+    if (error.isEmpty()) return {};
+    QFile::remove(temp.fileName());  // the old file stays as it was
+    return Failed(path, bytes.size(), error);
 }
 
 FileWriteResult InPlace(const QString& path, const QByteArray& bytes) {
@@ -61,12 +107,10 @@ QString WriteFailureReason(const QString& path, qint64 bytes, const QString& sys
     return systemError;
 }
 
-QStringList RemoveInterruptedWrites(const QString& folder, const QStringList& suffixes) {
-    QStringList escaped;
-    for (const QString& s : suffixes) escaped << QRegularExpression::escape(s);
-    // The six characters QTemporaryFile puts in place of "XXXXXX".
-    const QRegularExpression leftover(QStringLiteral("^.+(%1)(\\.[A-Za-z0-9]{6}|\\.part)$").arg(escaped.join('|')),
-                                      QRegularExpression::CaseInsensitiveOption);
+QStringList RemoveInterruptedWrites(const QString& folder) {
+    const QRegularExpression leftover(QStringLiteral("^.+%1[A-Za-z0-9]{%2}$")
+                                          .arg(QRegularExpression::escape(kTemporaryMark))
+                                          .arg(kTemporaryLetters));
     QStringList removed;
     const QDir dir(folder);
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {

@@ -6,12 +6,14 @@
 
 // The one writer of the program's files. A failed write is always seen: the bytes go to the file unbuffered, the
 // file is flushed and checked before it replaces the old one, and on any failure the old file stays as it was.
-// (QSaveFile::commit alone reports success after a flush that failed on a full disk, and leaves an empty file.)
+// (QSaveFile::commit alone reports success after a flush that failed on a full disk, and leaves an empty file; and
+// where it cannot make an unnamed file its temporaries are named like a user's "notes.txt.backup".)
 namespace orv::platform {
 
 enum class WriteMode {
     // Stored files (preferences, positions, settings, data files, saved pictures): the new contents replace the old
-    // file whole, through a temporary file synced to disk and renamed over it, or not at all.
+    // file whole, through a temporary file "<name>.orv-tmp-XXXXXX" beside it, synced to disk and renamed over it
+    // (keeping the old file's permissions), or not at all.
     Replace,
     // Working files that every grading run writes anew (point and sample files): written in place, checked, never
     // synced. A failure can leave the file short, which does not matter since the run that wrote it fails.
@@ -33,8 +35,8 @@ FileWriteResult WriteFileSafely(const QString& path, const QByteArray& bytes, Wr
 QString WriteFailureReason(const QString& path, qint64 bytes, const QString& systemError);
 
 // Removes, in `folder` (not below it), the temporary files that a replacement interrupted by a crash or a kill
-// leaves behind: "<name>.XXXXXX" (six letters or digits) beside a stored file ending in one of `suffixes`, and
-// "<name>.part" copies. Returns the names removed.
-QStringList RemoveInterruptedWrites(const QString& folder, const QStringList& suffixes);
+// leaves behind: "<name>.orv-tmp-XXXXXX" (six letters or digits), a name only the replacement gives. Returns the
+// names removed.
+QStringList RemoveInterruptedWrites(const QString& folder);
 
 }  // namespace orv::platform

@@ -48,11 +48,9 @@ bool MainWindowPlaceIsOnScreen(const TwipsPosition& place, bool flatWindows, dou
 }
 
 QStringList RemoveLeftoverTemporaries(const ProgramPaths& paths) {
-    const QStringList suffixes = {QStringLiteral(".txt"), QStringLiteral(".dat"), QStringLiteral(".json"),
-                                  QStringLiteral(".bmp")};
     QStringList removed;
     for (const QString& folder : {paths.programFolder, paths.userDataFolder(), paths.outputFolder()})
-        removed << platform::RemoveInterruptedWrites(folder, suffixes);
+        removed << platform::RemoveInterruptedWrites(folder);
     return removed;
 }
 

@@ -196,10 +196,14 @@ TEST_F(StartUpTest, GradeFileThatCannotBeDecodedLocksTheWindowAndGoesOn) {
 
 TEST_F(StartUpTest, LeftoversOfKilledSavesGoOnceThisIsTheOnlyInstance) {
     QDir().mkpath(s->paths.userDataFolder());
-    const QStringList leftovers = {s->paths.file("OrvalisPreferences.txt.k3Jd9Q"), s->paths.file("RaVez.dat.Zx81aB"),
-                                   s->paths.userDataFolder() + "/MarkUp-stamp-3-7-2022 (09 05 01).bmp.a1B2c3"};
+    const QStringList leftovers = {
+        s->paths.file("OrvalisPreferences.txt.orv-tmp-k3Jd9Q"), s->paths.file("RaVez.dat.orv-tmp-Zx81aB"),
+        s->paths.userDataFolder() + "/MarkUp-stamp-3-7-2022 (09 05 01).bmp.orv-tmp-a1B2c3"};
     for (const QString& f : leftovers) WriteFile(f, "half");
     WriteFile(s->paths.file("OrvalisPreferences.txt"), "kept");
+    const QStringList users = {s->paths.file("OrvalisPreferences.txt.backup"),
+                               s->paths.userDataFolder() + "/stamp.bmp.backup"};
+    for (const QString& f : users) WriteFile(f, "mine");
 
     // Another instance runs: its writes may be under way, so nothing is touched.
     host.otherInstance = true;
@@ -210,6 +214,7 @@ TEST_F(StartUpTest, LeftoversOfKilledSavesGoOnceThisIsTheOnlyInstance) {
     StartUp(*s, only);
     for (const QString& f : leftovers) EXPECT_FALSE(QFile::exists(f)) << f.toStdString();
     EXPECT_EQ(ReadFile(s->paths.file("OrvalisPreferences.txt")), "kept");
+    for (const QString& f : users) EXPECT_EQ(ReadFile(f), "mine") << f.toStdString();
 }
 
 // A position stored while another monitor was attached would open the window where nobody can reach it.

@@ -3,6 +3,11 @@
 // refuses the writes (FailingWrites) or the folder is a tiny or read-only file system of the test's own.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -112,19 +117,74 @@ TEST(SafeWriter, SaysWhyInWordsTheUserCanActOn) {
     EXPECT_EQ(platform::WriteFailureReason(dir.filePath("a.txt"), 10, "File too large"), "File too large");
 }
 
-TEST(SafeWriter, LeftoversOfInterruptedReplacementsAreRemoved) {
+// Replaces `path` with 64 KiB in a child process that the kernel ends (SIGXFSZ, as a kill or a crash would) once
+// 4 KiB of the new bytes are written: what is left is what a replacement cut short leaves.
+void KillInTheMiddleOfReplacing(const QString& path) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_DFL);
+        const rlimit noCore{0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
+        const rlimit small{4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &small);
+        WriteFileSafely(path, QByteArray(65536, 'x'));
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the write was not cut short: " << status;
+}
+
+QStringList FilesIn(const QString& folder) {
+    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    names.sort();
+    return names;
+}
+
+// The temporaries of replacements cut short go; a user's own files of any name stay, however alike they look
+// ("backup" has six letters, as the random part of a temporary name has).
+TEST(SafeWriter, OnlyTheTemporariesOfInterruptedReplacementsAreRemoved) {
     QTemporaryDir dir;
-    const QStringList names = {
-        "OrvalisPreferences.txt.Ab12Cd", "RaVez.dat.x9Y8z7", "grades.dat.part",  "OrvalisSettings.json.QwErTy",
-        "OrvalisPreferences.txt",        "notes.txt.AB",     "photo.jpg.Ab12Cd", "QelWPos.txt.Ab12Cd7"};
-    for (const QString& n : names) WriteFile(dir.filePath(n), "x");
-    const QStringList removed = platform::RemoveInterruptedWrites(dir.path(), {".txt", ".dat", ".json"});
-    EXPECT_EQ(QSet<QString>(removed.begin(), removed.end()),
-              (QSet<QString>{"OrvalisPreferences.txt.Ab12Cd", "RaVez.dat.x9Y8z7", "grades.dat.part",
-                             "OrvalisSettings.json.QwErTy"}));
-    QStringList left = QDir(dir.path()).entryList(QDir::Files);
+    const QString path = dir.filePath("OrvalisPreferences.txt");
+    WriteFile(path, "old\r\n");
+    KillInTheMiddleOfReplacing(path);
+    EXPECT_EQ(ReadFile(path), "old\r\n");
+    const QStringList afterKill = FilesIn(dir.path());
+    ASSERT_EQ(afterKill.size(), 2) << afterKill.join(", ").toStdString();
+    const QString leftover = afterKill.at(1);
+    EXPECT_TRUE(QRegularExpression("^OrvalisPreferences\\.txt\\.orv-tmp-[A-Za-z0-9]{6}$").match(leftover).hasMatch())
+        << leftover.toStdString();
+
+    const QStringList users = {"OrvalisPreferences.txt.backup", "stamp.bmp.backup", "RaVez.dat.Ab12Cd",
+                               "grades.dat.part",               "notes.txt.orv-tmp-AB", "photo.jpg.orv-tmp-Ab12Cd7"};
+    for (const QString& n : users) WriteFile(dir.filePath(n), "mine");
+    WriteFile(dir.filePath("photo.jpg.orv-tmp-Zx81aB"), "half");
+    const QStringList removed = platform::RemoveInterruptedWrites(dir.path());
+    EXPECT_EQ(QSet<QString>(removed.begin(), removed.end()), (QSet<QString>{leftover, "photo.jpg.orv-tmp-Zx81aB"}));
+    QStringList left = users;
+    left << "OrvalisPreferences.txt";
     left.sort();
-    EXPECT_EQ(left, (QStringList{"OrvalisPreferences.txt", "QelWPos.txt.Ab12Cd7", "notes.txt.AB", "photo.jpg.Ab12Cd"}));
+    EXPECT_EQ(FilesIn(dir.path()), left);
+    EXPECT_EQ(ReadFile(path), "old\r\n");
+}
+
+// A replacement keeps what the old file was besides its bytes: its permissions, and a link stays a link.
+TEST(SafeWriter, KeepsTheOldFilesPermissionsAndLinks) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("OrvalisSettings.json");
+    WriteFile(path, "{}");
+    const QFile::Permissions own = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(path, own));
+    ASSERT_TRUE(WriteFileSafely(path, "{\"a\": 1}"));
+    EXPECT_EQ(QFileInfo(path).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser), own);
+
+    const QString link = dir.filePath("linked.txt");
+    ASSERT_TRUE(QFile::link(path, link));
+    ASSERT_TRUE(WriteFileSafely(link, "new"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(ReadFile(path), "new");
+    EXPECT_EQ(FilesIn(dir.path()), (QStringList{"OrvalisSettings.json", "linked.txt"}));
 }
 
 // The program as `main` builds it on a temporary folder (the shared test program): the real codec, settings
@@ -139,6 +199,26 @@ protected:
 
     testing::TestProgram run;
 };
+
+// Start-up removes what a killed save of the preferences left, in the program folder and "UserData", and nothing of
+// the user's: a backup named "OrvalisPreferences.txt.backup" or "x.bmp.backup" is not a temporary file.
+TEST_F(StoredFiles, StartUpRemovesTheTemporariesOfKilledSavesAndKeepsTheUsersBackups) {
+    const QString userData = session().paths.userDataFolder();
+    ASSERT_TRUE(QDir().mkpath(userData));
+    WriteFile(file("OrvalisPreferences.txt.backup"), "mine");
+    WriteFile(userData + "/x.bmp.backup", "mine");
+    KillInTheMiddleOfReplacing(file("OrvalisPreferences.txt"));
+    KillInTheMiddleOfReplacing(userData + "/x.bmp");
+    const QRegularExpression temporary("\\.orv-tmp-[A-Za-z0-9]{6}$");
+    EXPECT_EQ(FilesIn(run.folder()).filter(temporary).size(), 1) << "the killed save left its temporary";
+    EXPECT_EQ(FilesIn(userData).filter(temporary).size(), 1) << "the killed save left its temporary";
+
+    run.start();
+    EXPECT_EQ(ReadFile(file("OrvalisPreferences.txt.backup")), "mine");
+    EXPECT_EQ(ReadFile(userData + "/x.bmp.backup"), "mine");
+    EXPECT_EQ(FilesIn(run.folder()).filter(temporary), QStringList{});
+    EXPECT_EQ(FilesIn(userData).filter(temporary), QStringList{});
+}
 
 TEST_F(StoredFiles, SavePreferencesKeepsTheOldFileSaysWhyAndStaysOpen) {
     const QByteArray old = "1\r\n0\r\n0\r\n/pictures/\r\n0\r\n0\r\n";

@@ -65,7 +65,7 @@ void AppendLines(const QString& path, const QStringList& lines) {
     for (const QString& l : lines) f.write((l + QStringLiteral("\r\n")).toLatin1());
 }
 
-void RunSteps(Session& session) {
+void RunSteps(Session& session, const std::function<void()>& pendingEvents) {
     auto& s = session.settings;
     auto& outer = session.outerEdges.outer;
     auto& state = session.designEdges;
@@ -175,13 +175,21 @@ void RunSteps(Session& session) {
         if (debug || ((side == 'L' || side == 'R') && UpSampler::Changes(s, topOuterY1, session.status))) {
             // Marks drawn, or a run that changes the settings or fails at once: line after line.
             const auto upSample = [&](int16_t x, int16_t y) { return SampleOf(Get10UpSample(session, x, y)); };
-            for (int line = first; line <= lastLine; line += 15)
+            for (int line = first; line <= lastLine; line += 15) {
+                if (pendingEvents) pendingEvents();
                 if (const std::optional<DesignCandidate> candidate = scanLine(line, upSample)) take(*candidate);
+            }
         } else {
             const UpSampler upSample(session.workspace.pixelBuffer, s, topOuterY1);
+            const std::function<void()> pump = platform::OnCallingThread(pendingEvents);
             try {
                 ScanLinesInOrder<DesignCandidate>(
-                    first, lastLine, 15, [&](int line) { return scanLine(line, upSample); }, take);
+                    first, lastLine, 15,
+                    [&](int line) {
+                        if (pump) pump();
+                        return scanLine(line, upSample);
+                    },
+                    take);
             } catch (const UpSampleFailed&) {
                 session.status.setFailed();
                 SampleOf(std::nullopt);
@@ -233,8 +241,8 @@ void RunSteps(Session& session) {
 
 }  // namespace
 
-void GetDesignMint(Session& session) {
-    RunTrapped(session.status, [&] { RunSteps(session); });
+void GetDesignMint(Session& session, const std::function<void()>& pendingEvents) {
+    RunTrapped(session.status, [&] { RunSteps(session, pendingEvents); });
 }
 
 }  // namespace orv::design_edges

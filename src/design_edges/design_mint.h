@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace orv {
 struct Session;
 }
@@ -11,6 +13,7 @@ namespace orv::design_edges {
 // the first such position of each line is a candidate (TempD). The side's robust value goes into DesignEdgeTable.
 // Traps its own failures (ErrorFlag); the five settings it changes are back at their resting values on every
 // way out.
-void GetDesignMint(Session& session);
+// `pendingEvents` (when given) is called after each scan line, to let window events run.
+void GetDesignMint(Session& session, const std::function<void()>& pendingEvents = {});
 
 }  // namespace orv::design_edges

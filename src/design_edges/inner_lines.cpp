@@ -62,7 +62,8 @@ void DrawLine(WorkPicture& pic, double x1, double y1, double x2, double y2, Pack
 }
 
 // Scans one side and writes its accepted points; returns them as "x,y" lines.
-QStringList ScanSide(Session& session, const SideSpec& spec, const outer_edges::BorderColorRow& colour, int D, int u) {
+QStringList ScanSide(Session& session, const SideSpec& spec, const outer_edges::BorderColorRow& colour, int D, int u,
+                     const std::function<void()>& pendingEvents) {
     const auto& lines = session.markup.LineTable;
     const auto& list = session.outerEdges.outer.EdgePointList;
     WorkPicture& pic = session.workspace.picImage;
@@ -124,14 +125,21 @@ QStringList ScanSide(Session& session, const SideSpec& spec, const outer_edges::
     if (s.Debug || (rows && UpSampler::Changes(s, topOuterY1, session.status))) {
         // Marks drawn, or a run that changes the settings or fails at once: line after line.
         const auto upSample = [&](int16_t x, int16_t y) { return SampleOf(Get10UpSample(session, x, y)); };
-        for (int line = first; line <= last; line += 15)
+        for (int line = first; line <= last; line += 15) {
+            if (pendingEvents) pendingEvents();
             if (const std::optional<QString> point = scanLine(line, upSample)) accepted << *point;
+        }
         return accepted;
     }
     const UpSampler upSample(session.workspace.pixelBuffer, session.settings, topOuterY1);
     try {
+        const std::function<void()> pump = platform::OnCallingThread(pendingEvents);
         ScanLinesInOrder<QString>(
-            first, last, 15, [&](int line) { return scanLine(line, upSample); },
+            first, last, 15,
+            [&](int line) {
+                if (pump) pump();
+                return scanLine(line, upSample);
+            },
             [&](const QString& point) { accepted << point; });
     } catch (const UpSampleFailed&) {
         session.status.setFailed();
@@ -157,7 +165,8 @@ std::optional<int> ReadBack(const WorkPicture& pic, bool alongRow, int fixed, in
     return hit;
 }
 
-void BuildSide(Session& session, const SideSpec& spec, int64_t area, bool& fallbackUsed) {
+void BuildSide(Session& session, const SideSpec& spec, int64_t area, bool& fallbackUsed,
+               const std::function<void()>& pendingEvents) {
     auto& s = session.settings;
     auto& outer = session.outerEdges.outer;
     WorkPicture& pic = session.workspace.picImage;
@@ -201,7 +210,7 @@ void BuildSide(Session& session, const SideSpec& spec, int64_t area, bool& fallb
         if (row.Side == side) u = row.Diff;
     if (!listed || !u) Fail("design-edge or side-span table without side " + std::string(1, side));
 
-    const QStringList points = D ? ScanSide(session, spec, *colour, *D, *u) : QStringList{};
+    const QStringList points = D ? ScanSide(session, spec, *colour, *D, *u, pendingEvents) : QStringList{};
     WriteWorkLines(pointFile, points);
 
     const QString fit = outer_edges::GetSideLineEndpoints(sideText, session.paths, session.outerEdges.deskew,
@@ -323,14 +332,16 @@ void BuildSide(Session& session, const SideSpec& spec, int64_t area, bool& fallb
 
 }  // namespace
 
-void CreateInnerAll(Session& session) {
+void CreateInnerAll(Session& session, const std::function<void()>& pendingEvents) {
     auto& state = session.designEdges;
     state.InnerFallbackUsed.fill(false);
     RestoreScrollAndAdjust restore(session.settings);
     RunTrapped(session.status, [&] {
         const int64_t area = outer_edges::OuterArea(session.workspace.picImage);
+        // The lines are drawn on the picture: a picture still shared is made its own between events.
+        session.workspace.picImage.ownSurface(pendingEvents);
         for (size_t i = 0; i < std::size(kSides); ++i) {
-            BuildSide(session, kSides[i], area, state.InnerFallbackUsed[i]);
+            BuildSide(session, kSides[i], area, state.InnerFallbackUsed[i], pendingEvents);
             if (session.status.ErrorFlag == 1) return;
         }
     });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace orv {
 struct Session;
 }
@@ -13,6 +15,8 @@ namespace orv::design_edges {
 // extensions on picImage, reads its ends back where the extensions cross the border rows or columns, stores the
 // LineTable entry and copies it into its Line control. Traps its own failures; HScroll1 and IAdjust are back at
 // their values from before on every way out.
-void CreateInnerAll(Session& session);
+// `pendingEvents` (when given) is called after each scan line and while the picture is readied for drawing, to let
+// window events run.
+void CreateInnerAll(Session& session, const std::function<void()>& pendingEvents = {});
 
 }  // namespace orv::design_edges

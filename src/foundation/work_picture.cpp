@@ -88,12 +88,18 @@ void WorkPicture::fillRect(int x, int y, int w, int h, PackedColour colour) {
     }
 }
 
-void FramePicture(const WorkPicture& source, int width, PackedColour colour, WorkPicture& canvas) {
+void WorkPicture::ownSurface(const std::function<void()>& pendingEvents) {
+    if (pendingEvents && !surface_.isNull() && !surface_.isDetached())
+        surface_ = platform::CopyPicture(surface_, QRect(), pendingEvents);
+}
+
+void FramePicture(const WorkPicture& source, int width, PackedColour colour, WorkPicture& canvas,
+                  const std::function<void()>& pendingEvents) {
     if (!source.hasPicture()) Fail("no picture to frame");
     if (width < 0) Fail("negative frame width");
     // Drawn in a picture of its own and handed over whole: drawing on a blank canvas's surface would first copy
     // the blank picture it shares with the stored one.
-    const QImage framed = platform::FramedPicture(source.picture(), width, ToQRgb(colour));
+    const QImage framed = platform::FramedPicture(source.picture(), width, ToQRgb(colour), pendingEvents);
     canvas.setPicture(framed);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <functional>
 
 #include "foundation/colour.h"
 
@@ -28,6 +29,10 @@ public:
     void setFrom(const WorkPicture& other) { setPicture(other.picture()); }
     // Make what is drawn on the surface part of the stored picture.
     void fold() { stored_ = surface_; }
+    // Gives the surface pixels of its own where it still shares them (with the stored picture or another holder),
+    // as the first drawing would, but with `pendingEvents` called between the rows copied on this thread: on a
+    // large scan the copy takes a noticeable time. Nothing changes that can be seen.
+    void ownSurface(const std::function<void()>& pendingEvents);
     // Remove the picture; the surface is cleared too.
     void clear();
     // A blank picture of the given size filled with one colour (stored and surface).
@@ -52,6 +57,8 @@ private:
 };
 
 // Frames `source`'s stored picture in `colour`, `width` pixels on every side, onto `canvas` (stored and surface).
-void FramePicture(const WorkPicture& source, int width, PackedColour colour, WorkPicture& canvas);
+// `pendingEvents` (when given) is called after each row framed, to let window events run.
+void FramePicture(const WorkPicture& source, int width, PackedColour colour, WorkPicture& canvas,
+                  const std::function<void()>& pendingEvents = {});
 
 }  // namespace orv

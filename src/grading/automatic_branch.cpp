@@ -124,7 +124,8 @@ private:
     const RunSteps& steps_;
     QString shown_;
     // Between the steps' own boundaries: at most every 50 ms.
-    std::function<void()> pendingEvents_ = Throttled([this] { host_.ProcessPendingEvents(); });
+    std::function<void()> pendingEvents_ =
+        Throttled([this] { host_.ProcessPendingEvents(); }, steps_.pendingEventsIntervalMs);
 };
 
 void Branch::deskew() {
@@ -172,7 +173,7 @@ bool Branch::run() {
     auto& status = s_.status;
 
     report_.startBlock();
-    if (!step(QStringLiteral("AddBorder5"), steps::kPreparing, [&] { shell::AddBorder(ws, status, 5); })) return false;
+    if (!step(QStringLiteral("AddBorder5"), steps::kPreparing, [&] { shell::AddBorder(ws, status, 5, false, pendingEvents_); })) return false;
     // The kit pass leaves the whole bordered picture for the deskew.
     ws.picImage.fold();
     if (!step(QStringLiteral("newRotateAndTrim"), steps::kStraightening, [&] { deskew(); })) return false;
@@ -190,7 +191,7 @@ bool Branch::run() {
         return false;
 
     report_.startBlock();
-    if (!step(QStringLiteral("AddBorder15"), {}, [&] { shell::AddBorder(ws, status, 15); })) return false;
+    if (!step(QStringLiteral("AddBorder15"), {}, [&] { shell::AddBorder(ws, status, 15, false, pendingEvents_); })) return false;
     ws.picSource.setFrom(ws.picImage);
     ws.picFDSave.setFrom(ws.picSource);
     report_.endBlock();
@@ -225,7 +226,7 @@ bool Branch::run() {
             options.pendingEvents = pendingEvents_;
             options.designEdges = steps_.designEdges.GetDesignMint || steps_.designEdges.CreateInnerAll
                                       ? steps_.designEdges
-                                      : ProgramDesignEdgeSteps();
+                                      : ProgramDesignEdgeSteps(pendingEvents_);
             outer_edges::FindEdges(s_, options);
             // Where the steps end: a picture without a dark surround has no stamp for them to have found, whatever
             // lines they drew. Before, such a picture (blank, paper only, noise) was graded.

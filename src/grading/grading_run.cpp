@@ -24,13 +24,13 @@
 
 namespace orv::grading {
 
-outer_edges::DesignEdgeSteps ProgramDesignEdgeSteps() {
+outer_edges::DesignEdgeSteps ProgramDesignEdgeSteps(const std::function<void()>& pendingEvents) {
     outer_edges::DesignEdgeSteps steps;
-    steps.GetDesignMint = design_edges::GetDesignMint;
+    steps.GetDesignMint = [pendingEvents](Session& s) { design_edges::GetDesignMint(s, pendingEvents); };
     steps.GetDesignEdgeAbove = design_edges::GetDesignEdgeAbove;
     steps.GetDesignEdgeBelow = design_edges::GetDesignEdgeBelow;
     steps.MergeAboveBelow = design_edges::MergeAboveBelow;
-    steps.CreateInnerAll = design_edges::CreateInnerAll;
+    steps.CreateInnerAll = [pendingEvents](Session& s) { design_edges::CreateInnerAll(s, pendingEvents); };
     return steps;
 }
 

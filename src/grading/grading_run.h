@@ -120,11 +120,15 @@ struct RunSteps {
     std::function<void(const QString& step)> beforeStep;
     // Magic Button 1's brightness meter (MagicButton1: the text lblM1 receives); empty uses the program's own.
     std::function<QString(Session&)> brightness;
+    // How often, at most, the automatic branch lets pending events run inside its steps, milliseconds (0: at every
+    // chance it offers).
+    int pendingEventsIntervalMs = 50;
 };
 
 // The program's design-edge steps: GetDesignMint, the heavy-cancel scans and merge (run by FindEdges while
 // "Heavy Cancle" is ticked) and CreateInnerAll.
-outer_edges::DesignEdgeSteps ProgramDesignEdgeSteps();
+// `pendingEvents` (when given) lets window events run inside the normal stamps' design-edge scan and the inner lines.
+outer_edges::DesignEdgeSteps ProgramDesignEdgeSteps(const std::function<void()>& pendingEvents = {});
 
 // The grading run for one picture file: the set-up check, the picture, the reset of the previous picture's state,
 // the resolution, then the manual branch (ManualMarkup) or the automatic branch, and the finish or failure path.

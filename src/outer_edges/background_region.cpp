@@ -25,13 +25,13 @@ void StepTiming::timed(const QString& label, double startMs, double endMs) const
     writeLine(label + numbers::GeneralText((endMs - startMs) / 1000));
 }
 
-void setRegion(Session& session) {
+void setRegion(Session& session, const std::function<void()>& pendingEvents) {
     WorkPicture& picTemp = session.workspace.picTemp;
     const WorkPicture& picImage = session.workspace.picImage;
     session.outerEdges.outer.PicTempBeforeRegion = picTemp.picture();
     if (!picImage.hasPicture()) Fail("no picture to take the background from");
     picTemp.setPicture(platform::TwoColourRegion(picImage.picture(), 0, 0, session.settings.hsBackToll, ToQRgb(kGreen),
-                                                 ToQRgb(kBlue)));
+                                                 ToQRgb(kBlue), pendingEvents));
 }
 
 namespace {

@@ -23,8 +23,8 @@ struct StepTiming {
 
 // Turns picTemp into the silhouette of picImage: the background connected to the top-left corner within hsBackToll
 // pure green, everything else pure blue. picTemp's previous picture is kept for GetMiddleAvg to restore. Traps
-// nothing: a failure goes to the caller.
-void setRegion(Session& session);
+// nothing: a failure goes to the caller. `pendingEvents` (when given) lets window events run while it works.
+void setRegion(Session& session, const std::function<void()>& pendingEvents = {});
 
 // Runs the corner search on the silhouette, then per side (left, right, top, bottom) walks from the picture's edge
 // inwards between the side's two corners and writes the first stamp pixel of each scan line to the side's raw point

@@ -34,7 +34,7 @@ QImage TurnAndTrim(const QImage& picture, int32_t hundredths, const std::functio
         return platform::TrimUniformSurround(platform::RotatePicture(picture, hundredths, kFill), kDeskewTrimTolerance,
                                              kDeskewTrimKeep);
     const platform::TurnedPicture turned(picture, hundredths, kFill);
-    return turned.render(turned.trimRect(kDeskewTrimTolerance, kDeskewTrimKeep), pendingEvents);
+    return turned.render(turned.trimRect(kDeskewTrimTolerance, kDeskewTrimKeep, pendingEvents), pendingEvents);
 }
 
 // The trial turn as the deskew's scans read it: the trimmed part of the turned picture, each pixel worked out when
@@ -124,7 +124,7 @@ void newRotateAndTrim(DeskewRun& run) {
         run.state.picHolding = picture.picture();
         // The trial turn is read where the scans look; it becomes a picture only where it is kept.
         const platform::TurnedPicture trial(run.state.picHolding, kTrialTurn, kFill);
-        const QRect kept = trial.trimRect(kDeskewTrimTolerance, kDeskewTrimKeep);
+        const QRect kept = trial.trimRect(kDeskewTrimTolerance, kDeskewTrimKeep, run.pendingEvents);
         bool trialShown = false;
         const auto showTrial = [&] {
             if (trialShown) return;
@@ -143,13 +143,13 @@ void newRotateAndTrim(DeskewRun& run) {
         clock.restart();
 
         try {
-            int hits = AverageTop(pixels, run.state);
+            int hits = AverageTop(pixels, run.state, run.pendingEvents);
             lap("    AverageTop = ");
-            hits += AverageBottom(pixels, run.state);
+            hits += AverageBottom(pixels, run.state, run.pendingEvents);
             lap("    AverageBottom = ");
-            hits += AverageRightSide(pixels, run.state);
+            hits += AverageRightSide(pixels, run.state, run.pendingEvents);
             lap("    AverageRightSide = ");
-            hits += AverageLeftSide(pixels, run.state);
+            hits += AverageLeftSide(pixels, run.state, run.pendingEvents);
             lap("    AverageLeftSide = ");
             // A picture without a single stamp pixel has nothing to grade; it is no stamp against the frame.
             if (hits == 0) Fail("no stamp in the picture");

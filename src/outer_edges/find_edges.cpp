@@ -46,7 +46,7 @@ void FindEdges(Session& session, const FindEdgesOptions& options) {
 
         stage(FindEdgesStage::Outline);
         begin();
-        setRegion(session);
+        setRegion(session, options.pendingEvents);
         if (timeCheck()) timing.timed(QStringLiteral("    setRegion Average'S = "), start, timing.now());
 
         if (timeCheck()) timing.writeLine(QStringLiteral("    GetMiddleAvg Module"));
@@ -77,6 +77,8 @@ void FindEdges(Session& session, const FindEdgesOptions& options) {
         for (const SideSteps& side : sides) {
             stage(side.stage);
             begin();
+            // The sample draws the outer line: a picture still shared is made the picture's own between events.
+            picImage.ownSurface(options.pendingEvents);
             side.sample(session, picImage);
             if (!done(side.sampleLabel)) return;
             begin();

@@ -25,15 +25,26 @@ namespace {
 
 // Lines of a frame test handed to one thread at a time.
 constexpr int kLineBand = 32;
+// Lines walked between two chances for window events on the calling thread: the threads' bands of a group all end
+// before the next group begins, so events need not wait for a whole side's walks.
+constexpr int kLineGroup = 1024;
 
 // `distanceOf(line)` walks one line and returns the distance of its first stamp pixel, or 0 for none. The lines are
 // walked on several threads; the whole-number sum does not depend on their order.
 template <typename Walk>
-int Decide(int16_t lines, Walk distanceOf, bool& flag, int16_t limit) {
+int Decide(int16_t lines, Walk distanceOf, bool& flag, int16_t limit, const std::function<void()>& pendingEvents) {
     std::vector<int> distances(size_t(std::max<int16_t>(lines, 0)));
-    platform::ForEachBand(lines, kLineBand, [&](int first, int end) {
-        for (int i = first; i < end; ++i) distances[size_t(i)] = distanceOf(i + 1);
-    });
+    const std::function<void()> pump = platform::OnCallingThread(pendingEvents);
+    for (int group = 0; group < lines; group += kLineGroup) {
+        if (pendingEvents) pendingEvents();
+        const int groupEnd = std::min<int>(lines, group + kLineGroup);
+        platform::ForEachBand(groupEnd - group, kLineBand, [&](int first, int end) {
+            for (int i = group + first; i < group + end; ++i) {
+                if (pump) pump();
+                distances[size_t(i)] = distanceOf(i + 1);
+            }
+        });
+    }
     int64_t sum = 0;
     int hits = 0;
     for (const int d : distances) {
@@ -57,7 +68,7 @@ int16_t Bound(int size) {
 
 }  // namespace
 
-int AverageLeftSide(const StampPixels& pixels, DeskewState& state) {
+int AverageLeftSide(const StampPixels& pixels, DeskewState& state, const std::function<void()>& pendingEvents) {
     const int16_t w = Bound(pixels.width()), h = Bound(pixels.height());
     return Decide(
         h,
@@ -66,10 +77,10 @@ int AverageLeftSide(const StampPixels& pixels, DeskewState& state) {
                 if (pixels.stampInBuffer(x, y)) return x;
             return 0;
         },
-        state.SideTouchesFrame[kFrameLeft], state.FrameTouchLimit);
+        state.SideTouchesFrame[kFrameLeft], state.FrameTouchLimit, pendingEvents);
 }
 
-int AverageRightSide(const StampPixels& pixels, DeskewState& state) {
+int AverageRightSide(const StampPixels& pixels, DeskewState& state, const std::function<void()>& pendingEvents) {
     const int16_t w = Bound(pixels.width()), h = Bound(pixels.height());
     return Decide(
         h,
@@ -78,10 +89,10 @@ int AverageRightSide(const StampPixels& pixels, DeskewState& state) {
                 if (pixels.stampInBuffer(x, y)) return pixels.width() - x;
             return 0;
         },
-        state.SideTouchesFrame[kFrameRight], state.FrameTouchLimit);
+        state.SideTouchesFrame[kFrameRight], state.FrameTouchLimit, pendingEvents);
 }
 
-int AverageTop(const StampPixels& pixels, DeskewState& state) {
+int AverageTop(const StampPixels& pixels, DeskewState& state, const std::function<void()>& pendingEvents) {
     const int16_t w = Bound(pixels.width()), h = Bound(pixels.height());
     return Decide(
         w,
@@ -90,10 +101,10 @@ int AverageTop(const StampPixels& pixels, DeskewState& state) {
                 if (pixels.stampInBuffer(x, y)) return y;
             return 0;
         },
-        state.SideTouchesFrame[kFrameTop], state.FrameTouchLimit);
+        state.SideTouchesFrame[kFrameTop], state.FrameTouchLimit, pendingEvents);
 }
 
-int AverageBottom(const StampPixels& pixels, DeskewState& state) {
+int AverageBottom(const StampPixels& pixels, DeskewState& state, const std::function<void()>& pendingEvents) {
     const int16_t w = Bound(pixels.width()), h = Bound(pixels.height());
     return Decide(
         w,
@@ -102,7 +113,7 @@ int AverageBottom(const StampPixels& pixels, DeskewState& state) {
                 if (pixels.stampInBuffer(x, y)) return pixels.height() - y;
             return 0;
         },
-        state.SideTouchesFrame[kFrameBottom], state.FrameTouchLimit);
+        state.SideTouchesFrame[kFrameBottom], state.FrameTouchLimit, pendingEvents);
 }
 
 int AverageLeftSide(const WorkPicture& picture, const PixelBuffer& buffer, int16_t tolerance, DeskewState& state) {

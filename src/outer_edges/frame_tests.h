@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "foundation/pixel_buffer.h"
 #include "foundation/work_picture.h"
@@ -21,11 +22,12 @@ int AverageLeftSide(const WorkPicture& picture, const PixelBuffer& buffer, int16
 int AverageRightSide(const WorkPicture& picture, const PixelBuffer& buffer, int16_t tolerance, DeskewState& state);
 int AverageTop(const WorkPicture& picture, const PixelBuffer& buffer, int16_t tolerance, DeskewState& state);
 int AverageBottom(const WorkPicture& picture, const PixelBuffer& buffer, int16_t tolerance, DeskewState& state);
-// The same over any stamp pixels (the walks read them by PixelBuffer indices).
-int AverageLeftSide(const StampPixels& pixels, DeskewState& state);
-int AverageRightSide(const StampPixels& pixels, DeskewState& state);
-int AverageTop(const StampPixels& pixels, DeskewState& state);
-int AverageBottom(const StampPixels& pixels, DeskewState& state);
+// The same over any stamp pixels (the walks read them by PixelBuffer indices); `pendingEvents` (when given) is
+// called after each line walked, to let window events run.
+int AverageLeftSide(const StampPixels& pixels, DeskewState& state, const std::function<void()>& pendingEvents = {});
+int AverageRightSide(const StampPixels& pixels, DeskewState& state, const std::function<void()>& pendingEvents = {});
+int AverageTop(const StampPixels& pixels, DeskewState& state, const std::function<void()>& pendingEvents = {});
+int AverageBottom(const StampPixels& pixels, DeskewState& state, const std::function<void()>& pendingEvents = {});
 
 // The corners of a stamp turned clockwise (top-left = topmost, top-right = rightmost, bottom-left = leftmost,
 // bottom-right = bottommost stamp pixel) or counter-clockwise (top-left = leftmost, top-right = topmost,

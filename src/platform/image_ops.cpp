@@ -35,7 +35,7 @@ constexpr int kRowBand = 64;
 
 }  // namespace
 
-QImage CopyPicture(const QImage& picture, const QRect& rect) {
+QImage CopyPicture(const QImage& picture, const QRect& rect, const std::function<void()>& pendingEvents) {
     const QImage src = AsRgb32(picture);
     const QRect part = rect.isNull() ? src.rect() : rect;
     if (part.isEmpty() || !src.rect().contains(part)) throw std::invalid_argument("copied part outside the picture");
@@ -45,8 +45,12 @@ QImage CopyPicture(const QImage& picture, const QRect& rect) {
     uchar* to = out.bits();
     const qsizetype toStride = out.bytesPerLine();
     const size_t bytes = size_t(part.width()) * sizeof(QRgb);
+    const std::function<void()> pump = OnCallingThread(pendingEvents);
     ForEachBand(part.height(), kRowBand, [&](int first, int end) {
-        for (int y = first; y < end; ++y) std::memcpy(to + y * toStride, from + y * fromStride, bytes);
+        for (int y = first; y < end; ++y) {
+            if (pump) pump();
+            std::memcpy(to + y * toStride, from + y * fromStride, bytes);
+        }
     });
     // What QImage::copy carries over besides the pixels.
     out.setDotsPerMeterX(src.dotsPerMeterX());
@@ -58,7 +62,7 @@ QImage CopyPicture(const QImage& picture, const QRect& rect) {
     return out;
 }
 
-QImage FramedPicture(const QImage& picture, int width, QRgb colour) {
+QImage FramedPicture(const QImage& picture, int width, QRgb colour, const std::function<void()>& pendingEvents) {
     if (width < 0) throw std::invalid_argument("negative frame width");
     const QImage src = AsRgb32(picture);
     const int w = src.width(), h = src.height();
@@ -66,8 +70,10 @@ QImage FramedPicture(const QImage& picture, int width, QRgb colour) {
     const int outW = out.width();
     uchar* bits = out.bits();
     const qsizetype stride = out.bytesPerLine();
+    const std::function<void()> pump = OnCallingThread(pendingEvents);
     ForEachBand(out.height(), kRowBand, [&](int first, int end) {
         for (int y = first; y < end; ++y) {
+            if (pump) pump();
             QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride);
             const int sy = y - width;
             if (sy < 0 || sy >= h) {
@@ -560,7 +566,7 @@ TurnedDarkness::TurnedDarkness(const TurnedPicture& turned, const QRect& rect, i
     }
 }
 
-QRect TurnedPicture::trimRect(int tolerance, int keep) const {
+QRect TurnedPicture::trimRect(int tolerance, int keep, const std::function<void()>& pendingEvents) const {
     const QRgb ref = pixel(0, 0);
     if ((ref & 0xFFFFFFu) == 0 && tolerance >= 0 && tolerance <= 127 && !nearest_) {
         // A black reference: uniform means no channel above the tolerance. A canvas pixel mixes the source pixels
@@ -569,8 +575,10 @@ QRect TurnedPicture::trimRect(int tolerance, int keep) const {
         const int w = turn_.sourceWidth(), h = turn_.sourceHeight();
         // Each source row's first and last bright pixel (first == w: none), rows on several threads.
         std::vector<std::pair<int, int>> bright(size_t(h), {w, -1});
+        const std::function<void()> pump = OnCallingThread(pendingEvents);
         ForEachBand(h, kRowBand, [&](int begin, int end) {
             for (int sy = begin; sy < end; ++sy) {
+                if (pump) pump();
                 const auto* row = reinterpret_cast<const QRgb*>(source_.constScanLine(sy));
                 int first = 0;
                 while (first < w && BytesAbove(row[first], tolerance) == 0) ++first;
@@ -661,7 +669,8 @@ namespace {
 constexpr uint8_t kNear = 2, kTaken = 1;
 
 // The magic wand's flood, the mask as it leaves it.
-PictureRegion Flood(const QImage& picture, int seedX, int seedY, int tolerance) {
+PictureRegion Flood(const QImage& picture, int seedX, int seedY, int tolerance,
+                    const std::function<void()>& pendingEvents) {
     const QImage src = AsRgb32(picture);
     const int w = src.width(), h = src.height();
     if (seedX < 0 || seedY < 0 || seedX >= w || seedY >= h)
@@ -673,8 +682,10 @@ PictureRegion Flood(const QImage& picture, int seedX, int seedY, int tolerance) 
     const qsizetype stride = src.bytesPerLine();
     // The colour test (ColourDistance(p, seed) <= tolerance) is made for every pixel at once, rows on several
     // threads; the fill then reads only the mask, where kNear means "joins when reached".
+    const std::function<void()> pump = OnCallingThread(pendingEvents);
     ForEachBand(h, kRowBand, [&](int first, int end) {
         for (int y = first; y < end; ++y) {
+            if (pump) pump();
             const auto* row = reinterpret_cast<const QRgb*>(bits + y * stride);
             uint8_t* mask = region.row(y);
             for (int x = 0; x < w; ++x) {
@@ -690,7 +701,8 @@ PictureRegion Flood(const QImage& picture, int seedX, int seedY, int tolerance) 
     // The region is the connected set whatever the order of the fill.
     std::vector<std::pair<int, int>> stack;
     stack.emplace_back(seedX, seedY);
-    while (!stack.empty()) {
+    for (uint32_t popped = 1; !stack.empty(); ++popped) {
+        if (pendingEvents && popped % 256 == 0) pendingEvents();
         const auto [sx, y] = stack.back();
         stack.pop_back();
         uint8_t* taken = region.row(y);
@@ -715,8 +727,9 @@ PictureRegion Flood(const QImage& picture, int seedX, int seedY, int tolerance) 
 
 }  // namespace
 
-PictureRegion MagicWandRegion(const QImage& picture, int seedX, int seedY, int tolerance, WandMode mode) {
-    PictureRegion region = Flood(picture, seedX, seedY, tolerance);
+PictureRegion MagicWandRegion(const QImage& picture, int seedX, int seedY, int tolerance, WandMode mode,
+                              const std::function<void()>& pendingEvents) {
+    PictureRegion region = Flood(picture, seedX, seedY, tolerance, pendingEvents);
     const int w = region.width();
     const uint8_t inside = mode == WandMode::Outside ? 0 : 1;
     ForEachBand(region.height(), kRowBand, [&](int first, int end) {
@@ -747,19 +760,22 @@ void FillRegion(QImage& picture, const PictureRegion& region, QRgb colour) {
     });
 }
 
-QImage TwoColourRegion(const QImage& picture, int seedX, int seedY, int tolerance, QRgb inside, QRgb outside) {
+QImage TwoColourRegion(const QImage& picture, int seedX, int seedY, int tolerance, QRgb inside, QRgb outside,
+                       const std::function<void()>& pendingEvents) {
     const QImage src = AsRgb32(picture);
     // One region serves both fills: grown again from the filled seed, the second region would also take the
     // neighbours within the tolerance of the fill colour and leave them in their own colours.
-    const PictureRegion region = Flood(src, seedX, seedY, tolerance);
+    const PictureRegion region = Flood(src, seedX, seedY, tolerance, pendingEvents);
     QImage out = NewPicture(src.width(), src.height());
     inside |= 0xFF000000u;
     outside |= 0xFF000000u;
     const int w = out.width(), h = out.height();
     uchar* bits = out.bits();
     const qsizetype stride = out.bytesPerLine();
+    const std::function<void()> pump = OnCallingThread(pendingEvents);
     ForEachBand(h, kRowBand, [&](int first, int end) {
         for (int y = first; y < end; ++y) {
+            if (pump) pump();
             auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
             const uint8_t* mask = region.row(y);
             for (int x = 0; x < w; ++x) row[x] = mask[x] == kTaken ? inside : outside;

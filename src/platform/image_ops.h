@@ -23,10 +23,12 @@ int ColourDistance(QRgb a, QRgb b);
 
 // A copy of `rect` of the picture (the whole picture when `rect` is null), in a picture of its own. Rows are copied
 // on the threads of the global pool, so a large picture's fresh memory is first touched by several at once.
-QImage CopyPicture(const QImage& picture, const QRect& rect = QRect());
+// `pendingEvents` (when given) is called after each row copied on the calling thread, to let window events run.
+QImage CopyPicture(const QImage& picture, const QRect& rect = QRect(), const std::function<void()>& pendingEvents = {});
 
 // The picture inside a frame `width` pixels wide in `colour` on every side; rows drawn as CopyPicture's are.
-QImage FramedPicture(const QImage& picture, int width, QRgb colour);
+// `pendingEvents` (when given) is called after each row drawn on the calling thread, to let window events run.
+QImage FramedPicture(const QImage& picture, int width, QRgb colour, const std::function<void()>& pendingEvents = {});
 
 enum class Resampling {
     Smooth,   // bilinear: for photographs
@@ -102,8 +104,9 @@ public:
     // decided from whole pixels at a time.
     bool darkAt(int x, int y, int limit) const;
     // The rectangle TrimUniformSurround(turned picture, tolerance, keep) keeps. Where the surround is the near-black
-    // fill, only the rows and columns near the source's bright pixels are read.
-    QRect trimRect(int tolerance, int keep) const;
+    // fill, only the rows and columns near the source's bright pixels are read; `pendingEvents` (when given) is
+    // called after each source row read on the calling thread, to let window events run.
+    QRect trimRect(int tolerance, int keep, const std::function<void()>& pendingEvents = {}) const;
     // The pixels of `rect` (a part of the canvas) as a picture of their own, rows shared out to threads. The rows
     // done on the calling thread call `pendingEvents` (when given) every few rows, to let window events run.
     QImage render(const QRect& rect, const std::function<void()>& pendingEvents = {}) const;
@@ -207,7 +210,9 @@ enum class WandMode {
 // The magic-wand region grown from (seedX, seedY): a pixel joins when its colour is within `tolerance` of the
 // SEED's colour (not of its neighbour's, so the region cannot creep along a gradient) and it touches a member
 // across an edge (4-connectivity: a diagonal gap one pixel wide is not crossed). The seed must lie in the picture.
-PictureRegion MagicWandRegion(const QImage& picture, int seedX, int seedY, int tolerance, WandMode mode);
+// `pendingEvents` (when given) is called every few runs of pixels taken, to let window events run.
+PictureRegion MagicWandRegion(const QImage& picture, int seedX, int seedY, int tolerance, WandMode mode,
+                              const std::function<void()>& pendingEvents = {});
 
 // Paints every pixel of the region in `colour`. The region must have the picture's size; the picture becomes
 // Format_RGB32 if it was not.
@@ -216,7 +221,9 @@ void FillRegion(QImage& picture, const PictureRegion& region, QRgb colour);
 // The kit's magic-wand pair as the measuring steps and the finder use it (a mode-1 region filled, then the mode-6
 // region filled): the region connected to (seedX, seedY) within `tolerance` of the seed's colour becomes exactly
 // `inside`, every other pixel exactly `outside`. The result has these two colours only.
-QImage TwoColourRegion(const QImage& picture, int seedX, int seedY, int tolerance, QRgb inside, QRgb outside);
+// `pendingEvents` as for MagicWandRegion, and after each row painted.
+QImage TwoColourRegion(const QImage& picture, int seedX, int seedY, int tolerance, QRgb inside, QRgb outside,
+                       const std::function<void()>& pendingEvents = {});
 
 // Kit operation 335: a picture of exactly width x height. Whole-number enlargements repeat each pixel (exact
 // copies, no new colours); reductions average the source pixels each output pixel covers (halving averages 2 x 2

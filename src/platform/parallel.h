@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <thread>
 
 namespace orv::platform {
 
@@ -10,5 +11,15 @@ namespace orv::platform {
 // pool's maxThreadCount() (1: everything on the calling thread); a band is never smaller than `minimumBand`. A
 // band that throws lets the others finish; the first exception is then thrown again here.
 void ForEachBand(int count, int minimumBand, const std::function<void(int begin, int end)>& body);
+
+// `pendingEvents` for work split into bands: the result may be called from every band, and runs `pendingEvents`
+// only on the thread that made it (window events must run there), doing nothing on the others. Empty when
+// `pendingEvents` is.
+inline std::function<void()> OnCallingThread(const std::function<void()>& pendingEvents) {
+    if (!pendingEvents) return {};
+    return [caller = std::this_thread::get_id(), pendingEvents] {
+        if (std::this_thread::get_id() == caller) pendingEvents();
+    };
+}
 
 }  // namespace orv::platform

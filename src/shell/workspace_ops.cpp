@@ -47,12 +47,13 @@ std::optional<ImageRefusal> LoadWorkImage(ImageWorkspace& ws, const QString& pat
     return std::nullopt;
 }
 
-void AddBorder(ImageWorkspace& ws, RunStatus& status, double width, bool skip) {
+void AddBorder(ImageWorkspace& ws, RunStatus& status, double width, bool skip,
+               const std::function<void()>& pendingEvents) {
     if (skip) return;
     RunTrapped(status, [&] {
         const int w = WholeWidth(width);
         ws.picImage.fold();
-        FramePicture(ws.picImage, w, kBlack, ws.picTemp);
+        FramePicture(ws.picImage, w, kBlack, ws.picTemp, pendingEvents);
         ws.picImage.setFrom(ws.picTemp);
     });
 }

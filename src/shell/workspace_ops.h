@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -30,8 +31,9 @@ std::optional<ImageRefusal> LoadWorkImage(ImageWorkspace& ws, const QString& pat
 // Puts picImage, with everything drawn on it, on a black frame `width` pixels wide on every side; picImage and
 // picTemp both end up holding the framed picture. `width` is rounded to whole pixels. With `skip` nothing happens.
 // A failure (no picture, a negative width, no memory for the canvas) sets ErrorFlag unless "Skip Error Trap" is
-// on, in which case it goes to the caller.
-void AddBorder(ImageWorkspace& ws, RunStatus& status, double width, bool skip = false);
+// on, in which case it goes to the caller. `pendingEvents` (when given) lets window events run between rows.
+void AddBorder(ImageWorkspace& ws, RunStatus& status, double width, bool skip = false,
+               const std::function<void()>& pendingEvents = {});
 
 // Puts picTemp on a green (65280) frame `width` pixels wide, using picM1 as the canvas; picM1 gets back the picture
 // it held (kept in memory meanwhile, also after a failure). When picM1 held no picture it keeps the framed one.

@@ -1,0 +1,164 @@
+// Pending window events run from inside the grading's long steps, not only between them: on a large scan a single
+// step (a border, the deskew's walks, the background region, the outer-edge sampling, the design-edge scans) takes
+// long enough to freeze the window. The run's throttle is set to let events through at every chance, and the calls
+// are counted step by step; nothing is timed.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QMap>
+#include <QThreadPool>
+#include <string>
+#include <thread>
+
+#include "fake_run_host.h"
+#include "grading/automatic_branch.h"
+#include "grading/grading_run.h"
+#include "outer_edges/deskew.h"
+#include "outer_edges/side_line_fit.h"
+#include "platform/clock.h"
+#include "platform/fake_prompter.h"
+#include "support/session_fixture.h"
+#include "support/synthetic_stamp.h"
+
+namespace orv::grading {
+namespace {
+
+using orv::testing::EndToEndStampSpec;
+using orv::testing::MakeSyntheticStamp;
+using orv::testing::SyntheticStampSpec;
+
+SyntheticStampSpec TiltedStamp() {
+    SyntheticStampSpec spec = EndToEndStampSpec();
+    spec.tiltDegrees = 1.5;
+    return spec;
+}
+
+// Counts the pending-event calls under the step running (the status bar's words, or the run's own step name), and
+// those made from another thread than the run's.
+class CountingHost : public testing::FakeRunHost {
+public:
+    using FakeRunHost::FakeRunHost;
+    void ShowStep(const QString& words) override { current = words; }
+    void ProcessPendingEvents() override {
+        ++counts[current];
+        if (std::this_thread::get_id() != run) ++elsewhere;
+    }
+    QString current;
+    QMap<QString, int> counts;
+    std::thread::id run = std::this_thread::get_id();
+    int elsewhere = 0;
+};
+
+// The steps spread rows and lines over the thread pool; only the run's own thread lets events run. With one thread
+// every row and line is the run's own, so the calls can be counted.
+class PendingEventsInSteps : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        allThreads_ = QThreadPool::globalInstance()->maxThreadCount();
+        if (GetParam() > 0) QThreadPool::globalInstance()->setMaxThreadCount(GetParam());
+    }
+    void TearDown() override { QThreadPool::globalInstance()->setMaxThreadCount(allThreads_); }
+    bool counted() const { return GetParam() == 1; }
+
+private:
+    int allThreads_ = 0;
+};
+
+TEST_P(PendingEventsInSteps, TheLongStepsOfTheAutomaticBranchLetEventsRunFromWithin) {
+    orv::testing::TempSession session;
+    Session& s = *session;
+    platform::FakePrompter prompter;
+    platform::FakeClock clock;
+    s.services.prompter = &prompter;
+    s.services.clock = &clock;
+    s.grading.gradeTable = {{QStringLiteral("Low"), 0, 59}, {QStringLiteral("High"), 60, 100}};
+    s.grading.hooks.resolutionText = [] { return QStringLiteral("300"); };
+    const QString path = QDir(session.folder()).filePath(QStringLiteral("stamp.bmp"));
+    const orv::testing::SyntheticStamp stamp = MakeSyntheticStamp(TiltedStamp());
+    ASSERT_TRUE(orv::testing::SaveSyntheticStamp(stamp, path));
+    s.shell.CurrentImagePath = path;
+    s.shell.CurrentImageName = QStringLiteral("stamp.bmp");
+
+    CountingHost host(s);
+    RunSteps steps;
+    steps.pendingEventsIntervalMs = 0;
+    steps.beforeStep = [&](const QString& name) { host.current = name; };
+    ProcessEachOne(s, host, path, steps);
+    ASSERT_TRUE(s.grading.GradingCompleted) << prompter.last().text().toStdString();
+    EXPECT_EQ(host.elsewhere, 0);
+    if (!counted()) return;
+
+    // The measured picture: straightened, trimmed round the stamp and bordered.
+    const int rows = s.workspace.picImage.height();
+    ASSERT_GT(rows, 100);
+    // Each border row by row (without: none at all).
+    EXPECT_GE(host.counts.value(QStringLiteral("AddBorder5")), stamp.image.height());
+    EXPECT_EQ(host.counts.value(QStringLiteral("AddBorder15")), rows);
+    // The background region row by row, beside the boundaries of the outline stage (which the status bar already
+    // names when the run's step "FindEdges" begins).
+    EXPECT_GE(host.counts.value(QStringLiteral("FindEdges")), rows);
+    // The left side's picture made its own for the outer line row by row, beside three boundaries.
+    EXPECT_GE(host.counts.value(steps::kLeftEdge), rows);
+    // The design-edge scan every scan line (15 pixels apart, on four sides), beside two boundaries; the inner lines
+    // the same after their picture is made its own for drawing row by row.
+    const int scanLines = rows / 15;
+    EXPECT_GE(host.counts.value(steps::kDesignEdges), 2 + scanLines);
+    EXPECT_GE(host.counts.value(steps::kDesignLines), 2 + rows + scanLines);
+}
+
+// The deskew, as the branch runs it with "Time Check" ticked: between two timing lines events run once at the
+// step boundary, and many times more inside the steps that walk the picture.
+TEST_P(PendingEventsInSteps, TheDeskewLetsEventsRunInsideItsWalksAndTurns) {
+    orv::testing::TempSession session;
+    Session& s = *session;
+    s.settings.TimeCheck = true;
+    const orv::testing::SyntheticStamp stamp = MakeSyntheticStamp(TiltedStamp());
+    s.workspace.picImage.setPicture(stamp.image);
+
+    int calls = 0, elsewhere = 0;
+    const std::thread::id caller = std::this_thread::get_id();
+    QMap<QString, int> inside;  // calls before each timing line, after the one before it
+    int atLast = 0;
+    outer_edges::DeskewRun run{s.workspace.picImage,
+                               s.workspace.pixelBuffer,
+                               s.settings,
+                               s.outerEdges.deskew,
+                               s.outerEdges.outer.RotationSense,
+                               s.paths,
+                               s.status,
+                               outer_edges::ErrorBoxesOf(s),
+                               [&](const QString& label, std::optional<double>) {
+                                   inside[label.trimmed()] = calls - atLast;
+                                   atLast = calls;
+                               },
+                               [&] {
+                                   ++calls;
+                                   if (std::this_thread::get_id() != caller) ++elsewhere;
+                               }};
+    outer_edges::newRotateAndTrim(run);
+    ASSERT_EQ(s.status.ErrorFlag, 0);
+    ASSERT_NE(s.outerEdges.deskew.ChosenAngle, 0);  // the final turn ran
+    EXPECT_EQ(elsewhere, 0);
+    if (!counted()) return;
+
+    // The trial picture is trimmed round the stamp: half the scan's size is a safe floor for its rows and columns.
+    const int rows = stamp.image.height() / 2, columns = stamp.image.width() / 2;
+    // The trial turn's trim reads the picture row by row.
+    EXPECT_GE(inside.value(QStringLiteral("Lead Inital Rotate =")), rows);
+    // The trial scans walk one line after another: columns from the top and the bottom, rows from the sides.
+    EXPECT_GE(inside.value(QStringLiteral("AverageTop =")), columns);
+    EXPECT_GE(inside.value(QStringLiteral("AverageBottom =")), columns);
+    EXPECT_GE(inside.value(QStringLiteral("AverageRightSide =")), rows);
+    EXPECT_GE(inside.value(QStringLiteral("AverageLeftSide =")), rows);
+    // The final turn: its trim row by row, then its rows.
+    EXPECT_GE(inside.value(QStringLiteral("Lead Final Rotate =")), rows);
+}
+
+// One thread (every call counted), and all of the pool's (no call from another thread).
+INSTANTIATE_TEST_SUITE_P(Threads, PendingEventsInSteps, ::testing::Values(1, 0),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param == 1 ? std::string("OneThread") : std::string("AllThreads");
+                         });
+
+}  // namespace
+}  // namespace orv::grading

@@ -1,6 +1,7 @@
 #include "outer_edges/corner_search.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <vector>
@@ -41,6 +42,36 @@ struct Range {
     int to;
     int step() const { return from <= to ? 1 : -1; }
 };
+
+// The four scans of a pass over a turned silhouette of SW x SH pixels, in the order they run.
+struct PassScan {
+    bool columns;
+    Range lines;
+    Range pixels;
+    MarkerLayout layout;
+    PackedColour mark;
+};
+
+std::array<PassScan, 4> PassScans(bool first, double SW, double SH) {
+    const Range leftHalf{1, Whole(SW / 2)};
+    const Range rightHalf{Whole(SW - 1), Whole(SW / 2)};
+    const Range topHalf{1, Whole(SH / 2)};
+    const Range bottomHalf{Whole(SH - 1), Whole(SH / 2)};
+    const Range across{1, Whole(SW - 1)};
+    const Range acrossBack{Whole(SW - 1), 1};
+    const Range down{1, Whole(SH - 1)};
+    const Range up{Whole(SH - 1), 1};
+    if (first)
+        // The first column scan walks down to row SH itself.
+        return {{{true, leftHalf, Range{1, Whole(SH)}, MarkerLayout::BelowRight, kMarkRed},
+                 {false, topHalf, acrossBack, MarkerLayout::BelowLeft, kMarkWhite},
+                 {false, bottomHalf, across, MarkerLayout::AboveRight, kMarkCyan},
+                 {true, rightHalf, up, MarkerLayout::BelowLeft, kMarkMagenta}}};
+    return {{{false, topHalf, across, MarkerLayout::BelowLeft, kMarkWhite},
+             {false, bottomHalf, acrossBack, MarkerLayout::BelowLeft, kMarkCyan},
+             {true, leftHalf, up, MarkerLayout::BelowLeft, kMarkRed},
+             {true, rightHalf, down, MarkerLayout::BelowLeft, kMarkMagenta}}};
+}
 
 void BlueScan(PixelBuffer& pb, bool columns, Range lines, Range pixels, MarkerLayout layout, PackedColour mark) {
     for (int a = lines.from;; a += lines.step()) {
@@ -91,26 +122,8 @@ void Pass(Session& session, bool first) {
     picTemp.setPicture(TurnSilhouette(picTemp.picture(), angle));
     pb.load(picTemp);
     const double SW = picTemp.width(), SH = picTemp.height();
-    const Range leftHalf{1, Whole(SW / 2)};
-    const Range rightHalf{Whole(SW - 1), Whole(SW / 2)};
-    const Range topHalf{1, Whole(SH / 2)};
-    const Range bottomHalf{Whole(SH - 1), Whole(SH / 2)};
-    const Range across{1, Whole(SW - 1)};
-    const Range acrossBack{Whole(SW - 1), 1};
-    const Range down{1, Whole(SH - 1)};
-    const Range up{Whole(SH - 1), 1};
-    if (first) {
-        // The first column scan walks down to row SH itself.
-        BlueScan(pb, true, leftHalf, Range{1, Whole(SH)}, MarkerLayout::BelowRight, kMarkRed);
-        BlueScan(pb, false, topHalf, acrossBack, MarkerLayout::BelowLeft, kMarkWhite);
-        BlueScan(pb, false, bottomHalf, across, MarkerLayout::AboveRight, kMarkCyan);
-        BlueScan(pb, true, rightHalf, up, MarkerLayout::BelowLeft, kMarkMagenta);
-    } else {
-        BlueScan(pb, false, topHalf, across, MarkerLayout::BelowLeft, kMarkWhite);
-        BlueScan(pb, false, bottomHalf, acrossBack, MarkerLayout::BelowLeft, kMarkCyan);
-        BlueScan(pb, true, leftHalf, up, MarkerLayout::BelowLeft, kMarkRed);
-        BlueScan(pb, true, rightHalf, down, MarkerLayout::BelowLeft, kMarkMagenta);
-    }
+    for (const PassScan& scan : PassScans(first, SW, SH))
+        BlueScan(pb, scan.columns, scan.lines, scan.pixels, scan.layout, scan.mark);
     pb.store(picTemp);
     picTemp.setPicture(TurnSilhouetteBack(picTemp.picture(), -angle, savedSize));
 }
@@ -266,25 +279,8 @@ void ReadPass(const QImage& silhouette, const SilhouetteExtents& extents, bool f
     const QSize savedSize = silhouette.size();
     TurnedSilhouette pic(silhouette, angle);
     const double SW = pic.width(), SH = pic.height();
-    const Range leftHalf{1, Whole(SW / 2)};
-    const Range rightHalf{Whole(SW - 1), Whole(SW / 2)};
-    const Range topHalf{1, Whole(SH / 2)};
-    const Range bottomHalf{Whole(SH - 1), Whole(SH / 2)};
-    const Range across{1, Whole(SW - 1)};
-    const Range acrossBack{Whole(SW - 1), 1};
-    const Range down{1, Whole(SH - 1)};
-    const Range up{Whole(SH - 1), 1};
-    if (first) {
-        ReadBlueScan(pic, extents, true, leftHalf, Range{1, Whole(SH)}, MarkerLayout::BelowRight, kMarkRed);
-        ReadBlueScan(pic, extents, false, topHalf, acrossBack, MarkerLayout::BelowLeft, kMarkWhite);
-        ReadBlueScan(pic, extents, false, bottomHalf, across, MarkerLayout::AboveRight, kMarkCyan);
-        ReadBlueScan(pic, extents, true, rightHalf, up, MarkerLayout::BelowLeft, kMarkMagenta);
-    } else {
-        ReadBlueScan(pic, extents, false, topHalf, across, MarkerLayout::BelowLeft, kMarkWhite);
-        ReadBlueScan(pic, extents, false, bottomHalf, acrossBack, MarkerLayout::BelowLeft, kMarkCyan);
-        ReadBlueScan(pic, extents, true, leftHalf, up, MarkerLayout::BelowLeft, kMarkRed);
-        ReadBlueScan(pic, extents, true, rightHalf, down, MarkerLayout::BelowLeft, kMarkMagenta);
-    }
+    for (const PassScan& scan : PassScans(first, SW, SH))
+        ReadBlueScan(pic, extents, scan.columns, scan.lines, scan.pixels, scan.layout, scan.mark);
 
     // The turn back and its trim (TurnSilhouetteBack).
     const platform::TurnGeometry back(pic.width(), pic.height(), -angle);

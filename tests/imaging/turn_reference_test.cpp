@@ -89,19 +89,45 @@ int FirstDifference(const QImage& a, const QImage& b) {
     return -1;
 }
 
+// Both forms of the turn's inner loop (with the processor's wider vector instructions, where it has them, and the
+// form for any processor) on pictures and angles that reach each of their ways of reading the source: eight pixels
+// along one or two source rows (small angles, either sense), scattered (steep angles), and the picture's edges.
 TEST(TurnReference, EveryPixelAsThePlainStatementGivesIt) {
     const int angles[] = {1, -1, 7, 200, -200, 150, 435, -35, 1500, -1500, 4500, 8999, 9001, 13500, 20000, -33333};
-    const QSize sizes[] = {{1, 1}, {1, 9}, {9, 1}, {2, 2}, {37, 23}, {64, 97}};
-    for (const QSize& size : sizes)
-        for (int angle : angles) {
-            const QImage src = Noise(size.width(), size.height(), uint32_t(angle * 31 + size.width()));
-            for (bool nearest : {false, true}) {
-                const QImage fast = RotatePicture(src, angle, qRgb(3, 4, 5),
-                                                  nearest ? Resampling::Nearest : Resampling::Smooth);
-                EXPECT_EQ(FirstDifference(fast, ReferenceTurn(src, angle, qRgb(3, 4, 5), nearest)), -1)
-                    << size.width() << " x " << size.height() << ", " << angle << (nearest ? " nearest" : " smooth");
+    const QSize sizes[] = {{1, 1}, {1, 9}, {9, 1}, {2, 2}, {37, 23}, {64, 97}, {211, 140}};
+    for (bool wide : {true, false}) {
+        UseWideVectorTurns(wide);
+        for (const QSize& size : sizes)
+            for (int angle : angles) {
+                const QImage src = Noise(size.width(), size.height(), uint32_t(angle * 31 + size.width()));
+                for (bool nearest : {false, true}) {
+                    const QImage fast = RotatePicture(src, angle, qRgb(3, 4, 5),
+                                                      nearest ? Resampling::Nearest : Resampling::Smooth);
+                    EXPECT_EQ(FirstDifference(fast, ReferenceTurn(src, angle, qRgb(3, 4, 5), nearest)), -1)
+                        << size.width() << " x " << size.height() << ", " << angle
+                        << (nearest ? " nearest" : " smooth") << (wide ? ", wide" : ", plain");
+                }
             }
-        }
+    }
+    UseWideVectorTurns(true);
+}
+
+// Pictures whose neighbouring pixels differ by one or two in every channel put many mixes exactly on a half or
+// within a hair of one, where the quick single-precision mix must give way to the exact one.
+TEST(TurnReference, MixesOnAndNearHalvesAreRoundedAsTheExactMixRoundsThem) {
+    QImage steps(173, 121, QImage::Format_RGB32);
+    for (int y = 0; y < steps.height(); ++y)
+        for (int x = 0; x < steps.width(); ++x)
+            steps.setPixel(x, y, qRgb((x + y) % 2 * 1 + 100, (x * 3 + y) % 4 + 50, (x / 2 + y / 3) % 2 + 200));
+    for (bool wide : {true, false}) {
+        UseWideVectorTurns(wide);
+        for (int angle : {50, -50, 200, 235, -235, 2500, 4500, 18000 + 35})
+            EXPECT_EQ(FirstDifference(RotatePicture(steps, angle, 0, Resampling::Smooth),
+                                      ReferenceTurn(steps, angle, 0, false)),
+                      -1)
+                << angle << (wide ? ", wide" : ", plain");
+    }
+    UseWideVectorTurns(true);
 }
 
 TEST(TurnReference, TheSameOnOneThreadAndOnMany) {

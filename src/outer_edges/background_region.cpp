@@ -1,13 +1,17 @@
 #include "outer_edges/background_region.h"
 
 #include <QElapsedTimer>
+#include <limits>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "foundation/numbers.h"
 #include "foundation/run_status.h"
 #include "outer_edges/corner_search.h"
 #include "outer_edges/edge_filter.h"
 #include "platform/image_ops.h"
+#include "platform/parallel.h"
 #include "shell/session.h"
 
 namespace orv::outer_edges {
@@ -43,9 +47,15 @@ struct Scan {
     int walkFrom, walkTo;  // inwards from the picture's edge; no walk when the bounds lie the wrong way round
 };
 
+// Lines of a side handed to one thread at a time.
+constexpr int kScanBand = 32;
+
 // `taken` holds the pixels earlier sides took (x in the low, y in the high half): they are no longer stamp for a
 // later side. (The original painted them red in the PixelBuffer; kept apart, the buffer stays shared with the
-// silhouette instead of becoming a copy of it.)
+// silhouette instead of becoming a copy of it.) Each line's first stamp pixel is looked for on several threads;
+// the lines then take their pixels in order, and a line whose pixel an earlier side took walks on from there, so
+// the points are those of walking every line in turn. With `debug` every pixel walked past is marked on picTemp,
+// one line after another.
 void ScanSide(Session& session, const Scan& scan, bool debug, std::unordered_set<uint64_t>& taken) {
     const PixelBuffer& pb = session.workspace.pixelBuffer;
     WorkPicture& picTemp = session.workspace.picTemp;
@@ -54,17 +64,46 @@ void ScanSide(Session& session, const Scan& scan, bool debug, std::unordered_set
     const int step = forward ? 1 : -1;
     const bool walks = forward ? scan.walkFrom <= scan.walkTo : scan.walkFrom >= scan.walkTo;
     const auto key = [](int x, int y) { return uint64_t(uint32_t(x)) | uint64_t(uint32_t(y)) << 32; };
-    for (int line = scan.lineFrom; walks && line <= scan.lineTo; ++line) {
-        for (int w = scan.walkFrom;; w += step) {
-            const int x = scan.rows ? w : line;
-            const int y = scan.rows ? line : w;
-            if (pb.get(1, x, y) == 255 && taken.insert(key(x, y)).second) {
+    const auto pixelOf = [&scan](int line, int w) { return scan.rows ? std::pair{w, line} : std::pair{line, w}; };
+    if (debug) {
+        for (int line = scan.lineFrom; walks && line <= scan.lineTo; ++line) {
+            for (int w = scan.walkFrom;; w += step) {
+                const auto [x, y] = pixelOf(line, w);
+                if (pb.get(1, x, y) == 255 && taken.insert(key(x, y)).second) {
+                    points.push_back({numbers::ToInt16(x), numbers::ToInt16(y)});
+                    break;
+                }
+                // The PixelBuffer position drawn as picture coordinates, as the original marks it.
+                picTemp.pset(x, y, kMagenta);
+                if (w == scan.walkTo) break;
+            }
+        }
+        WriteEdgePointFile(session.paths.lineDataFolder() + RawEdgeFileName(scan.side), points);
+        return;
+    }
+    constexpr int kNone = std::numeric_limits<int>::min();
+    // The first stamp position of the line from `w` on, or kNone.
+    const auto firstFrom = [&](int line, int w) {
+        for (;; w += step) {
+            const auto [x, y] = pixelOf(line, w);
+            if (pb.get(1, x, y) == 255) return w;
+            if (w == scan.walkTo) return kNone;
+        }
+    };
+    const int lines = walks ? std::max(0, scan.lineTo - scan.lineFrom + 1) : 0;
+    std::vector<int> first(size_t(lines), kNone);
+    platform::ForEachBand(lines, kScanBand, [&](int begin, int end) {
+        for (int i = begin; i < end; ++i) first[size_t(i)] = firstFrom(scan.lineFrom + i, scan.walkFrom);
+    });
+    for (int i = 0; i < lines; ++i) {
+        const int line = scan.lineFrom + i;
+        for (int w = first[size_t(i)]; w != kNone;) {
+            const auto [x, y] = pixelOf(line, w);
+            if (taken.insert(key(x, y)).second) {
                 points.push_back({numbers::ToInt16(x), numbers::ToInt16(y)});
                 break;
             }
-            // The PixelBuffer position drawn as picture coordinates, as the original marks it.
-            if (debug) picTemp.pset(x, y, kMagenta);
-            if (w == scan.walkTo) break;
+            w = w == scan.walkTo ? kNone : firstFrom(line, w + step);
         }
     }
     WriteEdgePointFile(session.paths.lineDataFolder() + RawEdgeFileName(scan.side), points);

@@ -2,9 +2,12 @@
 
 #include <QStringList>
 #include <charconv>
+#include <exception>
+#include <vector>
 
 #include "foundation/work_files.h"
 #include "outer_edges/point_files.h"
+#include "platform/parallel.h"
 
 namespace orv::outer_edges {
 
@@ -24,29 +27,45 @@ const FormProbes kTopProbes{{{0, 1}, {0, 2}}, {{1, 1}, {2, 2}, {-1, 1}, {-2, 2},
 const FormProbes kBottomProbes{{{0, -1}, {0, -2}}, {{1, -1}, {2, -2}, {-1, -1}, {-2, -2}, {0, -1}, {0, -2}}};
 const FormProbes kSideProbes{{{-1, 0}, {-2, 0}}, {{-1, -1}, {-2, -2}, {-1, 1}, {-2, 2}, {-1, 0}, {-2, 0}}};
 
+// Lines of a side's samples handed to one thread at a time.
+constexpr int kSampleBand = 32;
+
 // Walks the lines `from`..`to` (none when from > to); on each line `first(line)` gives the sampled position or 0.
 // Every file line holds the scan line first, then the position found on it (SampleLineText: a blank before each
-// non-negative number). Writes what was found even when a line fails.
+// non-negative number). The lines are walked on several threads, each on its own; the file is then written in
+// line order, and a line that failed ends it there (what was found before it is written) with that line's failure.
 template <typename First>
 void Sample(const QString& path, int from, int to, First first) {
+    const int count = from <= to ? to - from + 1 : 0;
+    std::vector<int> found(static_cast<size_t>(count), 0);
+    std::vector<std::exception_ptr> failed(static_cast<size_t>(count));
+    platform::ForEachBand(count, kSampleBand, [&](int begin, int end) {
+        for (int i = begin; i < end; ++i) {
+            try {
+                found[size_t(i)] = first(from + i);
+            } catch (...) {
+                failed[size_t(i)] = std::current_exception();
+                return;  // nothing after a failed line is written
+            }
+        }
+    });
     QByteArray bytes;
     const auto number = [&bytes](int v) {
         char digits[12];
         if (v >= 0) bytes.append(' ');
         bytes.append(digits, std::to_chars(digits, digits + sizeof digits, v).ptr - digits);
     };
-    try {
-        for (int line = from; line <= to; ++line) {
-            const int at = first(line);
-            if (at <= 0) continue;
-            number(line);
-            bytes.append(',');
-            number(at);
-            bytes.append("\r\n", 2);
+    for (int i = 0; i < count; ++i) {
+        if (failed[size_t(i)]) {
+            WriteWorkFile(path, bytes);
+            std::rethrow_exception(failed[size_t(i)]);
         }
-    } catch (...) {
-        WriteWorkFile(path, bytes);
-        throw;
+        const int at = found[size_t(i)];
+        if (at <= 0) continue;
+        number(from + i);
+        bytes.append(',');
+        number(at);
+        bytes.append("\r\n", 2);
     }
     WriteWorkFile(path, bytes);
 }

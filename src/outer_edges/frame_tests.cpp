@@ -29,21 +29,18 @@ constexpr int kLineBand = 32;
 // before the next group begins, so events need not wait for a whole side's walks.
 constexpr int kLineGroup = 1024;
 
-// `distanceOf(line)` walks one line and returns the distance of its first stamp pixel, or 0 for none. The lines are
-// walked on several threads; the whole-number sum does not depend on their order.
+// `walk(first, end, distances, pump)` walks the lines first + 1 .. end and sets distances[i] of line i + 1 to the
+// distance of its first stamp pixel (they start at 0: none), calling `pump` now and then. The lines are walked on
+// several threads; the whole-number sum does not depend on their order.
 template <typename Walk>
-int Decide(int16_t lines, Walk distanceOf, bool& flag, int16_t limit, const std::function<void()>& pendingEvents) {
+int Decide(int16_t lines, Walk walk, bool& flag, int16_t limit, const std::function<void()>& pendingEvents) {
     std::vector<int> distances(size_t(std::max<int16_t>(lines, 0)));
     const std::function<void()> pump = platform::OnCallingThread(pendingEvents);
     for (int group = 0; group < lines; group += kLineGroup) {
         if (pendingEvents) pendingEvents();
         const int groupEnd = std::min<int>(lines, group + kLineGroup);
-        platform::ForEachBand(groupEnd - group, kLineBand, [&](int first, int end) {
-            for (int i = group + first; i < group + end; ++i) {
-                if (pump) pump();
-                distances[size_t(i)] = distanceOf(i + 1);
-            }
-        });
+        platform::ForEachBand(groupEnd - group, kLineBand,
+                              [&](int first, int end) { walk(group + first, group + end, distances.data(), pump); });
     }
     int64_t sum = 0;
     int hits = 0;
@@ -62,6 +59,42 @@ int Decide(int16_t lines, Walk distanceOf, bool& flag, int16_t limit, const std:
     return hits;
 }
 
+// Lines walked one at a time: `distanceOf(line)` walks one line.
+template <typename Distance>
+auto EachLine(Distance distanceOf) {
+    return [distanceOf](int first, int end, int* distances, const std::function<void()>& pump) {
+        for (int i = first; i < end; ++i) {
+            if (pump) pump();
+            distances[i] = distanceOf(i + 1);
+        }
+    };
+}
+
+// Columns walked together from row `from` to row `to` (both included): a band's columns are read along the rows
+// they cross (as the picture lies in memory), each column leaving at its first stamp pixel with distance(y). The
+// same pixels are asked about and the same distances found as walking one column after another.
+template <typename Distance>
+auto ColumnsTogether(const StampPixels& pixels, int from, int to, Distance distance) {
+    return [&pixels, from, to, distance](int first, int end, int* distances, const std::function<void()>& pump) {
+        const int step = from <= to ? 1 : -1;
+        std::vector<int> open;  // the lines still walking
+        open.reserve(size_t(end - first));
+        for (int i = first; i < end; ++i) open.push_back(i);
+        for (int y = from; !open.empty(); y += step) {
+            if (pump) pump();
+            size_t walking = 0;
+            for (const int i : open) {
+                if (pixels.stampInBuffer(i + 1, y))
+                    distances[i] = distance(y);
+                else
+                    open[walking++] = i;
+            }
+            open.resize(walking);
+            if (y == to) break;
+        }
+    };
+}
+
 int16_t Bound(int size) {
     return numbers::ToInt16(size - 1);
 }
@@ -70,50 +103,39 @@ int16_t Bound(int size) {
 
 int AverageLeftSide(const StampPixels& pixels, DeskewState& state, const std::function<void()>& pendingEvents) {
     const int16_t w = Bound(pixels.width()), h = Bound(pixels.height());
-    return Decide(
-        h,
-        [&](int y) {
-            for (int x = 1; x <= w; ++x)
-                if (pixels.stampInBuffer(x, y)) return x;
-            return 0;
-        },
-        state.SideTouchesFrame[kFrameLeft], state.FrameTouchLimit, pendingEvents);
+    return Decide(h, EachLine([&](int y) {
+                      for (int x = 1; x <= w; ++x)
+                          if (pixels.stampInBuffer(x, y)) return x;
+                      return 0;
+                  }),
+                  state.SideTouchesFrame[kFrameLeft], state.FrameTouchLimit, pendingEvents);
 }
 
 int AverageRightSide(const StampPixels& pixels, DeskewState& state, const std::function<void()>& pendingEvents) {
     const int16_t w = Bound(pixels.width()), h = Bound(pixels.height());
-    return Decide(
-        h,
-        [&](int y) {
-            for (int x = w; x >= 1; --x)
-                if (pixels.stampInBuffer(x, y)) return pixels.width() - x;
-            return 0;
-        },
-        state.SideTouchesFrame[kFrameRight], state.FrameTouchLimit, pendingEvents);
+    return Decide(h, EachLine([&](int y) {
+                      for (int x = w; x >= 1; --x)
+                          if (pixels.stampInBuffer(x, y)) return pixels.width() - x;
+                      return 0;
+                  }),
+                  state.SideTouchesFrame[kFrameRight], state.FrameTouchLimit, pendingEvents);
 }
 
 int AverageTop(const StampPixels& pixels, DeskewState& state, const std::function<void()>& pendingEvents) {
     const int16_t w = Bound(pixels.width()), h = Bound(pixels.height());
-    return Decide(
-        w,
-        [&](int x) {
-            for (int y = 1; y <= h; ++y)
-                if (pixels.stampInBuffer(x, y)) return y;
-            return 0;
-        },
-        state.SideTouchesFrame[kFrameTop], state.FrameTouchLimit, pendingEvents);
+    if (h < 1) return Decide(w, EachLine([](int) { return 0; }), state.SideTouchesFrame[kFrameTop],
+                             state.FrameTouchLimit, pendingEvents);
+    return Decide(w, ColumnsTogether(pixels, 1, h, [](int y) { return y; }), state.SideTouchesFrame[kFrameTop],
+                  state.FrameTouchLimit, pendingEvents);
 }
 
 int AverageBottom(const StampPixels& pixels, DeskewState& state, const std::function<void()>& pendingEvents) {
     const int16_t w = Bound(pixels.width()), h = Bound(pixels.height());
-    return Decide(
-        w,
-        [&](int x) {
-            for (int y = h; y >= 1; --y)
-                if (pixels.stampInBuffer(x, y)) return pixels.height() - y;
-            return 0;
-        },
-        state.SideTouchesFrame[kFrameBottom], state.FrameTouchLimit, pendingEvents);
+    const int height = pixels.height();
+    if (h < 1) return Decide(w, EachLine([](int) { return 0; }), state.SideTouchesFrame[kFrameBottom],
+                             state.FrameTouchLimit, pendingEvents);
+    return Decide(w, ColumnsTogether(pixels, h, 1, [height](int y) { return height - y; }),
+                  state.SideTouchesFrame[kFrameBottom], state.FrameTouchLimit, pendingEvents);
 }
 
 int AverageLeftSide(const WorkPicture& picture, const PixelBuffer& buffer, int16_t tolerance, DeskewState& state) {

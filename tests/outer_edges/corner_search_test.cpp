@@ -4,6 +4,7 @@
 #include <QPolygonF>
 #include <QTransform>
 #include <cmath>
+#include <map>
 
 #include "outer_edges/background_region.h"
 #include "outer_edges/corner_search.h"
@@ -278,6 +279,31 @@ TEST_F(MiddleAvgTest, StampTouchingTheLeftEdgeInARowGivesXOne) {
     EXPECT_EQ(touching, 1);
     // The top side's points all lie on the stamp's top row.
     for (const RawPoint& p : ReadEdgePointFile(LineFile(*s, "Lines73.dat"))) EXPECT_EQ(p.Y, 16);
+}
+
+// A pixel an earlier side took is no stamp for a later one: notches cut into the left and the top side meet, so that
+// the left side's rows take the first pixels of one top column, which walks on past them.
+TEST_F(MiddleAvgTest, ALaterSideWalksOnPastThePixelsAnEarlierSideTook) {
+    std::array<QPointF, 4> c;
+    QImage img = Silhouette(300, 300, 15, 0, c);
+    {
+        QPainter p(&img);
+        p.fillRect(QRect(QPoint(15, 150), QPoint(140, 160)), QColor(ToQRgb(kGreen)));  // into the left side
+        p.fillRect(QRect(QPoint(135, 0), QPoint(145, 154)), QColor(ToQRgb(kGreen)));   // into the top side
+    }
+    s->workspace.picTemp.setPicture(img);
+    s->outerEdges.outer.PicTempBeforeRegion = img;
+    GetMiddleAvg(*s);
+    ASSERT_EQ(s->status.ErrorFlag, 0);
+    std::map<int, int> leftX, topY;
+    for (const RawPoint& p : ReadEdgePointFile(LineFile(*s, "Lines46.dat"))) leftX[p.Y] = p.X;
+    for (const RawPoint& p : ReadEdgePointFile(LineFile(*s, "Lines73.dat"))) topY[p.X] = p.Y;
+    for (int y = 151; y <= 155; ++y) EXPECT_EQ(leftX[y], 147) << y;  // where both notches cut
+    for (int y = 156; y <= 161; ++y) EXPECT_EQ(leftX[y], 142) << y;
+    EXPECT_EQ(topY[141], 162);
+    EXPECT_EQ(topY[142], 162);  // its pixels of rows 156 .. 161 went to the left side
+    EXPECT_EQ(topY[143], 156);
+    EXPECT_EQ(topY[146], 156);
 }
 
 TEST_F(MiddleAvgTest, FailedSearchLeavesPicTempAndWritesNoFile) {

@@ -508,10 +508,11 @@ __attribute__((target("avx2"))) void SmoothRowAvx2(const uchar* bits, qsizetype 
                                                        _mm256_cmp_ps(part, highMargin, _CMP_GT_OQ)));
             pixel = _mm256_or_si256(pixel, _mm256_sll_epi32(whole, by));
         }
-        const int unsureLanes = _mm256_movemask_ps(unsure);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + x), pixel);
-        for (int k = 0; k < 8; ++k)
-            if ((unsureLanes >> k) & 1) to[x + k] = SmoothPixel(bits, stride, w, h, sxAt[k], syAt[k], fill);
+        for (unsigned lanes = unsigned(_mm256_movemask_ps(unsure)); lanes != 0; lanes &= lanes - 1) {
+            const int k = __builtin_ctz(lanes);
+            to[x + k] = SmoothPixel(bits, stride, w, h, sxAt[k], syAt[k], fill);
+        }
     }
     for (; x < count; ++x)
         to[x] = SmoothPixel(bits, stride, w, h, columnX[x] + rowX + scx, columnY[x] + rowY + scy, fill);
@@ -679,6 +680,14 @@ inline uint32_t BytesAbove(QRgb p, int k) {
     return (((p & 0x7F7F7Fu) + add) | p) & 0x808080u;
 }
 
+// Whether none of the eight pixels from `p` on has a channel above `k` (0 .. 127), in one pass the compiler can
+// widen.
+inline bool DarkRun(const QRgb* p, int k) {
+    uint32_t any = 0;
+    for (int i = 0; i < 8; ++i) any |= BytesAbove(p[i], k);
+    return any == 0;
+}
+
 }  // namespace
 
 bool TurnedPicture::darkAt(int x, int y, int limit) const {
@@ -750,9 +759,11 @@ QRect TurnedPicture::trimRect(int tolerance, int keep, const std::function<void(
                 if (pump) pump();
                 const auto* row = reinterpret_cast<const QRgb*>(source_.constScanLine(sy));
                 int first = 0;
+                while (first + 8 <= w && DarkRun(row + first, tolerance)) first += 8;
                 while (first < w && BytesAbove(row[first], tolerance) == 0) ++first;
                 if (first == w) continue;
                 int last = w - 1;
+                while (last - 8 >= first && DarkRun(row + last - 7, tolerance)) last -= 8;
                 while (BytesAbove(row[last], tolerance) == 0) --last;
                 bright[size_t(sy)] = {first, last};
             }

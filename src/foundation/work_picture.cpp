@@ -99,7 +99,10 @@ void FramePicture(const WorkPicture& source, int width, PackedColour colour, Wor
     if (width < 0) Fail("negative frame width");
     // Drawn in a picture of its own and handed over whole: drawing on a blank canvas's surface would first copy
     // the blank picture it shares with the stored one.
-    const QImage framed = platform::FramedPicture(source.picture(), width, ToQRgb(colour), pendingEvents);
+    // The canvas's own picture is replaced whole: let go of it first, so that its memory can take the frame.
+    const QImage from = source.picture();
+    if (&canvas != &source) canvas.clear();
+    const QImage framed = platform::FramedPicture(from, width, ToQRgb(colour), pendingEvents);
     canvas.setPicture(framed);
 }
 

@@ -17,6 +17,7 @@
 #include "outer_edges/find_edges.h"
 #include "outer_edges/side_line_fit.h"
 #include "platform/image_ops.h"
+#include "platform/picture_memory.h"
 #include "shell/session.h"
 #include "shell/workspace_ops.h"
 
@@ -154,6 +155,8 @@ void Branch::deskew() {
         };
     }
     outer_edges::newRotateAndTrim(run);
+    // The picture the deskew turned is not read again: its memory can take the next frame.
+    s_.outerEdges.deskew.picHolding = QImage();
 }
 
 void Branch::gradeDisplay() {
@@ -191,7 +194,12 @@ bool Branch::run() {
         return false;
 
     report_.startBlock();
+    const uchar* deskewed = ws.picImage.picture().constBits();
     if (!step(QStringLiteral("AddBorder15"), {}, [&] { shell::AddBorder(ws, status, 15, false, pendingEvents_); })) return false;
+    // The deskewed picture kept for the source window is the inside of the frame: held as a view on the framed
+    // picture, its own memory goes back for the next scan-sized picture.
+    if (ws.picOvlHolding.hasPicture() && ws.picOvlHolding.picture().constBits() == deskewed)
+        ws.picOvlHolding.setPicture(platform::PictureInterior(ws.picImage.picture(), 15, ws.picOvlHolding.picture()));
     ws.picSource.setFrom(ws.picImage);
     ws.picFDSave.setFrom(ws.picSource);
     report_.endBlock();
@@ -273,6 +281,8 @@ bool Branch::run() {
 }  // namespace
 
 bool RunAutomaticBranch(Session& session, RunHost& host, TimingReport& report, const RunSteps& steps) {
+    // The branch's scan-sized pictures take over the pixel memory of those that died before them.
+    const platform::PictureMemoryScope pictureMemory;
     return Branch(session, host, report, steps).run();
 }
 

@@ -72,7 +72,8 @@ struct DeskewState {
     // degree, positive clockwise. Kept for the timing and the developer commands.
     double ChosenAngle = 0;
     int32_t Correction = 0;
-    // The picture as the deskew received it, the source of its final turn ("picHolding"); kept until the next one.
+    // The picture as the deskew received it, the source of its final turn ("picHolding"); kept until the next one
+    // (the automatic branch lets go of it once the deskew is done, so that its memory serves the next picture).
     QImage picHolding;
 
     // A new picture starts with nothing from the one before: fits, tilts, lists, corners and flags go back to their

@@ -16,6 +16,7 @@
 #endif
 
 #include "platform/parallel.h"
+#include "platform/picture_memory.h"
 
 namespace orv::platform {
 
@@ -25,13 +26,6 @@ QImage AsRgb32(const QImage& picture) {
     if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0)
         throw std::invalid_argument("picture has no pixels");
     QImage out = picture.format() == QImage::Format_RGB32 ? picture : picture.convertToFormat(QImage::Format_RGB32);
-    if (out.isNull()) throw std::runtime_error("out of picture memory");
-    return out;
-}
-
-QImage NewPicture(int width, int height) {
-    if (width <= 0 || height <= 0) throw std::invalid_argument("picture size must be positive");
-    QImage out(width, height, QImage::Format_RGB32);
     if (out.isNull()) throw std::runtime_error("out of picture memory");
     return out;
 }
@@ -58,13 +52,7 @@ QImage CopyPicture(const QImage& picture, const QRect& rect, const std::function
             std::memcpy(to + y * toStride, from + y * fromStride, bytes);
         }
     });
-    // What QImage::copy carries over besides the pixels.
-    out.setDotsPerMeterX(src.dotsPerMeterX());
-    out.setDotsPerMeterY(src.dotsPerMeterY());
-    out.setDevicePixelRatio(src.devicePixelRatio());
-    out.setOffset(src.offset());
-    for (const QString& key : src.textKeys()) out.setText(key, src.text(key));
-    out.setColorSpace(src.colorSpace());
+    TakeDescription(out, src);
     return out;
 }
 

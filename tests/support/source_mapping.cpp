@@ -58,7 +58,10 @@ QLineF SourceMapping::toSource(const LineEnds& line) const {
 }
 
 std::optional<SourceMapping> MapMeasuredToSource(const Session& session) {
-    const QImage& holding = session.outerEdges.deskew.picHolding;
+    // The picture the deskew turned, the scan on its narrow black border (the branch lets go of it once turned).
+    const QImage& scan = session.workspace.imgSave;
+    if (scan.isNull()) return std::nullopt;
+    const QImage holding = platform::FramedPicture(scan, kNarrowBorder, qRgb(0, 0, 0));
     const QImage deskewed = session.workspace.picOvlHolding.picture().convertToFormat(QImage::Format_RGB32);
     if (holding.isNull() || deskewed.isNull()) return std::nullopt;
     const int recorded = session.outerEdges.deskew.Correction;

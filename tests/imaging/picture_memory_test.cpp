@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "platform/image_ops.h"
+#include "platform/picture_memory.h"
+
+namespace orv::platform {
+namespace {
+
+QImage Filled(int w, int h, QRgb colour) {
+    QImage picture = NewPicture(w, h);
+    picture.fill(colour);
+    return picture;
+}
+
+TEST(PictureMemory, OutsideAScopePicturesAreOrdinaryAndNothingIsKept) {
+    {
+        const QImage a = Filled(64, 48, qRgb(1, 2, 3));
+        EXPECT_EQ(a.format(), QImage::Format_RGB32);
+        EXPECT_EQ(a.pixel(63, 47), qRgb(1, 2, 3));
+    }
+    EXPECT_EQ(FreePictureBlocks(), 0);
+    EXPECT_THROW(NewPicture(0, 5), std::invalid_argument);
+}
+
+TEST(PictureMemory, InAScopeADeadPicturesMemoryTakesTheNextOfAboutItsSizeAndIsLetGoAtTheEnd) {
+    QImage outlives;
+    {
+        const PictureMemoryScope scope;
+        const QImage inside = Filled(190, 90, qRgb(5, 6, 7));
+        const uchar* firstBits = nullptr;
+        {
+            const QImage first = Filled(200, 100, qRgb(9, 9, 9));
+            firstBits = first.constBits();
+        }
+        EXPECT_EQ(FreePictureBlocks(), 1);
+        // The same picture with a frame fits the block left behind (it has room for a little more).
+        const QImage framed = FramedPicture(inside, 5, qRgb(0, 0, 0));
+        EXPECT_EQ(framed.constBits(), firstBits);
+        EXPECT_EQ(framed.pixel(0, 0), qRgb(0, 0, 0));
+        EXPECT_EQ(framed.pixel(5, 5), qRgb(5, 6, 7));
+        EXPECT_EQ(framed.pixel(194, 94), qRgb(5, 6, 7));
+        EXPECT_EQ(framed.pixel(195, 95), qRgb(0, 0, 0));
+
+        {
+            const QImage dropped = Filled(200, 100, qRgb(1, 1, 1));
+        }
+        EXPECT_EQ(FreePictureBlocks(), 1);
+        // A much smaller picture would waste the block: the block is let go and the picture gets memory of its own.
+        const QImage small = Filled(20, 10, qRgb(4, 4, 4));
+        EXPECT_EQ(FreePictureBlocks(), 0);
+
+        // A copy shares the pixels until one of the two is written; the write leaves the other as it was.
+        QImage copy = framed;
+        copy.setPixel(5, 5, qRgb(200, 0, 0));
+        EXPECT_EQ(framed.pixel(5, 5), qRgb(5, 6, 7));
+        EXPECT_EQ(copy.pixel(5, 5), qRgb(200, 0, 0));
+        EXPECT_EQ(small.pixel(19, 9), qRgb(4, 4, 4));
+        outlives = framed;
+    }
+    EXPECT_EQ(FreePictureBlocks(), 0);
+    // A picture of the scope still held keeps its pixels after the scope (the sanitizer build checks the memory),
+    // and is written in place like any picture of its own.
+    EXPECT_EQ(outlives.pixel(5, 5), qRgb(5, 6, 7));
+    const uchar* bits = outlives.constBits();
+    outlives.setPixel(100, 50, qRgb(8, 8, 8));
+    EXPECT_EQ(outlives.constBits(), bits);
+    EXPECT_EQ(outlives.pixel(100, 50), qRgb(8, 8, 8));
+    {
+        const PictureMemoryScope scope;
+        outlives = QImage();  // dropped inside a later scope: kept there, then let go with it
+        EXPECT_EQ(FreePictureBlocks(), 1);
+    }
+    EXPECT_EQ(FreePictureBlocks(), 0);
+}
+
+TEST(PictureMemory, TheInsideOfAFrameIsTheFramedPictureAndNeitherCanChangeTheOther) {
+    QImage inner(7, 5, QImage::Format_RGB32);
+    for (int y = 0; y < inner.height(); ++y)
+        for (int x = 0; x < inner.width(); ++x) inner.setPixel(x, y, qRgb(10 * x, 20 * y, 3));
+    inner.setDotsPerMeterX(4000);
+    inner.setText(QStringLiteral("Note"), QStringLiteral("kept"));
+    QImage framed = FramedPicture(inner, 3, qRgb(0, 255, 0));
+    QImage view = PictureInterior(framed, 3, inner);
+    EXPECT_EQ(view, inner);
+    EXPECT_EQ(view.constBits(), framed.constBits() + 3 * framed.bytesPerLine() + 3 * 4);
+    EXPECT_EQ(view.dotsPerMeterX(), 4000);
+    EXPECT_EQ(view.text(QStringLiteral("Note")), QStringLiteral("kept"));
+
+    // The framed picture drawn on: the view stays the inside as it was.
+    framed.setPixel(3, 3, qRgb(255, 0, 0));
+    EXPECT_EQ(view, inner);
+    // The view drawn on: the framed picture stays.
+    const QImage framedBefore = framed;
+    view.setPixel(1, 1, qRgb(0, 0, 255));
+    EXPECT_EQ(framed, framedBefore);
+    EXPECT_EQ(view.pixel(1, 1), qRgb(0, 0, 255));
+
+    // The view keeps the framed pixels alive after the framed picture is gone.
+    QImage lone = PictureInterior(FramedPicture(inner, 2, qRgb(0, 0, 0)), 2);
+    EXPECT_EQ(lone, inner);
+    EXPECT_THROW(PictureInterior(framed, 7), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace orv::platform

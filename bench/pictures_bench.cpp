@@ -46,3 +46,38 @@ static void BM_SmoothTurn(benchmark::State& state) {
                                                         benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_SmoothTurn)->Args({8, 1})->Args({8, 0})->Unit(benchmark::kMillisecond);
+
+// A scan-like picture of about `megapixels`: a near-black surround with a little noise and a light stamp taking
+// three quarters of it, as the background region and the outer-edge steps see it.
+static QImage StampOnDark(double megapixels) {
+    const int w = static_cast<int>(std::lround(std::sqrt(megapixels * 1e6 * 0.77)));
+    const int h = static_cast<int>(std::lround(megapixels * 1e6 / w));
+    QImage picture(w, h, QImage::Format_RGB32);
+    uint32_t v = 7;
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            v = v * 1664525u + 1013904223u;
+            const int noise = int(v >> 29);
+            const bool stamp = x > w / 8 && x < w - w / 8 && y > h / 8 && y < h - h / 8;
+            row[x] = stamp ? qRgb(230 - noise, 220 - noise, 200 - noise) : qRgb(10 + noise, 12 + noise, 14 + noise);
+        }
+    }
+    return picture;
+}
+
+// The background region of the outer-edge search (the magic wand from the top-left corner, the region and the rest
+// painted in two colours) on a 24-megapixel scan, on one thread (argument 2: 1) or on all cores (0).
+static void BM_BackgroundRegion(benchmark::State& state) {
+    const QImage picture = StampOnDark(static_cast<double>(state.range(0)));
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    if (state.range(1) == 1) pool->setMaxThreadCount(1);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(orv::platform::TwoColourRegion(picture, 0, 0, 40, qRgb(0, 255, 0), qRgb(0, 0, 255)));
+    pool->setMaxThreadCount(threads);
+    state.counters["ms_per_MP"] = benchmark::Counter(double(picture.width()) * picture.height() / 1e3,
+                                                    benchmark::Counter::kIsIterationInvariantRate |
+                                                        benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_BackgroundRegion)->Args({24, 1})->Args({24, 0})->Unit(benchmark::kMillisecond);

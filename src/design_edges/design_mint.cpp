@@ -59,6 +59,9 @@ Band SizeBand(int64_t area, bool leftSide, bool bottomSide) {
     return {};
 }
 
+// How many steps ahead a scan across the rows asks for the run it will read (PrefetchRunAlongRow).
+constexpr int kAhead = 8;
+
 void AppendLines(const QString& path, const QStringList& lines) {
     QFile f(path);
     if (!f.open(QIODevice::Append)) Fail("cannot write " + path.toStdString());
@@ -142,10 +145,12 @@ void RunSteps(Session& session, const std::function<void()>& pendingEvents) {
                         markX = p - 2; markY = l; cyanX = p - 1; cyanY = l; storeX = p - 2; storeY = l;
                         break;
                     case 'T':
+                        PrefetchRunAlongRow(session.workspace.pixelBuffer, s.hsBorderControlH, l, p + 1 + kAhead, 1);
                         c = Get10AccrossSample(session, l, static_cast<int16_t>(p + 1));
                         markX = l; markY = p; cyanX = l; cyanY = p - 1; storeX = l; storeY = p;
                         break;
                     default:
+                        PrefetchRunAlongRow(session.workspace.pixelBuffer, s.hsBorderControlH, l, p - 1 - kAhead, -1);
                         c = Get10AccrossRtoLSample(session, l, static_cast<int16_t>(p - 1));
                         markX = l; markY = p - 2; cyanX = l; cyanY = p - 1; storeX = l; storeY = p - 2;
                         break;

@@ -24,6 +24,8 @@ using numbers::ToInt16;
 using numbers::ToInt32;
 
 constexpr double kPi = 3.14159265358979;
+// How many steps ahead a scan across the rows asks for the run it will read (PrefetchRunAlongRow).
+constexpr int kAhead = 8;
 
 class RestoreScrollAndAdjust {
 public:
@@ -100,8 +102,14 @@ QStringList ScanSide(Session& session, const SideSpec& spec, const outer_edges::
             SampleColour sample;
             switch (side) {
                 case 'L': case 'R': sample = upSample(static_cast<int16_t>(x + 1), static_cast<int16_t>(y)); break;
-                case 'T': sample = Get10AccrossSample(session, static_cast<int16_t>(x), static_cast<int16_t>(y + 1)); break;
-                default: sample = Get10AccrossRtoLSample(session, static_cast<int16_t>(x), static_cast<int16_t>(y + 1)); break;
+                case 'T':
+                    PrefetchRunAlongRow(session.workspace.pixelBuffer, s.hsBorderControlH, x, y + 1 + kAhead, 1);
+                    sample = Get10AccrossSample(session, static_cast<int16_t>(x), static_cast<int16_t>(y + 1));
+                    break;
+                default:
+                    PrefetchRunAlongRow(session.workspace.pixelBuffer, s.hsBorderControlH, x, y + 1 - kAhead, -1);
+                    sample = Get10AccrossRtoLSample(session, static_cast<int16_t>(x), static_cast<int16_t>(y + 1));
+                    break;
             }
             const auto [red, green, blue] = sample;
             if (s.Debug) pic.pset(x, y, kMagenta);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <exception>
 #include <optional>
 #include <vector>
@@ -25,8 +26,13 @@ void ScanLinesInOrder(int first, int last, int step, Scan scan, Take take) {
     };
     const int count = (last - first) / step + 1;
     std::vector<Result> results(static_cast<size_t>(count));
-    platform::ForEachBand(count, 4, [&](int begin, int end) {
-        for (int i = begin; i < end; ++i) {
+    // A line's scan stops where the design begins, so lines take very different times: instead of fixed bands of
+    // lines, each band takes the next line not yet taken until none is left (a band per four lines at most, as
+    // many as there are threads). Every line's result still goes to its own place.
+    std::atomic<int> next{0};
+    platform::ForEachBand((count + 3) / 4, 1, [&](int, int) {
+        for (int i = next.fetch_add(1, std::memory_order_relaxed); i < count;
+             i = next.fetch_add(1, std::memory_order_relaxed)) {
             Result& r = results[static_cast<size_t>(i)];
             try {
                 r.value = scan(first + i * step);

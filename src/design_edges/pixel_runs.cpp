@@ -12,6 +12,29 @@ namespace orv::design_edges {
 
 namespace {
 
+// sum / length rounded to the nearest whole number, half to even, in whole numbers: the same number as the division
+// in floating point rounded half to even (a mean of bytes lies below 256, where the division is off by far less
+// than the 1 / (2 length) that parts a quotient from a half), without a rounding-mode call per mean.
+int16_t RoundedMean(int sum, int length) {
+    int quotient = sum / length;
+    const int twice = 2 * (sum % length);
+    if (twice > length || (twice == length && quotient % 2 != 0)) ++quotient;
+    return static_cast<int16_t>(quotient);
+}
+
+// The three means; the usual run lengths (2, 4 and 8 pixels) divide by a constant, which costs no division.
+SampleColour RoundedMeans(int red, int green, int blue, int length) {
+    const auto by = [&](auto constant) {
+        return SampleColour{RoundedMean(red, constant), RoundedMean(green, constant), RoundedMean(blue, constant)};
+    };
+    switch (length) {
+        case 2: return by(2);
+        case 4: return by(4);
+        case 8: return by(8);
+        default: return by(length);
+    }
+}
+
 // Means of the run of `length` pixels from (x, y) in steps of (dx, dy), each the sum divided by the length and
 // rounded to a 16-bit whole number, half to even.
 SampleColour RunMean(const PixelBuffer& buffer, int length, int x, int y, int dx, int dy) {
@@ -36,8 +59,7 @@ SampleColour RunMean(const PixelBuffer& buffer, int length, int x, int y, int dx
             blue += buffer.get(1, x + i * dx, y + i * dy);
         }
     }
-    const auto mean = [length](int sum) { return numbers::ToInt16(static_cast<double>(sum) / length); };
-    return {mean(red), mean(green), mean(blue)};
+    return RoundedMeans(red, green, blue, length);
 }
 
 // The sample text: the three means joined by commas.

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -60,6 +62,18 @@ std::optional<SampleColour> Get10UpSample(const PixelBuffer& buffer, shell::Meas
 SampleColour Get10DownSample(const PixelBuffer& buffer, shell::MeasurementSettings& settings, int16_t bottomOuterY1,
                              int pictureHeight, int16_t x, int16_t y);
 SampleColour SampleOf(const std::optional<SampleColour>& sample);
+
+// Asks the processor ahead of time for the bytes of a run along row y from column x, `length` pixels in direction
+// dx (1 or -1), as a scan across the rows will read it a few steps later: each of its steps reads a new row, which
+// the processor cannot guess. Reads nothing and changes nothing; a row outside the buffer is passed over.
+inline void PrefetchRunAlongRow(const PixelBuffer& buffer, int length, int x, int y, int dx) {
+    if (y < 1 || y > buffer.height() || length < 1) return;
+    const int from = std::clamp(std::min(x, x + dx * (length - 1)), 1, buffer.width());
+    const int to = std::clamp(std::max(x, x + dx * (length - 1)), 1, buffer.width());
+    const uint8_t* row = buffer.row(y);
+    __builtin_prefetch(row + ptrdiff_t(from - 1) * 4);
+    __builtin_prefetch(row + ptrdiff_t(to - 1) * 4 + 3);
+}
 
 // The mean brightness (blue + 3 green + 2 red) / 6 of picM1 over all but its last column and row, loading the
 // PixelBuffer from picM1 first; the text that lblM1 receives ("128.333333333333"). A picture one pixel wide or high

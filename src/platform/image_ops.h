@@ -14,6 +14,8 @@
 #include <QRect>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace orv::platform {
@@ -184,7 +186,16 @@ QImage TrimUniformSurround(const QImage& picture, int tolerance, int keep = 0);
 class PictureRegion {
 public:
     PictureRegion() = default;
-    PictureRegion(int width, int height) : width_(width), height_(height), mask_(size_t(width) * size_t(height)) {}
+    PictureRegion(int width, int height) : width_(width), height_(height), mask_(size_t(width) * size_t(height), 0) {}
+    // A region whose bytes are not set yet, for a maker that writes every byte before it reads one: its first
+    // touch of the memory is then its own pass (on several threads) rather than a clearing beforehand.
+    static PictureRegion Unset(int width, int height) {
+        PictureRegion region;
+        region.width_ = width;
+        region.height_ = height;
+        region.mask_.resize(size_t(width) * size_t(height));
+        return region;
+    }
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -200,9 +211,25 @@ public:
     void invert();
 
 private:
+    // Leaves the bytes a vector grows by as they are (a region made whole sets them itself).
+    template <typename T>
+    struct UnsetAllocator : std::allocator<T> {
+        template <typename U>
+        struct rebind {
+            using other = UnsetAllocator<U>;
+        };
+        template <typename U, typename... Args>
+        void construct(U* place, Args&&... args) {
+            if constexpr (sizeof...(Args) == 0)
+                ::new (static_cast<void*>(place)) U;
+            else
+                ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
+        }
+    };
+
     int width_ = 0;
     int height_ = 0;
-    std::vector<uint8_t> mask_;
+    std::vector<uint8_t, UnsetAllocator<uint8_t>> mask_;
 };
 
 // The magic wand's two modes, by the kit's numbers.

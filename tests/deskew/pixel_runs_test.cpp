@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/numbers.h"
 #include "support/synthetic_stamp.h"
 
 namespace orv::design_edges {
@@ -27,6 +28,25 @@ TEST(PixelRuns, MeansRoundHalvesToEven) {
     EXPECT_EQ(Get10Accross(b, settings, 4, 2), "103,50,60");
     settings.hsBorderControlH = 3;
     EXPECT_EQ(Get10AccrossRtoL(b, settings, 6, 1), "104,50,60");
+}
+
+// Every mean a run of 1 to 8 pixels can have: row k of the picture holds pixels whose red sum is k. Each mean is
+// the floating-point quotient rounded half to even, as the 16-bit conversion takes it.
+TEST(PixelRuns, EveryMeanIsTheQuotientRoundedHalfToEven) {
+    for (int length = 1; length <= 8; ++length) {
+        const int rows = 255 * length + 1;
+        const PixelBuffer b = Buffer(length, rows, [length](int x, int y) {
+            const int sum = y - 1;
+            return sum / length + (x <= sum % length ? 1 : 0);
+        });
+        shell::MeasurementSettings s;
+        s.hsBorderControlH = static_cast<int16_t>(length);
+        for (int y = 1; y <= rows; ++y) {
+            const int16_t expected = numbers::ToInt16(static_cast<double>(y - 1) / length);
+            ASSERT_EQ(Get10AccrossSample(b, s, 1, int16_t(y)).red, expected) << "sum " << y - 1 << " of " << length;
+            ASSERT_EQ(Get10AccrossRtoLSample(b, s, int16_t(length), int16_t(y)).red, expected);
+        }
+    }
 }
 
 TEST(PixelRuns, RunsLeavingThePictureFail) {

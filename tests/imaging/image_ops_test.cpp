@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QRect>
 #include <QThreadPool>
+#include <algorithm>
 #include <deque>
 #include <random>
 #include <set>
@@ -241,15 +242,13 @@ auto OnOneThreadAndOnMany(Make make) {
     return std::make_pair(single, many);
 }
 
-TEST(MagicWand, TheRegionOfAPlainFloodOnOneThreadAndOnMany) {
-    const QImage img = Serpentine(300, 410, 5);
-    const int tolerance = 60;
-    // The plain statement: every pixel within the tolerance of the seed's colour reached through such pixels by
-    // steps along a row or a column.
-    const QRgb seed = img.pixel(0, 0);
+// The plain statement of the wand's region: every pixel within the tolerance of the seed's colour reached through
+// such pixels by steps along a row or a column; one byte per pixel, 1 when reached.
+std::vector<uint8_t> PlainFlood(const QImage& img, QPoint seedAt, int tolerance) {
+    const QRgb seed = img.pixel(seedAt);
     std::vector<uint8_t> reached(size_t(img.width()) * img.height());
-    std::deque<QPoint> queue{QPoint(0, 0)};
-    reached[0] = 1;
+    std::deque<QPoint> queue{seedAt};
+    reached[size_t(seedAt.y()) * img.width() + seedAt.x()] = 1;
     while (!queue.empty()) {
         const QPoint p = queue.front();
         queue.pop_front();
@@ -261,6 +260,13 @@ TEST(MagicWand, TheRegionOfAPlainFloodOnOneThreadAndOnMany) {
             queue.push_back(q);
         }
     }
+    return reached;
+}
+
+TEST(MagicWand, TheRegionOfAPlainFloodOnOneThreadAndOnMany) {
+    const QImage img = Serpentine(300, 410, 5);
+    const int tolerance = 60;
+    const std::vector<uint8_t> reached = PlainFlood(img, QPoint(0, 0), tolerance);
     ASSERT_TRUE(reached[size_t(img.height() - 1) * img.width() + img.width() - 1]);  // through every corridor
     ASSERT_FALSE(reached[size_t(32) * img.width() + 10]);                            // not into a box
 
@@ -279,6 +285,46 @@ TEST(MagicWand, TheRegionOfAPlainFloodOnOneThreadAndOnMany) {
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
             ASSERT_EQ(single.pixel(x, y), reached[size_t(y) * img.width() + x] ? kGreenRgb : kBlueRgb);
+}
+
+// Colours a step inside and a step outside the tolerance in each channel alone, the seed's channels near 0 and 255
+// (where a distance must not wrap), tolerances from 0 to above 255, rows whose length is no multiple of the colour
+// test's blocks, a seed away from the corner, and runs that start and end at every place within a word of the mask.
+TEST(MagicWand, TheColourTestAtTheToleranceInEachChannel) {
+    std::mt19937 random(11);
+    for (const QRgb seedColour : {qRgb(3, 250, 128), qRgb(255, 0, 77), qRgb(128, 128, 128)})
+        for (const int tolerance : {0, 1, 2, 37, 126, 127, 128, 254, 255, 256, 300}) {
+            QImage img(77, 23, QImage::Format_RGB32);
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x) {
+                    int channel[3] = {qRed(seedColour), qGreen(seedColour), qBlue(seedColour)};
+                    // Mostly within the tolerance, so that the region spreads; now and then one channel at the
+                    // tolerance, one past it, or anywhere.
+                    for (int& c : channel) c = std::clamp(c + int(random() % 3) - 1, 0, 255);
+                    const int which = int(random() % 3);
+                    switch (random() % 8) {
+                        case 0: channel[which] = std::clamp(channel[which] + tolerance, 0, 255); break;
+                        case 1: channel[which] = std::clamp(channel[which] - tolerance - 1, 0, 255); break;
+                        case 2: channel[which] = std::clamp(channel[which] + tolerance + 1, 0, 255); break;
+                        case 3: channel[which] = int(random() % 256); break;
+                        default: break;
+                    }
+                    img.setPixel(x, y, qRgb(channel[0], channel[1], channel[2]));
+                }
+            const QPoint seedAt(40, 11);
+            img.setPixel(seedAt, seedColour);
+            const std::vector<uint8_t> reached = PlainFlood(img, seedAt, tolerance);
+            const auto [single, many] = OnOneThreadAndOnMany(
+                [&] { return MagicWandRegion(img, seedAt.x(), seedAt.y(), tolerance, WandMode::Connected); });
+            const QImage two = TwoColourRegion(img, seedAt.x(), seedAt.y(), tolerance, kGreenRgb, kBlueRgb);
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x) {
+                    const bool expected = reached[size_t(y) * img.width() + x] != 0;
+                    ASSERT_EQ(single.contains(x, y), expected) << tolerance << " at " << x << ", " << y;
+                    ASSERT_EQ(many.contains(x, y), expected) << tolerance << " at " << x << ", " << y;
+                    ASSERT_EQ(two.pixel(x, y), expected ? kGreenRgb : kBlueRgb) << tolerance;
+                }
+        }
 }
 
 TEST(Copies, PartsAndFramesHoldThePicturesPixelsOnOneThreadAndOnMany) {

@@ -109,21 +109,45 @@ int32_t ScanRows(const GradingState& g, const WorkPicture& picture, bool fromRig
 int32_t ScanColumns(const GradingState& g, const WorkPicture& picture, bool fromBottom) {
     const QImage& img = picture.surface();
     const auto end = [fromBottom](const LineEnds& l) { return fromBottom ? l.X2 : l.X1; };
-    return SumOverScanLines(end(Area(g, markup::LO)), end(Area(g, markup::LI)), end(Area(g, markup::RI)),
-                            end(Area(g, markup::RO)), [&](int x) {
-                                const int half = HalfOf(picture.height());
-                                // Colours without their alpha; a point outside the picture is no line colour.
-                                const bool inside = x >= 0 && x < img.width();
-                                const uchar* bits = img.constBits();
-                                const qsizetype stride = img.bytesPerLine();
-                                const int height = img.height();
-                                auto at = [inside, bits, stride, height, x](int y) {
-                                    return inside && y >= 0 && y < height
-                                               ? reinterpret_cast<const QRgb*>(bits + y * stride)[x] & kRgbMask
-                                               : QRgb(0xFFFFFFFF);
-                                };
-                                return fromBottom ? Walk(picture.height() - 1, half, -1, at) : Walk(1, half, 1, at);
-                            });
+    const std::vector<int> columns =
+        ScanLines(end(Area(g, markup::LO)), end(Area(g, markup::LI)), end(Area(g, markup::RI)), end(Area(g, markup::RO)));
+    const int half = HalfOf(picture.height());
+    const int first = fromBottom ? picture.height() - 1 : 1;
+    const int direction = fromBottom ? -1 : 1;
+    const int width = img.width(), height = img.height();
+    const uchar* bits = img.constBits();
+    const qsizetype stride = img.bytesPerLine();
+    std::vector<int32_t> hits(columns.size());
+    // The walks of a band of columns go down (or up) the rows together, each column as Walk takes it, so that the
+    // picture is read row after row rather than a new row at every step of one column.
+    platform::ForEachBand(static_cast<int>(columns.size()), kScanLineBand, [&](int from, int to) {
+        struct ColumnWalk {
+            int line;  // its place in `columns`
+            int next;  // the next row it reads
+        };
+        std::vector<ColumnWalk> walking;  // the walks still going
+        for (int i = from; i < to; ++i) walking.push_back({i, first});
+        for (int y = first; !walking.empty() && (direction > 0 ? y <= half : y >= half); y += direction) {
+            // Colours without their alpha; a point outside the picture is no line colour.
+            const QRgb* row = y >= 0 && y < height ? reinterpret_cast<const QRgb*>(bits + y * stride) : nullptr;
+            size_t kept = 0;
+            for (ColumnWalk walk : walking) {
+                if (walk.next == y) {
+                    const int x = columns[size_t(walk.line)];
+                    const QRgb c = row && x >= 0 && x < width ? row[x] & kRgbMask : QRgb(0xFFFFFFFF);
+                    if (c == kMagentaRgb) continue;  // this walk ends
+                    if (c == kGreenRgb) ++hits[size_t(walk.line)];
+                    // After a hit the line's next pixel is not counted again.
+                    walk.next = y + (c == kGreenRgb ? 2 : 1) * direction;
+                }
+                walking[kept++] = walk;
+            }
+            walking.resize(kept);
+        }
+    });
+    int32_t sum = 0;
+    for (const int32_t h : hits) sum += h;
+    return sum;
 }
 
 PointD Corner(const GradingState& g, LineIndex vertical, LineIndex horizontal) {

@@ -8,6 +8,7 @@
 #include "foundation/numbers.h"
 #include "foundation/run_status.h"
 #include "outer_edges/edge_filter.h"
+#include "platform/parallel.h"
 #include "shell/session.h"
 
 namespace orv::outer_edges {
@@ -195,30 +196,47 @@ void ProcessSide(Session& session, WorkPicture& picture, bool magicCancelMode, i
     };
     std::vector<RawPoint> trace;
     auto add = [&trace](int x, int y) { trace.push_back({numbers::ToInt16(x), numbers::ToInt16(y)}); };
+    // Rows firstRow..lastRow, each walked from x = from by `step` up to x = to: the points on the line, only the first
+    // of each row or all of them. The rows on several threads, each writing only its own list; taken in row order.
+    const auto traceRows = [&](int firstRow, int lastRow, int from, int to, int step, bool firstOnly) {
+        const int rows = lastRow - firstRow + 1;
+        if (rows < 1) return;
+        std::vector<std::vector<int>> hits(static_cast<size_t>(rows));
+        platform::ForEachBand(rows, 16, [&](int begin, int end) {
+            for (int i = begin; i < end; ++i) {
+                const int y = firstRow + i;
+                if (y < 0 || y >= H) continue;
+                const auto* row = reinterpret_cast<const QRgb*>(surface.constScanLine(y));
+                for (int x = from; step > 0 ? x <= to : x >= to; x += step)
+                    if (x >= 0 && x < W && (row[x] & 0xFFFFFFu) == lineRgb) {
+                        hits[size_t(i)].push_back(x);
+                        if (firstOnly) break;
+                    }
+            }
+        });
+        for (int i = 0; i < rows; ++i)
+            for (const int x : hits[size_t(i)]) add(x, firstRow + i);
+    };
     switch (side) {
         case kLeft: {
-            const int xEnd = numbers::ToInt16(W / 2.0);
-            for (int y = ends.Y1 + 1; y <= ends.Y2 - 1; ++y)
-                for (int x = 1; x <= xEnd; ++x)
-                    if (onLine(x, y)) {
-                        add(x, y);
-                        break;
-                    }
+            traceRows(ends.Y1 + 1, ends.Y2 - 1, 1, numbers::ToInt16(W / 2.0), 1, true);
             WriteTrace(session.paths.lineDataFolder() + QStringLiteral("Lines47.dat"), trace);
             break;
         }
         case kRight: {
-            const int xEnd = numbers::ToInt16(W / 5.0 * 4);
-            for (int y = ends.Y1; y <= ends.Y2; ++y)
-                for (int x = W - 1; x >= xEnd; --x)
-                    if (onLine(x, y)) add(x, y);
+            traceRows(ends.Y1, ends.Y2, W - 1, numbers::ToInt16(W / 5.0 * 4), -1, false);
             WriteTrace(session.paths.lineDataFolder() + QStringLiteral("Lines60.dat"), trace);
             break;
         }
         case kTop: {
+            // Column by column, each down rows 1 to 50; read row by row.
+            const int columns = ends.X2 - ends.X1 + 1;
+            std::vector<uint8_t> onLineAt(size_t(std::max(0, columns)) * 50, 0);
+            for (int y = 1; y <= 50; ++y)
+                for (int x = ends.X1; x <= ends.X2; ++x) onLineAt[size_t(x - ends.X1) * 50 + size_t(y - 1)] = onLine(x, y);
             for (int x = ends.X1; x <= ends.X2; ++x)
                 for (int y = 1; y <= 50; ++y)
-                    if (onLine(x, y)) add(x, y);
+                    if (onLineAt[size_t(x - ends.X1) * 50 + size_t(y - 1)]) add(x, y);
             WriteTrace(session.paths.lineDataFolder() + QStringLiteral("Lines74.dat"), trace);
             break;
         }

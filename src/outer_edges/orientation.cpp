@@ -1,10 +1,13 @@
 #include "outer_edges/orientation.h"
 
+#include <algorithm>
 #include <charconv>
+#include <vector>
 
 #include "foundation/numbers.h"
 #include "foundation/run_status.h"
 #include "foundation/work_files.h"
+#include "platform/parallel.h"
 #include "shell/session.h"
 
 namespace orv::outer_edges {
@@ -49,31 +52,57 @@ void BuildBlueArayAll(Session& session) {
             return bits + static_cast<size_t>(y - 1) * stride + 4 * static_cast<size_t>(x - 1);
         };
 
+        // For each row 1..H - 1 (column 1..W - 1), the first x (y) from `from` to `to` whose pixel passes the test, 0
+        // for none; the lines on several threads, each writing only its own place. Columns are walked in bands that
+        // go down (or up) the rows together, so that the picture is read row after row.
+        const auto alongRows = [&](int from, int to, int step, auto hit) {
+            std::vector<int> first(size_t(std::max(0, H - 1)), 0);
+            platform::ForEachBand(H - 1, 16, [&](int begin, int end) {
+                for (int y = begin + 1; y <= end; ++y)
+                    for (int x = from; step > 0 ? x <= to : x >= to; x += step)
+                        if (hit(at(x, y))) {
+                            first[size_t(y - 1)] = x;
+                            break;
+                        }
+            });
+            return first;
+        };
+        const auto downColumns = [&](int from, int to, int step, auto hit) {
+            std::vector<int> first(size_t(std::max(0, W - 1)), 0);
+            platform::ForEachBand(W - 1, 16, [&](int begin, int end) {
+                std::vector<int> looking;  // the columns still looking
+                for (int x = begin + 1; x <= end; ++x) looking.push_back(x);
+                for (int y = from; !looking.empty() && (step > 0 ? y <= to : y >= to); y += step) {
+                    size_t kept = 0;
+                    for (const int x : looking) {
+                        if (hit(at(x, y)))
+                            first[size_t(x - 1)] = y;
+                        else
+                            looking[kept++] = x;
+                    }
+                    looking.resize(kept);
+                }
+            });
+            return first;
+        };
+        const std::vector<int> left = alongRows(1, W - 1, 1, IsPureBlue);
+        const std::vector<int> right = alongRows(W - 1, std::max(halfW, 1), -1, IsPureBlue);
+        const std::vector<int> top = downColumns(1, std::min(halfH, H), 1, IsPureGreen);
+        const std::vector<int> bottom = downColumns(H - 1, std::max(halfH, 1), -1, IsPureGreen);
+
         std::vector<EdgePoint> list;
-        for (int y = 1; y <= H - 1; ++y)
-            for (int x = 1; x <= W - 1; ++x)
-                if (IsPureBlue(at(x, y))) {
-                    list.push_back({'L', static_cast<int16_t>(x), static_cast<int16_t>(y)});
-                    break;
+        const auto take = [&list](char side, const std::vector<int>& first, bool rows) {
+            for (size_t i = 0; i < first.size(); ++i)
+                if (first[i] != 0) {
+                    const int line = static_cast<int>(i) + 1;
+                    list.push_back({side, static_cast<int16_t>(rows ? first[i] : line),
+                                    static_cast<int16_t>(rows ? line : first[i])});
                 }
-        for (int y = 1; y <= H - 1; ++y)
-            for (int x = W - 1; x >= halfW && x >= 1; --x)
-                if (IsPureBlue(at(x, y))) {
-                    list.push_back({'R', static_cast<int16_t>(x), static_cast<int16_t>(y)});
-                    break;
-                }
-        for (int x = 1; x <= W - 1; ++x)
-            for (int y = 1; y <= halfH && y <= H; ++y)
-                if (IsPureGreen(at(x, y))) {
-                    list.push_back({'T', static_cast<int16_t>(x), static_cast<int16_t>(y)});
-                    break;
-                }
-        for (int x = 1; x <= W - 1; ++x)
-            for (int y = H - 1; y >= halfH && y >= 1; --y)
-                if (IsPureGreen(at(x, y))) {
-                    list.push_back({'B', static_cast<int16_t>(x), static_cast<int16_t>(y)});
-                    break;
-                }
+        };
+        take('L', left, true);
+        take('R', right, true);
+        take('T', top, false);
+        take('B', bottom, false);
         // With nothing found the previous run's list stays; an empty list would give later means of 0/0.
         if (list.empty()) Fail("no outer line pixel found");
         OuterLineState& s = session.outerEdges.outer;

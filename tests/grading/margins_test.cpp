@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QThreadPool>
+
 #include "foundation/colour.h"
 #include "foundation/run_status.h"
 #include "foundation/work_picture.h"
@@ -140,6 +142,40 @@ TEST(Scans, LinesOutsideThePictureCountNothing) {
     EXPECT_EQ(ScanLeftMargin(g, pic), 0);
     GradingState far = WithOuter(0, 0, 32767, 0, 0, 0, 0, 0);
     EXPECT_THROW(ScanLeftMargin(far, pic), StepFailure);
+}
+
+// A picture of green and magenta lines and dots with its lines, and the same turned over its diagonal (x and y
+// swapped): the column walks of one are the row walks of the other, on one thread and on several. The dots fall on
+// every column, so walks end at different rows, skip the pixel after a hit, and some run to the middle.
+TEST(Scans, ColumnWalksAreTheRowWalksOfThePictureTurnedOverItsDiagonal) {
+    const int w = 157, h = 203;
+    WorkPicture pic = Blank(w, h), turned = Blank(h, w);
+    uint32_t v = 3;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            v = v * 1664525u + 1013904223u;
+            const uint32_t r = v >> 24;
+            const PackedColour c = r < 30 ? kGreen : r < 34 ? kMagenta : r < 40 ? PackColour(0, 250, 0) : kBlack;
+            if (c == kBlack) continue;
+            pic.pset(x, y, c);
+            turned.pset(y, x, c);
+        }
+    pic.drawLine(12, 0, 12, h - 1, kGreen);
+    turned.drawLine(0, 12, h - 1, 12, kGreen);
+    GradingState g = WithOuter(5, 150, 7, 196, 30, 120, 40, 170);
+    GradingState t = WithOuter(7, 196, 5, 150, 40, 170, 30, 120);
+    for (const int threads : {1, 4}) {
+        QThreadPool* pool = QThreadPool::globalInstance();
+        const int before = pool->maxThreadCount();
+        pool->setMaxThreadCount(threads);
+        const int32_t top = ScanTopMargin(g, pic), bottom = ScanBottomMargin(g, pic);
+        const int32_t left = ScanLeftMargin(t, turned), right = ScanRightMargin(t, turned);
+        pool->setMaxThreadCount(before);
+        EXPECT_EQ(top, left) << threads;
+        EXPECT_EQ(bottom, right) << threads;
+        EXPECT_GT(top, 0);
+        EXPECT_GT(bottom, 0);
+    }
 }
 
 TEST(Capture, ControlsAreRoundedHalvesToEven) {

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPolygonF>
+#include <QThreadPool>
 #include <QTransform>
 #include <cmath>
 #include <map>
@@ -324,6 +325,58 @@ TEST_F(MiddleAvgTest, CornersLessThanTwentyApartGiveAnEmptyFile) {
     EXPECT_TRUE(ReadEdgePointFile(LineFile(*s, "Lines73.dat")).empty());
     EXPECT_TRUE(ReadEdgePointFile(LineFile(*s, "Lines08.dat")).empty());
     EXPECT_FALSE(ReadEdgePointFile(LineFile(*s, "Lines46.dat")).empty());
+}
+
+// The raw edge points of the scans on several threads are those of the scans pixel after pixel (with the marks drawn
+// under Debug), on one thread and on several: a turned stamp whose edges have teeth, blue specks in its margin, and
+// a speck on the row where the top and bottom scans meet, which the first of them takes.
+TEST_F(MiddleAvgTest, RawEdgePointsOnThreadsAreThoseOfTheScanInOrder) {
+    std::array<QPointF, 4> c;
+    QImage img = Silhouette(300, 400, 25, 3.0, c);
+    {
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(ToQRgb(kGreen)));
+        for (int k = 0; k < 20; ++k) {
+            p.drawEllipse(QPointF(c[0].x() + k * 15 + 7, c[0].y() + k * 0.8), 4, 4);     // teeth along the top
+            p.drawEllipse(QPointF(c[0].x() - k * 1.05, c[0].y() + k * 20 + 9), 4, 4);  // and down the left
+        }
+    }
+    for (const QPoint speck : {QPoint(10, 200), QPoint(img.width() - 8, 150), QPoint(150, 6), QPoint(170, img.height() - 5)})
+        img.setPixel(speck, ToQRgb(kBlue));
+    img.setPixel(img.width() / 2, qRound(img.height() * 3 / 4.0), ToQRgb(kBlue));
+
+    const QStringList files = {QStringLiteral("Lines46.dat"), QStringLiteral("Lines59.dat"),
+                               QStringLiteral("Lines73.dat"), QStringLiteral("Lines08.dat")};
+    const auto run = [&](bool debug, int threads) {
+        s->settings.Debug = debug;
+        QThreadPool* pool = QThreadPool::globalInstance();
+        const int before = pool->maxThreadCount();
+        pool->setMaxThreadCount(threads);
+        s->workspace.picTemp.setPicture(img);
+        s->outerEdges.outer.PicTempBeforeRegion = img;
+        GetMiddleAvg(*s);
+        pool->setMaxThreadCount(before);
+        EXPECT_EQ(s->status.ErrorFlag, 0);
+        std::vector<std::vector<RawPoint>> points;
+        for (const QString& f : files) points.push_back(ReadEdgePointFile(LineFile(*s, f)));
+        return points;
+    };
+    const auto inOrder = run(true, 1);
+    for (const auto& side : inOrder) EXPECT_GT(side.size(), 100u);
+    const auto one = run(false, 1);
+    const auto many = run(false, 4);
+    for (int side = 0; side < 4; ++side) {
+        ASSERT_EQ(one[side].size(), inOrder[side].size()) << side;
+        ASSERT_EQ(many[side].size(), inOrder[side].size()) << side;
+        for (size_t i = 0; i < inOrder[side].size(); ++i) {
+            EXPECT_EQ(one[side][i].X, inOrder[side][i].X) << side << " " << i;
+            EXPECT_EQ(one[side][i].Y, inOrder[side][i].Y) << side << " " << i;
+            EXPECT_EQ(many[side][i].X, inOrder[side][i].X) << side << " " << i;
+            EXPECT_EQ(many[side][i].Y, inOrder[side][i].Y) << side << " " << i;
+        }
+    }
 }
 
 }  // namespace

@@ -22,6 +22,20 @@ BENCHMARK(BM_PixelBufferRoundTrip)->Arg(700)->Arg(1400)->Arg(2800)->Unit(benchma
 
 #include "platform/image_ops.h"
 
+// Times `body` on one thread (the benchmark's argument 2: 1) or on all cores (0), and reports the milliseconds per
+// megapixel of `picture` (of the clock's time where the benchmark uses real time, else of the calling thread's).
+template <typename Body>
+static void TimeOnThreads(benchmark::State& state, const QImage& picture, Body body) {
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    if (state.range(1) == 1) pool->setMaxThreadCount(1);
+    for (auto _ : state) body();
+    pool->setMaxThreadCount(threads);
+    state.counters["ms_per_MP"] = benchmark::Counter(double(picture.width()) * picture.height() / 1e3,
+                                                    benchmark::Counter::kIsIterationInvariantRate |
+                                                        benchmark::Counter::kInvert);
+}
+
 // The deskew's smooth turn of a photograph-like picture of the given megapixels, on one thread (argument 2: 1) or
 // on all cores (0).
 static void BM_SmoothTurn(benchmark::State& state) {
@@ -35,15 +49,9 @@ static void BM_SmoothTurn(benchmark::State& state) {
             row[x] = qRgb(int(v >> 24), int(v >> 16) & 255, int(v >> 8) & 255);
         }
     }
-    QThreadPool* pool = QThreadPool::globalInstance();
-    const int threads = pool->maxThreadCount();
-    if (state.range(1) == 1) pool->setMaxThreadCount(1);
-    for (auto _ : state)
+    TimeOnThreads(state, picture, [&] {
         benchmark::DoNotOptimize(orv::platform::RotatePicture(picture, 235, 0, orv::platform::Resampling::Smooth));
-    pool->setMaxThreadCount(threads);
-    state.counters["ms_per_MP"] = benchmark::Counter(double(side) * side / 1e3,
-                                                    benchmark::Counter::kIsIterationInvariantRate |
-                                                        benchmark::Counter::kInvert);
+    });
 }
 BENCHMARK(BM_SmoothTurn)->Args({8, 1})->Args({8, 0})->Unit(benchmark::kMillisecond);
 
@@ -70,14 +78,8 @@ static QImage StampOnDark(double megapixels) {
 // painted in two colours) on a 24-megapixel scan, on one thread (argument 2: 1) or on all cores (0).
 static void BM_BackgroundRegion(benchmark::State& state) {
     const QImage picture = StampOnDark(static_cast<double>(state.range(0)));
-    QThreadPool* pool = QThreadPool::globalInstance();
-    const int threads = pool->maxThreadCount();
-    if (state.range(1) == 1) pool->setMaxThreadCount(1);
-    for (auto _ : state)
+    TimeOnThreads(state, picture, [&] {
         benchmark::DoNotOptimize(orv::platform::TwoColourRegion(picture, 0, 0, 40, qRgb(0, 255, 0), qRgb(0, 0, 255)));
-    pool->setMaxThreadCount(threads);
-    state.counters["ms_per_MP"] = benchmark::Counter(double(picture.width()) * picture.height() / 1e3,
-                                                    benchmark::Counter::kIsIterationInvariantRate |
-                                                        benchmark::Counter::kInvert);
+    });
 }
-BENCHMARK(BM_BackgroundRegion)->Args({24, 1})->Args({24, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BackgroundRegion)->Args({24, 1})->Args({24, 0})->UseRealTime()->Unit(benchmark::kMillisecond);

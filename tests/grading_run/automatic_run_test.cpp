@@ -11,6 +11,7 @@
 #include "grading/timing_report.h"
 #include "platform/clock.h"
 #include "platform/fake_prompter.h"
+#include "platform/picture_memory.h"
 #include "support/session_fixture.h"
 #include "support/stamp_lines.h"
 #include "support/synthetic_stamp.h"
@@ -135,6 +136,31 @@ TEST_F(AutomaticRun, SpeckNearACornerStillGrades) {
             ExpectGradedAsDrawn(spec);
         }
     }
+}
+
+// The grading keeps no picture twice: the deskewed picture kept for the source window is the inside of the final
+// frame, sharing its pixels, and the picture the deskew turned is let go once turned. What each holds is unchanged.
+TEST_F(AutomaticRun, TheDeskewedPictureIsTheInsideOfTheFinalFrame) {
+    grade(save(Spec(1.5), QStringLiteral("stamp.bmp")), QStringLiteral("stamp.bmp"));
+    ASSERT_TRUE(session->markup.loaded);
+    const auto& ws = session->workspace;
+    const QImage framed = ws.picSource.picture();
+    const QImage deskewed = ws.picOvlHolding.picture();
+    ASSERT_EQ(deskewed.size(), framed.size() - QSize(30, 30));
+    EXPECT_EQ(deskewed, framed.copy(15, 15, deskewed.width(), deskewed.height()));
+    EXPECT_EQ(deskewed.constBits(), framed.constBits() + 15 * framed.bytesPerLine() + 15 * 4);
+    EXPECT_TRUE(session->outerEdges.deskew.picHolding.isNull());
+    EXPECT_EQ(platform::FreePictureBlocks(), 0);
+
+    // With the picture turned to black and white before the frame (which this stamp does not survive), the frame's
+    // inside is not the deskewed picture: that keeps a picture of its own, in colour.
+    session->settings.ChangeToBlack = true;
+    grade(save(Spec(1.5), QStringLiteral("stamp.bmp")), QStringLiteral("stamp.bmp"));
+    const QImage& blackAndWhite = ws.picSource.picture();
+    const QImage& own = ws.picOvlHolding.picture();
+    ASSERT_EQ(own.size(), blackAndWhite.size() - QSize(30, 30));
+    EXPECT_NE(own, blackAndWhite.copy(15, 15, own.width(), own.height()));
+    EXPECT_EQ(own, deskewed);
 }
 
 TEST_F(AutomaticRun, SavedMarkUpPictureHoldsTheLines) {

@@ -194,7 +194,7 @@ void RunSteps(Session& session, const std::function<void()>& pendingEvents) {
                         if (pump) pump();
                         return scanLine(line, upSample);
                     },
-                    take);
+                    take, pendingEvents);
             } catch (const UpSampleFailed&) {
                 session.status.setFailed();
                 SampleOf(std::nullopt);

@@ -148,7 +148,7 @@ QStringList ScanSide(Session& session, const SideSpec& spec, const outer_edges::
                 if (pump) pump();
                 return scanLine(line, upSample);
             },
-            [&](const QString& point) { accepted << point; });
+            [&](const QString& point) { accepted << point; }, pendingEvents);
     } catch (const UpSampleFailed&) {
         session.status.setFailed();
         SampleOf(std::nullopt);

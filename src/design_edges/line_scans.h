@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -16,9 +17,11 @@ namespace orv::design_edges {
 // Scans the lines first, first + step, ... up to last with scan(line) -> std::optional<Value>, the lines on several
 // threads, and hands each value to take(value) in line order. A line whose scan throws ends it there with that
 // line's exception, as the loop over the lines in order would; the lines after it were only read. `scan` may read
-// shared state but write none.
+// shared state but write none. `pendingEvents` (when given) runs on the calling thread while it waits for the lines
+// of other threads.
 template <typename Value, typename Scan, typename Take>
-void ScanLinesInOrder(int first, int last, int step, Scan scan, Take take) {
+void ScanLinesInOrder(int first, int last, int step, Scan scan, Take take,
+                      const std::function<void()>& pendingEvents = {}) {
     if (first > last) return;
     struct Result {
         std::optional<Value> value;
@@ -40,7 +43,7 @@ void ScanLinesInOrder(int first, int last, int step, Scan scan, Take take) {
                 r.failure = std::current_exception();
             }
         }
-    });
+    }, pendingEvents);
     for (Result& r : results) {
         if (r.failure) std::rethrow_exception(r.failure);
         if (r.value) take(*r.value);

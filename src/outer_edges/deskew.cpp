@@ -204,7 +204,7 @@ void newRotateAndTrim(DeskewRun& run) {
     });
 }
 
-void newRotateAndTrim(Session& session) {
+void newRotateAndTrim(Session& session, const std::function<void()>& pendingEvents) {
     DeskewRun run{session.workspace.picImage,
                   session.workspace.pixelBuffer,
                   session.settings,
@@ -214,7 +214,7 @@ void newRotateAndTrim(Session& session) {
                   session.status,
                   ErrorBoxesOf(session),
                   {},
-                  {}};
+                  pendingEvents};
     newRotateAndTrim(run);
 }
 

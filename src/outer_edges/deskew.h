@@ -52,6 +52,7 @@ int32_t CorrectionHundredths(double angle, const QString& sense);
 // stamp pixel at all, and every failure of a step, ends with ErrorFlag set (failures pass on with "Skip Error
 // Trap").
 void newRotateAndTrim(DeskewRun& run);
-void newRotateAndTrim(Session& session);
+// On the Session's picture; `pendingEvents` (when given) lets window events run inside the long steps.
+void newRotateAndTrim(Session& session, const std::function<void()>& pendingEvents = {});
 
 }  // namespace orv::outer_edges

@@ -39,8 +39,9 @@ int Decide(int16_t lines, Walk walk, bool& flag, int16_t limit, const std::funct
     for (int group = 0; group < lines; group += kLineGroup) {
         if (pendingEvents) pendingEvents();
         const int groupEnd = std::min<int>(lines, group + kLineGroup);
-        platform::ForEachBand(groupEnd - group, kLineBand,
-                              [&](int first, int end) { walk(group + first, group + end, distances.data(), pump); });
+        platform::ForEachBand(
+            groupEnd - group, kLineBand,
+            [&](int first, int end) { walk(group + first, group + end, distances.data(), pump); }, pendingEvents);
     }
     int64_t sum = 0;
     int hits = 0;

@@ -56,7 +56,7 @@ QImage CopyPicture(const QImage& picture, const QRect& rect, const std::function
             if (pump) pump();
             std::memcpy(to + y * toStride, from + y * fromStride, bytes);
         }
-    });
+    }, pendingEvents);
     TakeDescription(out, src);
     return out;
 }
@@ -84,7 +84,7 @@ QImage FramedPicture(const QImage& picture, int width, QRgb colour, const std::f
             std::memcpy(row + width, from, size_t(w) * sizeof(QRgb));
             std::fill(row + width + w, row + outW, colour);
         }
-    });
+    }, pendingEvents);
     return out;
 }
 
@@ -760,7 +760,7 @@ QRect TurnedPicture::trimRect(int tolerance, int keep, const std::function<void(
                 while (BytesAbove(row[last], tolerance) == 0) --last;
                 bright[size_t(sy)] = {first, last};
             }
-        });
+        }, pendingEvents);
         bool any = false;
         double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         for (int sy = 0; sy < h; ++sy) {
@@ -821,7 +821,7 @@ QImage TurnedPicture::render(const QRect& rect, const std::function<void()>& pen
                           turn_.sourceCentreY(), fill_, to, n);
             }
         }
-    });
+    }, pendingEvents);
     return out;
 }
 
@@ -957,7 +957,7 @@ PictureRegion Flood(const QImage& picture, int seedX, int seedY, int tolerance,
             MarkNear(reinterpret_cast<const QRgb*>(bits + y * stride), region.row(y), w, seedRed, seedGreen, seedBlue,
                      tolerance);
         }
-    });
+    }, pendingEvents);
     // Scanline flood fill: each stack entry is a pixel known to join; its whole run along the row is taken at once.
     // The region is the connected set whatever the order of the fill.
     std::vector<std::pair<int, int>> stack;
@@ -995,7 +995,7 @@ PictureRegion MagicWandRegion(const QImage& picture, int seedX, int seedY, int t
             uint8_t* mask = region.row(y);
             for (int x = 0; x < w; ++x) mask[x] = mask[x] == kTaken ? inside : uint8_t(1 - inside);
         }
-    });
+    }, pendingEvents);
     return region;
 }
 
@@ -1036,7 +1036,7 @@ QImage TwoColourRegion(const QImage& picture, int seedX, int seedY, int toleranc
             if (pump) pump();
             PaintTaken(region.row(y), reinterpret_cast<QRgb*>(bits + y * stride), w, inside, outside);
         }
-    });
+    }, pendingEvents);
     return out;
 }
 

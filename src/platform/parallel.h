@@ -10,7 +10,14 @@ namespace orv::platform {
 // of the result, so that the result never depends on how many threads ran. At most as many threads work as the
 // pool's maxThreadCount() (1: everything on the calling thread); a band is never smaller than `minimumBand`. A
 // band that throws lets the others finish; the first exception is then thrown again here.
-void ForEachBand(int count, int minimumBand, const std::function<void(int begin, int end)>& body);
+//
+// `pendingEvents` (when given) is called on the calling thread, every few milliseconds, while it waits for the
+// bands of other threads once its own are done, so that window events are not held up by the slowest band. It
+// runs while those bands still read and write what `body` reaches: it must not start work that changes or frees
+// that (the grading locks its commands and holds a close while it lets events run). Should it throw, the bands
+// still finish before the exception passes on.
+void ForEachBand(int count, int minimumBand, const std::function<void(int begin, int end)>& body,
+                 const std::function<void()>& pendingEvents = {});
 
 // `pendingEvents` for work split into bands: the result may be called from every band, and runs `pendingEvents`
 // only on the thread that made it (window events must run there), doing nothing on the others. Empty when

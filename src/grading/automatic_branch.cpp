@@ -73,9 +73,7 @@ bool PictureHasDarkSurround(const QImage& picture, int16_t backgroundTolerance) 
     return 2 * dark >= edgePixels;
 }
 
-namespace {
-
-const QString& StageWords(outer_edges::FindEdgesStage stage) {
+const QString& StepWords(outer_edges::FindEdgesStage stage) {
     using outer_edges::FindEdgesStage;
     switch (stage) {
         case FindEdgesStage::Outline: return steps::kOutline;
@@ -89,6 +87,8 @@ const QString& StageWords(outer_edges::FindEdgesStage stage) {
     }
     return steps::kDesignLines;
 }
+
+namespace {
 
 class Branch {
 public:
@@ -230,7 +230,7 @@ bool Branch::run() {
     if (!step(QStringLiteral("FindEdges"), steps::kOutline, [&] {
             outer_edges::FindEdgesOptions options;
             options.timing = report_.stepTiming();
-            options.stageStarted = [this](outer_edges::FindEdgesStage stage) { showStep(StageWords(stage)); };
+            options.stageStarted = [this](outer_edges::FindEdgesStage stage) { showStep(StepWords(stage)); };
             options.pendingEvents = pendingEvents_;
             options.designEdges = steps_.designEdges.GetDesignMint || steps_.designEdges.CreateInnerAll
                                       ? steps_.designEdges

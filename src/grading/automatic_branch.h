@@ -8,6 +8,10 @@ namespace orv {
 struct Session;
 }
 
+namespace orv::outer_edges {
+enum class FindEdgesStage;
+}
+
 namespace orv::grading {
 
 class RunHost;
@@ -32,6 +36,9 @@ inline const QString kDesignEdges = QStringLiteral("Design edges");
 inline const QString kDesignLines = QStringLiteral("Design lines");
 inline const QString kGrading = QStringLiteral("Grading");
 }  // namespace steps
+
+// The words of a stage of the outer and design edges' search.
+const QString& StepWords(outer_edges::FindEdgesStage stage);
 
 // The automatic branch of the grading run: the narrow border, the deskew, the final border, the markup window laid
 // out, the eight lines found, the recalculation and the grade display. True when it reached its end; false when a

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "foundation/numbers.h"
+#include "foundation/pending_events.h"
 #include "foundation/work_picture.h"
 #include "grading/grading_run.h"
 #include "outer_edges/deskew.h"
@@ -65,19 +66,23 @@ void OldOpenPreparation(Session& s, RunHost& host) {
 }
 
 // Step 5 of the older open command, from the processing of pending events on: picImage is measured and shown.
-void OldMeasureAndShow(Session& s, RunHost& host) {
+void OldMeasureAndShow(Session& s, RunHost& host, int pendingEventsIntervalMs) {
     auto& ws = s.workspace;
     host.ProcessPendingEvents();
+    // Inside the long steps as well.
+    const std::function<void()> pendingEvents =
+        Throttled([&host] { host.ProcessPendingEvents(); }, pendingEventsIntervalMs);
     // The clean-up pass keeps the whole picture.
     Ignoring(s, [&] { ws.picImage.fold(); });
-    Ignoring(s, [&] { outer_edges::newRotateAndTrim(s); });
+    Ignoring(s, [&] { outer_edges::newRotateAndTrim(s, pendingEvents); });
     Ignoring(s, [&] { ws.picOvlHolding.setFrom(ws.picImage); });
-    Ignoring(s, [&] { shell::AddBorder(ws, s.status, 15); });
+    Ignoring(s, [&] { shell::AddBorder(ws, s.status, 15, false, pendingEvents); });
     Ignoring(s, [&] {
         // The finders put their lines into the markup window, which the first of them loads.
         host.LoadMarkupWindow();
         outer_edges::FindEdgesOptions options;
-        options.designEdges = ProgramDesignEdgeSteps();
+        options.pendingEvents = pendingEvents;
+        options.designEdges = ProgramDesignEdgeSteps(pendingEvents);
         outer_edges::FindEdges(s, options);
     });
     Ignoring(s, [&] {
@@ -211,7 +216,7 @@ std::optional<ColourMeans> CountPixelColours(Session& s) {
     return means;
 }
 
-void OpenFileOld(Session& s, RunHost& host) {
+void OpenFileOld(Session& s, RunHost& host, int pendingEventsIntervalMs) {
     OldOpenPreparation(s, host);
     if (const auto path = ChooseLoadImage(s)) {
         s.shell.CurrentImagePath = *path;
@@ -221,18 +226,18 @@ void OpenFileOld(Session& s, RunHost& host) {
             host.SetBusyPointer(false);
             return;
         }
-        OldMeasureAndShow(s, host);
+        OldMeasureAndShow(s, host, pendingEventsIntervalMs);
     }
     ShowAtTheEnd(host);
 }
 
-void PasteImageOld(Session& s, RunHost& host, const QImage& clipboardPicture) {
+void PasteImageOld(Session& s, RunHost& host, const QImage& clipboardPicture, int pendingEventsIntervalMs) {
     if (!clipboardPicture.isNull()) {
         s.shell.CurrentImagePath.clear();
         s.shell.CurrentImageName = shell::ClipboardImageName();
         OldOpenPreparation(s, host);
         Ignoring(s, [&] { s.workspace.picImage.setPicture(clipboardPicture); });
-        OldMeasureAndShow(s, host);
+        OldMeasureAndShow(s, host, pendingEventsIntervalMs);
     }
     ShowAtTheEnd(host);
 }

@@ -30,12 +30,13 @@ std::optional<ColourMeans> CountPixelColours(Session& session);
 
 // "Open File From Disk", the older open command: a chosen picture is deskewed, framed and measured (FindEdges) and
 // shown in the markup window with what the finders drew, without the grading run's checks, ReCalculate or grade.
-// A cancelled dialog still shows the markup window. Every step's failure is passed over.
-void OpenFileOld(Session& session, RunHost& host);
+// A cancelled dialog still shows the markup window. Every step's failure is passed over. Window events run inside
+// the long steps at most every `pendingEventsIntervalMs` milliseconds (0: at every chance).
+void OpenFileOld(Session& session, RunHost& host, int pendingEventsIntervalMs = 50);
 
 // "Paste From Clipboard", the older paste command: the same for the clipboard's picture (`clipboardPicture`, null
 // when the clipboard holds none; the markup window is shown then too).
-void PasteImageOld(Session& session, RunHost& host, const QImage& clipboardPicture);
+void PasteImageOld(Session& session, RunHost& host, const QImage& clipboardPicture, int pendingEventsIntervalMs = 50);
 
 // The margin pixel counters. Each takes four texts "O=<outer>, I=<inner>" (the hidden corner labels), draws the
 // side's outer and inner line in magenta on `picture1` (the markup picture), hides the side's two Line controls,

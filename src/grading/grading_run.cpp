@@ -10,6 +10,7 @@
 #include "design_edges/heavy_cancel.h"
 #include "design_edges/inner_lines.h"
 #include "foundation/numbers.h"
+#include "foundation/pending_events.h"
 #include "grading/automatic_branch.h"
 #include "grading/picture_saving.h"
 #include "grading/timing_report.h"
@@ -100,7 +101,12 @@ void Finish(Session& s, RunHost& host, TimingReport& report, const RunSteps& ste
 void ManualBranch(Session& s, RunHost& host, TimingReport& report, const RunSteps& steps) {
     auto& ws = s.workspace;
     if (steps.beforeStep) steps.beforeStep(QStringLiteral("ManualBranch"));
-    shell::AddBorder(ws, s.status, 15);
+    host.ShowStep(steps::kPreparing);
+    host.ProcessPendingEvents();
+    shell::AddBorder(ws, s.status, 15, false,
+                     Throttled([&host] { host.ProcessPendingEvents(); }, steps.pendingEventsIntervalMs));
+    host.ShowStep(steps::kLayingOut);
+    host.ProcessPendingEvents();
     host.LoadMarkupWindow();
     host.SetMarkupPicture(ws.picImage.picture());
     ws.picSource.setFrom(ws.picImage);

@@ -6,6 +6,8 @@
 
 #include "design_edges/pixel_runs.h"
 #include "foundation/numbers.h"
+#include "foundation/pending_events.h"
+#include "grading/automatic_branch.h"
 #include "grading/grading_run.h"
 #include "grading/recalculate.h"
 #include "outer_edges/find_edges.h"
@@ -89,6 +91,11 @@ private:
     const T kept_;
 };
 
+// Window events inside a re-run's long steps, at most as often as the grading run lets them through.
+std::function<void()> PendingEventsOf(MagicButtonContext& ctx) {
+    return Throttled([&host = ctx.host] { host.ProcessPendingEvents(); }, ctx.steps.pendingEventsIntervalMs);
+}
+
 void Busy(RunHost& host, bool busy) {
     host.SetBusyPointer(busy);
     host.SetToolBoxBusyPointer(busy);
@@ -159,14 +166,21 @@ bool ProcessEachOneMB(MagicButtonContext& ctx, int button, int16_t gammaAfter) {
     const KeptLines kept(s);
     host.ShowProcessing(true);
 
+    const std::function<void()> pendingEvents = PendingEventsOf(ctx);
     bool ok = Step(ctx, QStringLiteral("FindEdges"), [&] {
         ws.picImage.setFrom(ws.picM1);
         outer_edges::FindEdgesOptions options;
+        options.stageStarted = [&](outer_edges::FindEdgesStage stage) {
+            host.ShowStep(StepWords(stage));
+            pendingEvents();
+        };
+        options.pendingEvents = pendingEvents;
         options.designEdges = ctx.steps.designEdges.GetDesignMint || ctx.steps.designEdges.CreateInnerAll
                                   ? ctx.steps.designEdges
-                                  : ProgramDesignEdgeSteps();
+                                  : ProgramDesignEdgeSteps(pendingEvents);
         outer_edges::FindEdges(s, options);
     });
+    if (ok) host.ShowStep(steps::kGrading);
     if (ok) {
         host.ShowMarkupWindow();
         ok = Step(ctx, QStringLiteral("ReCalculate"), [&] { Recalculate(ctx); });
@@ -244,7 +258,11 @@ void cmdMagic_Click(MagicButtonContext& ctx) {
     s.settings.HeavyCancle = false;
     ReRunOnWorkPicture(ctx, 1, QStringLiteral("GammaLoop"), [&] {
         ws.picM1.setFrom(ws.picForMButton);
-        RunGammaLoop(s, ctx.steps.brightness);
+        const std::function<void()> pendingEvents = PendingEventsOf(ctx);
+        RunGammaLoop(s, [&](Session& session) {
+            pendingEvents();
+            return ctx.steps.brightness ? ctx.steps.brightness(session) : design_edges::MagicButton1(session);
+        });
     });
 }
 

@@ -11,12 +11,16 @@
 #include <thread>
 
 #include "fake_run_host.h"
+#include "design_edges/pixel_runs.h"
 #include "grading/automatic_branch.h"
+#include "grading/developer_commands.h"
 #include "grading/grading_run.h"
+#include "grading/magic_buttons.h"
 #include "outer_edges/deskew.h"
 #include "outer_edges/side_line_fit.h"
 #include "platform/clock.h"
 #include "platform/fake_prompter.h"
+#include "platform/file_chooser.h"
 #include "support/session_fixture.h"
 #include "support/synthetic_stamp.h"
 
@@ -38,12 +42,16 @@ SyntheticStampSpec TiltedStamp() {
 class CountingHost : public testing::FakeRunHost {
 public:
     using FakeRunHost::FakeRunHost;
-    void ShowStep(const QString& words) override { current = words; }
+    void ShowStep(const QString& words) override {
+        current = words;
+        if (!words.isEmpty() && (shown.isEmpty() || shown.back() != words)) shown << words;
+    }
     void ProcessPendingEvents() override {
         ++counts[current];
         if (std::this_thread::get_id() != run) ++elsewhere;
     }
     QString current;
+    QStringList shown;  // the status bar's steps in order
     QMap<QString, int> counts;
     std::thread::id run = std::this_thread::get_id();
     int elsewhere = 0;
@@ -60,8 +68,28 @@ protected:
     void TearDown() override { QThreadPool::globalInstance()->setMaxThreadCount(allThreads_); }
     bool counted() const { return GetParam() == 1; }
 
+    // The program's run on the tilted stamp (the markup window a flag); true when it graded the stamp, ready for
+    // the magic buttons.
+    bool graded(orv::testing::TempSession& session, CountingHost& host, platform::FakePrompter& prompter,
+                platform::FakeClock& clock, RunSteps steps = {}) {
+        Session& s = *session;
+        s.services.prompter = &prompter;
+        s.services.clock = &clock;
+        s.grading.gradeTable = {{QStringLiteral("Low"), 0, 59}, {QStringLiteral("High"), 60, 100}};
+        s.grading.hooks.resolutionText = [] { return QStringLiteral("300"); };
+        const QString path = QDir(session.folder()).filePath(QStringLiteral("stamp.bmp"));
+        stamp_ = MakeSyntheticStamp(TiltedStamp());
+        if (!orv::testing::SaveSyntheticStamp(stamp_, path)) return false;
+        s.shell.CurrentImagePath = path;
+        s.shell.CurrentImageName = QStringLiteral("stamp.bmp");
+        ProcessEachOne(s, host, path, steps);
+        return s.grading.GradingCompleted;
+    }
+    const QImage& stampImage() const { return stamp_.image; }
+
 private:
     int allThreads_ = 0;
+    orv::testing::SyntheticStamp stamp_;
 };
 
 TEST_P(PendingEventsInSteps, TheLongStepsOfTheAutomaticBranchLetEventsRunFromWithin) {
@@ -152,6 +180,92 @@ TEST_P(PendingEventsInSteps, TheDeskewLetsEventsRunInsideItsWalksAndTurns) {
     EXPECT_GE(inside.value(QStringLiteral("AverageLeftSide =")), rows);
     // The final turn: its trim row by row, then its rows.
     EXPECT_GE(inside.value(QStringLiteral("Lead Final Rotate =")), rows);
+}
+
+// The manual branch (a cover, "Manual Markup" ticked): its wide border lets events run row by row, and the status
+// bar names its two steps.
+TEST_P(PendingEventsInSteps, TheManualBranchLetsEventsRunInsideItsBorder) {
+    orv::testing::TempSession session;
+    platform::FakePrompter prompter;
+    platform::FakeClock clock;
+    CountingHost host(*session);
+    session->shell.ManualMarkup = true;
+    RunSteps steps;
+    steps.pendingEventsIntervalMs = 0;
+    steps.beforeStep = [&](const QString& name) { host.current = name; };
+    graded(session, host, prompter, clock, steps);  // the user grades it, once the lines are placed
+    EXPECT_TRUE(prompter.titles().isEmpty()) << prompter.last().text().toStdString();
+    ASSERT_TRUE(host.calls.contains(QStringLiteral("SetThLinesManual")));
+    EXPECT_EQ(host.elsewhere, 0);
+    EXPECT_EQ(host.shown, QStringList({steps::kPreparing, steps::kLayingOut}));
+    if (!counted()) return;
+    // The bordered picture's rows, under the border's step (before the markup window is laid out).
+    EXPECT_GE(host.counts.value(steps::kPreparing), session->workspace.picImage.height());
+}
+
+// The magic buttons measure the graded picture again without a run of their own: the same long steps let events
+// run from within (each side's outer line, the design-edge scan, the inner lines), and the status bar names them.
+// Magic Button 1 also lets them run between the passes of its brightness loop.
+TEST_P(PendingEventsInSteps, TheMagicButtonsReRunsLetEventsRunInsideTheirSteps) {
+    for (const int button : {1, 3}) {
+        SCOPED_TRACE(button);
+        orv::testing::TempSession session;
+        platform::FakePrompter prompter;
+        platform::FakeClock clock;
+        CountingHost host(*session);
+        ASSERT_TRUE(graded(session, host, prompter, clock)) << prompter.last().text().toStdString();
+        host.counts.clear();
+        host.shown.clear();
+        RunSteps steps;
+        steps.pendingEventsIntervalMs = 0;
+        int passes = 0;
+        steps.brightness = [&](Session& s) {
+            ++passes;
+            return design_edges::MagicButton1(s);
+        };
+        steps.beforeStep = [&](const QString& name) { host.current = name; };
+        MagicButtonContext ctx{*session, host, steps, {}, false};
+        if (button == 1)
+            cmdMagic_Click(ctx);
+        else
+            cmdMagic3_Click(ctx);
+        EXPECT_TRUE(prompter.titles().isEmpty()) << prompter.last().text().toStdString();
+        EXPECT_EQ(host.elsewhere, 0);
+        EXPECT_TRUE(host.shown.contains(steps::kLeftEdge));
+        EXPECT_TRUE(host.shown.contains(steps::kDesignLines));
+        if (!counted()) continue;
+        const int rows = session->workspace.picImage.height();
+        const int scanLines = rows / 15;
+        EXPECT_GE(host.counts.value(steps::kLeftEdge), rows);
+        EXPECT_GE(host.counts.value(steps::kDesignEdges), scanLines);
+        EXPECT_GE(host.counts.value(steps::kDesignLines), rows + scanLines);
+        if (button == 1) {
+            ASSERT_GE(passes, 1);
+            EXPECT_GE(host.counts.value(QStringLiteral("GammaLoop")), passes);
+        }
+    }
+}
+
+// The older open command behind a hidden developer button measures a chosen picture as the run does: its deskew,
+// border and measuring let events run from within, not only once before them.
+TEST_P(PendingEventsInSteps, TheOlderOpenCommandLetsEventsRunInsideItsSteps) {
+    orv::testing::TempSession session;
+    Session& s = *session;
+    platform::FakeFileChooser files;
+    s.services.fileChooser = &files;
+    const QString path = QDir(session.folder()).filePath(QStringLiteral("stamp.bmp"));
+    const orv::testing::SyntheticStamp stamp = MakeSyntheticStamp(TiltedStamp());
+    ASSERT_TRUE(orv::testing::SaveSyntheticStamp(stamp, path));
+    files.script({path});
+    CountingHost host(s);
+    OpenFileOld(s, host, 0);
+    ASSERT_TRUE(s.markup.loaded);
+    EXPECT_EQ(host.elsewhere, 0);
+    if (!counted()) return;
+    // At least the bordered picture's rows (the border alone gives those) beside the rows of the picture as
+    // opened (the deskew's trims read those).
+    const int calls = host.counts.value(QString());
+    EXPECT_GE(calls, s.workspace.picImage.height() + stamp.image.height());
 }
 
 // One thread (every call counted), and all of the pool's (no call from another thread).

@@ -141,6 +141,31 @@ TEST_F(MagicButtons, MagicButton1RunsWithItsSettingsAndGivesThemBack) {
     EXPECT_TRUE(window->isElementEnabled(QStringLiteral("imgReCalculate")));
 }
 
+// A re-run lets window events run inside its steps: while it measures, a second run is refused and a close of the
+// main window waits for its end, as during a grading run.
+TEST_F(MagicButtons, AReRunRefusesASecondRunAndHoldsACloseTillItEnds) {
+    const QString path = stampFile(QStringLiteral("stamp.bmp"));
+    grade(path);
+    int runs = 0;
+    bool asked = false, visibleAfterClose = false;
+    grading().steps().beforeStep = [&](const QString& step) {
+        if (step == QLatin1String("AddBorder5")) ++runs;
+        if (step != QLatin1String("FindEdges") || asked) return;
+        asked = true;
+        // What an event could start in the middle of the re-run: a run of a picture, and the window's close.
+        grading().ProcessEachOne(path);
+        window->close();
+        visibleAfterClose = window->isVisible();
+    };
+    clickWand(QStringLiteral("imgWand3"));
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(runs, 0);
+    EXPECT_TRUE(visibleAfterClose);
+    EXPECT_TRUE(prompter.empty()) << prompter.last().text().toStdString();
+    // The close held comes once the re-run has ended.
+    EXPECT_FALSE(window->isVisible());
+}
+
 // ---- Failures of the re-runs ----
 
 TEST_F(MagicButtons, AFailedReRunSaysSoAndKeepsThePreviousLines) {

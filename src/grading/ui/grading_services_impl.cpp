@@ -135,9 +135,22 @@ void GradingServicesImpl::wireSources() {
     if (!h.MagicButton3) h.MagicButton3 = [this] { cmdMagic3_Click(); };
     if (!h.MagicCancel) h.MagicCancel = [this] { cmdMBCancel_Click(); };
     if (!h.CountPixelColours) h.CountPixelColours = [this] { grading::CountPixelColours(session_); };
-    if (!h.OpenFileOld) h.OpenFileOld = [this] { grading::OpenFileOld(session_, *this); };
+    // The older commands lock none of the commands while they measure: the windows repaint while they run, but
+    // what the user types or clicks waits for their end.
+    if (!h.OpenFileOld)
+        h.OpenFileOld = [this] {
+            if (!running_) AsRun([&] { grading::OpenFileOld(session_, *this, steps_.pendingEventsIntervalMs); }, true);
+        };
     if (!h.PasteImageOld)
-        h.PasteImageOld = [this] { grading::PasteImageOld(session_, *this, QApplication::clipboard()->image()); };
+        h.PasteImageOld = [this] {
+            if (!running_)
+                AsRun(
+                    [&] {
+                        grading::PasteImageOld(session_, *this, QApplication::clipboard()->image(),
+                                               steps_.pendingEventsIntervalMs);
+                    },
+                    true);
+        };
 }
 
 // What the main window shows once the markup window is gone, however it went (a new run, the failure path,
@@ -194,14 +207,28 @@ void GradingServicesImpl::ProcessEachOne(const QString& path) {
     // the failure path's own reload after a failed Magic Cancel (ReloadImage below), which is let through.
     if (running_ && !nestedReload_) return;
     nestedReload_ = false;
+    AsRun([&] { grading::ProcessEachOne(session_, *this, path, steps_); });
+}
+
+void GradingServicesImpl::AsRun(const std::function<void()>& work, bool userInputHeld) {
     const bool outer = !running_;
+    const bool inputHeldBefore = userInputHeld_;
     running_ = true;
-    {
-        std::optional<CloseHeldDuringRun> closeHeld;
-        if (outer) closeHeld.emplace(window_);
-        grading::ProcessEachOne(session_, *this, path, steps_);
-        if (outer) running_ = false;
-    }
+    userInputHeld_ = userInputHeld_ || userInputHeld;
+    struct Ended {
+        GradingServicesImpl& services;
+        bool outer, inputHeldBefore;
+        ~Ended() {
+            services.userInputHeld_ = inputHeldBefore;
+            if (outer) services.running_ = false;
+        }
+    };
+    // The close waits for the end of the run (the hold is let go after `running_` is cleared, so that shutting
+    // down finds no run under way).
+    std::optional<CloseHeldDuringRun> closeHeld;
+    if (outer) closeHeld.emplace(window_);
+    const Ended ended{*this, outer, inputHeldBefore};
+    work();
 }
 
 void GradingServicesImpl::ReCalculateMeasurement() {
@@ -310,7 +337,7 @@ bool GradingServicesImpl::MonitorSetupBeforeRun() {
 }
 
 void GradingServicesImpl::ProcessPendingEvents() {
-    QApplication::processEvents();
+    QApplication::processEvents(userInputHeld_ ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents);
 }
 
 void GradingServicesImpl::DisableImageCommands() {
@@ -574,14 +601,17 @@ MagicButtonContext GradingServicesImpl::magicButtonContext() {
     return MagicButtonContext{session_, *this, steps_, [this](const QString& path) { ProcessEachOne(path); }, arrow};
 }
 
+// Magic Buttons 1 and 3 measure again without a run of their own: they are one, for a second run and a close.
 void GradingServicesImpl::cmdMagic_Click() {
+    if (running_) return;
     MagicButtonContext ctx = magicButtonContext();
-    grading::cmdMagic_Click(ctx);
+    AsRun([&] { grading::cmdMagic_Click(ctx); });
 }
 
 void GradingServicesImpl::cmdMagic3_Click() {
+    if (running_) return;
     MagicButtonContext ctx = magicButtonContext();
-    grading::cmdMagic3_Click(ctx);
+    AsRun([&] { grading::cmdMagic3_Click(ctx); });
 }
 
 void GradingServicesImpl::cmdMBCancel_Click() {
@@ -641,7 +671,11 @@ bool GradingServicesImpl::IsMarkupVisible() const {
 }
 
 void GradingServicesImpl::MagicWand2() {
-    finder::RunMagicWand2(session_, *this, [this](bool busy) { SetToolBoxBusyPointer(busy); }, finderSteps_);
+    if (running_) return;
+    // Its failure reloads the picture: a run inside this one, let through as the failure path's reload is.
+    AsRun([&] {
+        finder::RunMagicWand2(session_, *this, [this](bool busy) { SetToolBoxBusyPointer(busy); }, finderSteps_);
+    });
 }
 
 void GradingServicesImpl::ShowToolHint(const QString& hint) {

@@ -157,6 +157,9 @@ public:
 private:
     void wireSources();
     MagicButtonContext magicButtonContext();
+    // Runs `work` as a run: a second run is refused and a close of the main window is held until it ends; with
+    // `userInputHeld` the window events it lets through leave out what the user types and clicks.
+    void AsRun(const std::function<void()>& work, bool userInputHeld = false);
     void MarkupWindowUnloaded();
     void applyElement(const QString& name, std::optional<bool> enabled, std::optional<bool> visible = {},
                       shell::Look look = shell::Look::Keep);
@@ -178,6 +181,7 @@ private:
     bool running_ = false;
     // The failure path's reload after a failed Magic Cancel is a run of its own inside the failing run.
     bool nestedReload_ = false;
+    bool userInputHeld_ = false;
 };
 
 }  // namespace orv::grading::ui

@@ -269,8 +269,9 @@ void cmdMagic_Click(MagicButtonContext& ctx) {
 void cmdMagic3_Click(MagicButtonContext& ctx) {
     shell::ImageWorkspace& ws = ctx.session.workspace;
     if (!HasGradedPicture(ctx, ws.picTemp)) return;
-    ReRunOnWorkPicture(ctx, 3, QStringLiteral("Filter"),
-                       [&] { ws.picM1.setPicture(platform::MedianFilter(ws.picTemp.picture(), 2)); });
+    ReRunOnWorkPicture(ctx, 3, QStringLiteral("Filter"), [&] {
+        ws.picM1.setPicture(platform::MedianFilter(ws.picTemp.picture(), 2, PendingEventsOf(ctx)));
+    });
 }
 
 void cmdMBCancel_Click(MagicButtonContext& ctx) {

@@ -1092,7 +1092,7 @@ QImage ApplyGamma(const QImage& picture, int value) {
     return MapChannels(picture, table);
 }
 
-QImage MedianFilter(const QImage& picture, int radius) {
+QImage MedianFilter(const QImage& picture, int radius, const std::function<void()>& pendingEvents) {
     if (radius < 0 || radius > 50) throw std::invalid_argument("median radius outside 0..50");
     const QImage src = AsRgb32(picture);
     if (radius == 0) return src.copy();
@@ -1100,30 +1100,35 @@ QImage MedianFilter(const QImage& picture, int radius) {
     QImage out = NewPicture(w, h);
     const int side = 2 * radius + 1;
     const size_t n = size_t(side) * size_t(side);
-    std::vector<uint8_t> rs(n), gs(n), bs(n);
-    std::vector<const QRgb*> rows(static_cast<size_t>(side));
-    for (int y = 0; y < h; ++y) {
-        for (int k = 0; k < side; ++k) rows[size_t(k)] = Row(src, std::clamp(y - radius + k, 0, h - 1));
-        QRgb* to = Row(out, y);
-        for (int x = 0; x < w; ++x) {
-            size_t i = 0;
-            for (int k = 0; k < side; ++k) {
-                const QRgb* row = rows[size_t(k)];
-                for (int dx = -radius; dx <= radius; ++dx) {
-                    const QRgb p = row[std::clamp(x + dx, 0, w - 1)];
-                    rs[i] = uint8_t(qRed(p));
-                    gs[i] = uint8_t(qGreen(p));
-                    bs[i] = uint8_t(qBlue(p));
-                    ++i;
+    const std::function<void()> pump = OnCallingThread(pendingEvents);
+    // Each row of the result is its own: rows on several threads, each band with its own scratch.
+    ForEachBand(h, 16, [&](int first, int end) {
+        std::vector<uint8_t> rs(n), gs(n), bs(n);
+        std::vector<const QRgb*> rows(static_cast<size_t>(side));
+        for (int y = first; y < end; ++y) {
+            if (pump) pump();
+            for (int k = 0; k < side; ++k) rows[size_t(k)] = Row(src, std::clamp(y - radius + k, 0, h - 1));
+            QRgb* to = Row(out, y);
+            for (int x = 0; x < w; ++x) {
+                size_t i = 0;
+                for (int k = 0; k < side; ++k) {
+                    const QRgb* row = rows[size_t(k)];
+                    for (int dx = -radius; dx <= radius; ++dx) {
+                        const QRgb p = row[std::clamp(x + dx, 0, w - 1)];
+                        rs[i] = uint8_t(qRed(p));
+                        gs[i] = uint8_t(qGreen(p));
+                        bs[i] = uint8_t(qBlue(p));
+                        ++i;
+                    }
                 }
+                const auto mid = static_cast<std::ptrdiff_t>(n / 2);
+                std::nth_element(rs.begin(), rs.begin() + mid, rs.end());
+                std::nth_element(gs.begin(), gs.begin() + mid, gs.end());
+                std::nth_element(bs.begin(), bs.begin() + mid, bs.end());
+                to[x] = qRgb(rs[size_t(mid)], gs[size_t(mid)], bs[size_t(mid)]);
             }
-            const auto mid = static_cast<std::ptrdiff_t>(n / 2);
-            std::nth_element(rs.begin(), rs.begin() + mid, rs.end());
-            std::nth_element(gs.begin(), gs.begin() + mid, gs.end());
-            std::nth_element(bs.begin(), bs.begin() + mid, bs.end());
-            to[x] = qRgb(rs[size_t(mid)], gs[size_t(mid)], bs[size_t(mid)]);
         }
-    }
+    }, pendingEvents);
     return out;
 }
 

@@ -266,8 +266,10 @@ QImage ResizePicture(const QImage& picture, int width, int height);
 QImage ApplyGamma(const QImage& picture, int value);
 
 // Kit operation 304: median of each channel over the (2 * radius + 1) square around each pixel; the picture's edge
-// rows and columns are repeated outwards. Radius 0 is the identity.
-QImage MedianFilter(const QImage& picture, int radius);
+// rows and columns are repeated outwards. Radius 0 is the identity. Rows on several threads; `pendingEvents` (when
+// given) is called between the rows of the calling thread and while it waits for the others, to let window events
+// run.
+QImage MedianFilter(const QImage& picture, int radius, const std::function<void()>& pendingEvents = {});
 
 // Kit operation 300: contrast change in tenths of a percent, -1000..1000, about the middle grey 128:
 // out = 128 + (in - 128) * (1 + amount / 1000), clamped to 0..255. 0 is the identity; -1000 gives flat grey.

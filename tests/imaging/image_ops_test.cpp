@@ -408,6 +408,36 @@ TEST(Median, RemovesSpeckleAndKeepsTheSize) {
     EXPECT_EQ(MedianFilter(halves, 2), halves);
 }
 
+// Rows spread over threads give the picture one thread gives, and the rows of the calling thread let events run.
+TEST(Median, TheSameOnOneThreadAndOnManyAndEventsRunBetweenRows) {
+    QImage noisy(70, 300, QImage::Format_RGB32);
+    uint32_t seed = 12345;
+    for (int y = 0; y < noisy.height(); ++y)
+        for (int x = 0; x < noisy.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            noisy.setPixel(x, y, qRgb(int(seed >> 24), int(seed >> 16) & 255, int(seed >> 8) & 255));
+        }
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int allThreads = pool->maxThreadCount();
+    pool->setMaxThreadCount(1);
+    int events = 0;
+    const QImage one = MedianFilter(noisy, 2, [&] { ++events; });
+    EXPECT_EQ(events, noisy.height());
+    pool->setMaxThreadCount(std::max(4, allThreads));
+    const QImage many = MedianFilter(noisy, 2, [&] { ++events; });
+    pool->setMaxThreadCount(allThreads);
+    EXPECT_EQ(many, one);
+    // Spot checks against the median worked out here.
+    for (const QPoint p : {QPoint(0, 0), QPoint(35, 150), QPoint(69, 299)}) {
+        std::vector<int> reds;
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                reds.push_back(qRed(noisy.pixel(std::clamp(p.x() + dx, 0, 69), std::clamp(p.y() + dy, 0, 299))));
+        std::nth_element(reds.begin(), reds.begin() + 12, reds.end());
+        EXPECT_EQ(qRed(one.pixel(p)), reds[12]) << p.x() << "," << p.y();
+    }
+}
+
 TEST(Contrast, ZeroIsTheIdentityAndPositiveSpreadsFromTheMiddle) {
     QImage img(3, 1, QImage::Format_RGB32);
     img.setPixel(0, 0, qRgb(28, 128, 228));

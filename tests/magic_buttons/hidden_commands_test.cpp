@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QTimer>
 
 #include "design_edges/pixel_runs.h"
 #include "grading/automatic_branch.h"
@@ -232,6 +233,38 @@ TEST_F(HiddenCommands, TheOlderOpenAndPasteMeasureWithoutGrading) {
     EXPECT_TRUE(session->shell.CurrentImagePath.isEmpty());
     EXPECT_NEAR(L[markup::RO].X1 - L[markup::LO].X1, spec.width, 3);
     EXPECT_FALSE(QFile::exists(session->paths.outputFile(QStringLiteral("temp.bmp"))));
+}
+
+// The older open locks no command, yet lets window events run inside its long steps: while it measures, a run of
+// another picture is refused and a close of the main window waits for its end.
+TEST_F(HiddenCommands, TheOlderOpenLetsEventsRunButStartsNoRunAndHoldsACloseTillItEnds) {
+    const QString path = stampFile(QStringLiteral("old.bmp"));
+    files.script({path});
+    grading().steps().pendingEventsIntervalMs = 0;
+    int runs = 0;
+    grading().steps().beforeStep = [&](const QString& step) {
+        if (step == QLatin1String("AddBorder5")) ++runs;
+    };
+    int ticks = 0;
+    bool visibleAfterClose = false;
+    QTimer watcher;
+    watcher.setInterval(0);  // fires whenever the command lets pending events run
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (++ticks != 1) return;
+        grading().ProcessEachOne(path);
+        window->close();
+        visibleAfterClose = window->isVisible();
+    });
+    watcher.start();
+    window->findChild<QPushButton*>(QStringLiteral("cmdOpenFile"))->click();
+    watcher.stop();
+    EXPECT_GT(ticks, 1);
+    EXPECT_EQ(runs, 0);
+    EXPECT_TRUE(visibleAfterClose);
+    // The command measured its picture to the end; then the held close shut the program down.
+    EXPECT_EQ(session->shell.CurrentImageName, QStringLiteral("old.bmp"));
+    EXPECT_NEAR(session->markup.Lines[markup::RO].X1 - session->markup.Lines[markup::LO].X1, StampSpec().width, 3);
+    EXPECT_FALSE(window->isVisible());
 }
 
 // ---- Margin pixel counters ----

@@ -35,6 +35,9 @@ inline const QString kMargins = QStringLiteral("Margins");
 inline const QString kDesignEdges = QStringLiteral("Design edges");
 inline const QString kDesignLines = QStringLiteral("Design lines");
 inline const QString kGrading = QStringLiteral("Grading");
+// Magic Button 3's filtered work picture, made before its re-run measures it (Magic Button 1's brightness loop is
+// kBrightness).
+inline const QString kFiltering = QStringLiteral("Filtering");
 }  // namespace steps
 
 // The words of a stage of the outer and design edges' search.

@@ -215,12 +215,15 @@ namespace {
 // Magic Buttons 1 and 3 around their own work: the commands off and the hourglass while `makeWorkPicture` makes
 // picM1 and ProcessEachOneMB measures it, the commands back afterwards. When picM1 cannot be made, nothing has been
 // measured: the lines stay as they are and the box says so.
-void ReRunOnWorkPicture(MagicButtonContext& ctx, int button, const QString& stepName,
+void ReRunOnWorkPicture(MagicButtonContext& ctx, int button, const QString& stepName, const QString& stepWords,
                         const std::function<void()>& makeWorkPicture) {
     Session& s = ctx.session;
     RunHost& host = ctx.host;
     host.DisableAllCommands();
     Busy(host, true);
+    // On a large scan the work picture alone takes a while: the status bar says so from the start.
+    host.ShowProcessing(true);
+    host.ShowStep(stepWords);
     host.ProcessPendingEvents();
     const int16_t gammaBefore = s.settings.hsGama1;
     s.status.ErrorFlag = 0;
@@ -232,6 +235,7 @@ void ReRunOnWorkPicture(MagicButtonContext& ctx, int button, const QString& step
             RunTrapped(s.status, [&] { shell::SetGama1(s.settings, s.workspace, gammaBefore); });
         s.status.ErrorFlag = 0;
         s.grading.WandRerun = false;
+        host.ShowProcessing(false);
     }
     host.EnableMainCommands();
     Busy(host, false);
@@ -256,7 +260,7 @@ void cmdMagic_Click(MagicButtonContext& ctx) {
     Restore keepHeavy(s.settings.HeavyCancle);
     s.settings.BaAdjust = 11;
     s.settings.HeavyCancle = false;
-    ReRunOnWorkPicture(ctx, 1, QStringLiteral("GammaLoop"), [&] {
+    ReRunOnWorkPicture(ctx, 1, QStringLiteral("GammaLoop"), steps::kBrightness, [&] {
         ws.picM1.setFrom(ws.picForMButton);
         const std::function<void()> pendingEvents = PendingEventsOf(ctx);
         RunGammaLoop(s, [&](Session& session) {
@@ -269,7 +273,7 @@ void cmdMagic_Click(MagicButtonContext& ctx) {
 void cmdMagic3_Click(MagicButtonContext& ctx) {
     shell::ImageWorkspace& ws = ctx.session.workspace;
     if (!HasGradedPicture(ctx, ws.picTemp)) return;
-    ReRunOnWorkPicture(ctx, 3, QStringLiteral("Filter"), [&] {
+    ReRunOnWorkPicture(ctx, 3, QStringLiteral("Filter"), steps::kFiltering, [&] {
         ws.picM1.setPicture(platform::MedianFilter(ws.picTemp.picture(), 2, PendingEventsOf(ctx)));
     });
 }

@@ -205,7 +205,8 @@ TEST_P(PendingEventsInSteps, TheManualBranchLetsEventsRunInsideItsBorder) {
 
 // The magic buttons measure the graded picture again without a run of their own: the same long steps let events
 // run from within (each side's outer line, the design-edge scan, the inner lines), and the status bar names them.
-// Magic Button 1 also lets them run between the passes of its brightness loop.
+// Magic Button 1 also lets them run between the passes of its brightness loop, Magic Button 3 between the rows of
+// its filter.
 TEST_P(PendingEventsInSteps, TheMagicButtonsReRunsLetEventsRunInsideTheirSteps) {
     for (const int button : {1, 3}) {
         SCOPED_TRACE(button);
@@ -231,8 +232,11 @@ TEST_P(PendingEventsInSteps, TheMagicButtonsReRunsLetEventsRunInsideTheirSteps) 
             cmdMagic3_Click(ctx);
         EXPECT_TRUE(prompter.titles().isEmpty()) << prompter.last().text().toStdString();
         EXPECT_EQ(host.elsewhere, 0);
+        ASSERT_FALSE(host.shown.isEmpty());
+        EXPECT_EQ(host.shown.front(), button == 1 ? steps::kBrightness : steps::kFiltering);
         EXPECT_TRUE(host.shown.contains(steps::kLeftEdge));
         EXPECT_TRUE(host.shown.contains(steps::kDesignLines));
+        EXPECT_FALSE(host.processing);
         if (!counted()) continue;
         const int rows = session->workspace.picImage.height();
         const int scanLines = rows / 15;
@@ -242,6 +246,9 @@ TEST_P(PendingEventsInSteps, TheMagicButtonsReRunsLetEventsRunInsideTheirSteps) 
         if (button == 1) {
             ASSERT_GE(passes, 1);
             EXPECT_GE(host.counts.value(QStringLiteral("GammaLoop")), passes);
+        } else {
+            // The filter row by row.
+            EXPECT_GE(host.counts.value(QStringLiteral("Filter")), session->workspace.picTemp.height());
         }
     }
 }

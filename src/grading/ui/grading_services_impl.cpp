@@ -601,17 +601,19 @@ MagicButtonContext GradingServicesImpl::magicButtonContext() {
     return MagicButtonContext{session_, *this, steps_, [this](const QString& path) { ProcessEachOne(path); }, arrow};
 }
 
-// Magic Buttons 1 and 3 measure again without a run of their own: they are one, for a second run and a close.
+// Magic Buttons 1 and 3 measure again without a run of their own: they are one, for a second run and a close. The
+// markup window stays on show while they measure, so what the user types and clicks waits for their end (a line
+// dragged there would change what the scans on other threads read).
 void GradingServicesImpl::cmdMagic_Click() {
     if (running_) return;
     MagicButtonContext ctx = magicButtonContext();
-    AsRun([&] { grading::cmdMagic_Click(ctx); });
+    AsRun([&] { grading::cmdMagic_Click(ctx); }, true);
 }
 
 void GradingServicesImpl::cmdMagic3_Click() {
     if (running_) return;
     MagicButtonContext ctx = magicButtonContext();
-    AsRun([&] { grading::cmdMagic3_Click(ctx); });
+    AsRun([&] { grading::cmdMagic3_Click(ctx); }, true);
 }
 
 void GradingServicesImpl::cmdMBCancel_Click() {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include "grading/automatic_branch.h"
@@ -115,6 +116,9 @@ void BM_AutomaticBranch(benchmark::State& state) {
     const int allThreads = pool->maxThreadCount();
     pool->setMaxThreadCount(threads > 0 ? threads : allThreads);
 
+    // Freed pictures of earlier sizes that the allocator kept (below its mapping threshold, about 32 MiB once a large
+    // block has been freed) would count as held before this size and hide its own need: they are handed back first.
+    malloc_trim(0);
     const bool ownPeak = ResetPeakMemory();
     const double before = CurrentMemoryMiB();
     double seconds = 0;

@@ -56,7 +56,8 @@ constexpr int kScanBand = 32;
 // the lines then take their pixels in order, and a line whose pixel an earlier side took walks on from there, so
 // the points are those of walking every line in turn. With `debug` every pixel walked past is marked on picTemp,
 // one line after another.
-void ScanSide(Session& session, const Scan& scan, bool debug, std::unordered_set<uint64_t>& taken) {
+void ScanSide(Session& session, const Scan& scan, bool debug, std::unordered_set<uint64_t>& taken,
+              const std::function<void()>& pendingEvents) {
     const PixelBuffer& pb = session.workspace.pixelBuffer;
     WorkPicture& picTemp = session.workspace.picTemp;
     std::vector<RawPoint> points;
@@ -92,10 +93,15 @@ void ScanSide(Session& session, const Scan& scan, bool debug, std::unordered_set
     };
     const int lines = walks ? std::max(0, scan.lineTo - scan.lineFrom + 1) : 0;
     std::vector<int> first(size_t(lines), kNone);
+    const std::function<void()> pump = platform::OnCallingThread(pendingEvents);
     platform::ForEachBand(lines, kScanBand, [&](int begin, int end) {
-        for (int i = begin; i < end; ++i) first[size_t(i)] = firstFrom(scan.lineFrom + i, scan.walkFrom);
-    });
+        for (int i = begin; i < end; ++i) {
+            if (pump) pump();
+            first[size_t(i)] = firstFrom(scan.lineFrom + i, scan.walkFrom);
+        }
+    }, pendingEvents);
     for (int i = 0; i < lines; ++i) {
+        if (pendingEvents) pendingEvents();
         const int line = scan.lineFrom + i;
         for (int w = first[size_t(i)]; w != kNone;) {
             const auto [x, y] = pixelOf(line, w);
@@ -111,14 +117,14 @@ void ScanSide(Session& session, const Scan& scan, bool debug, std::unordered_set
 
 }  // namespace
 
-void GetMiddleAvg(Session& session, const StepTiming& timing) {
+void GetMiddleAvg(Session& session, const StepTiming& timing, const std::function<void()>& pendingEvents) {
     RunTrapped(session.status, [&] {
         WorkPicture& picTemp = session.workspace.picTemp;
         const int W = numbers::ToInt16(picTemp.width());
         const int H = numbers::ToInt16(picTemp.height());
 
         const double cornerStart = timing.now();
-        GetTLandBRcornersAgain(session);
+        GetTLandBRcornersAgain(session, pendingEvents);
         if (session.status.ErrorFlag == 1) return;
         if (session.settings.TimeCheck && timing.active())
             timing.timed(QStringLiteral("        GetTLandBRcornersAgain Average'S = "), cornerStart, timing.now());
@@ -134,7 +140,7 @@ void GetMiddleAvg(Session& session, const StepTiming& timing) {
              numbers::ToInt16(H * 3 / 4.0)},
         };
         std::unordered_set<uint64_t> taken;
-        for (const Scan& scan : scans) ScanSide(session, scan, debug, taken);
+        for (const Scan& scan : scans) ScanSide(session, scan, debug, taken, pendingEvents);
         if (debug) {
             picTemp.fold();
             if (!picTemp.picture().save(session.paths.lineDataFolder() + QStringLiteral("GetMiddleAvg-PerfLines.bmp"),

@@ -29,7 +29,8 @@ void setRegion(Session& session, const std::function<void()>& pendingEvents = {}
 // Runs the corner search on the silhouette, then per side (left, right, top, bottom) walks from the picture's edge
 // inwards between the side's two corners and writes the first stamp pixel of each scan line to the side's raw point
 // file; restores picTemp. With "Time Check" writes the corner search's timing line. A trapped failure sets
-// ErrorFlag and leaves picTemp unrestored.
-void GetMiddleAvg(Session& session, const StepTiming& timing = {});
+// ErrorFlag and leaves picTemp unrestored. `pendingEvents` (when given) is called on the calling thread between the
+// corner search's lines and the sides' scan lines, to let window events run.
+void GetMiddleAvg(Session& session, const StepTiming& timing = {}, const std::function<void()>& pendingEvents = {});
 
 }  // namespace orv::outer_edges

@@ -141,11 +141,12 @@ void Pass(Session& session, bool first) {
 // Per row of the silhouette, the first and last blue pixel (-1 when the row has none).
 class SilhouetteExtents {
 public:
-    explicit SilhouetteExtents(const QImage& silhouette) {
+    SilhouetteExtents(const QImage& silhouette, const std::function<void()>& pendingEvents) {
         const int w = silhouette.width(), h = silhouette.height();
         first_.assign(size_t(h), -1);
         last_.assign(size_t(h), -1);
         for (int y = 0; y < h; ++y) {
+            if (pendingEvents) pendingEvents();
             const auto* row = reinterpret_cast<const QRgb*>(silhouette.constScanLine(y));
             int x = 0;
             while (x < w && !IsBlue(row[x])) ++x;
@@ -248,7 +249,7 @@ private:
 };
 
 void ReadBlueScan(TurnedSilhouette& pic, const SilhouetteExtents& extents, bool columns, Range lines, Range pixels,
-                  MarkerLayout layout, PackedColour mark) {
+                  MarkerLayout layout, PackedColour mark, const std::function<void()>& pendingEvents) {
     const int lineSize = columns ? pic.width() : pic.height();
     const int pixelSize = columns ? pic.height() : pic.width();
     const bool pixelsInside = std::min(pixels.from, pixels.to) >= 1 && std::max(pixels.from, pixels.to) <= pixelSize;
@@ -256,6 +257,7 @@ void ReadBlueScan(TurnedSilhouette& pic, const SilhouetteExtents& extents, bool 
     pic.blueLines(extents, xFrom, xTo, yFrom, yTo);
     const int blueFrom = columns ? xFrom : yFrom, blueTo = columns ? xTo : yTo;
     for (int a = lines.from;; a += lines.step()) {
+        if (pendingEvents) pendingEvents();
         const bool skip = pixelsInside && a >= 1 && a <= lineSize && (a < blueFrom || a > blueTo);
         for (int b = pixels.from; !skip; b += pixels.step()) {
             const int x = columns ? a : b;
@@ -274,13 +276,13 @@ void ReadBlueScan(TurnedSilhouette& pic, const SilhouetteExtents& extents, bool 
 // green frame, as ColourScan finds it (the last pixel of the colour, column by column, in columns and rows 1 to the
 // size less one).
 void ReadPass(const QImage& silhouette, const SilhouetteExtents& extents, bool first, const ColourEntry (&entries)[4],
-              std::array<CornerPoint, kCornerCount>& table) {
+              std::array<CornerPoint, kCornerCount>& table, const std::function<void()>& pendingEvents) {
     const int angle = first ? kTurn : -kTurn;
     const QSize savedSize = silhouette.size();
     TurnedSilhouette pic(silhouette, angle);
     const double SW = pic.width(), SH = pic.height();
     for (const PassScan& scan : PassScans(first, SW, SH))
-        ReadBlueScan(pic, extents, scan.columns, scan.lines, scan.pixels, scan.layout, scan.mark);
+        ReadBlueScan(pic, extents, scan.columns, scan.lines, scan.pixels, scan.layout, scan.mark, pendingEvents);
 
     // The turn back and its trim (TurnSilhouetteBack).
     const platform::TurnGeometry back(pic.width(), pic.height(), -angle);
@@ -372,7 +374,7 @@ QImage TurnSilhouetteBack(const QImage& picture, int hundredths, QSize savedSize
     return framed;
 }
 
-void GetTLandBRcornersAgain(Session& session) {
+void GetTLandBRcornersAgain(Session& session, const std::function<void()>& pendingEvents) {
     OuterLineState& s = session.outerEdges.outer;
     WorkPicture& picTemp = session.workspace.picTemp;
     // Kept in memory for the whole search instead of the original's file "PTg.dll".
@@ -397,9 +399,9 @@ void GetTLandBRcornersAgain(Session& session) {
             SaveDebugPicture(session, QStringLiteral("withCornerMarks.bmp"));
             ColourScan(session, second);
         } else {
-            const SilhouetteExtents extents(s.SavedSilhouette);
-            ReadPass(s.SavedSilhouette, extents, true, first, s.CornerTable);
-            ReadPass(s.SavedSilhouette, extents, false, second, s.CornerTable);
+            const SilhouetteExtents extents(s.SavedSilhouette, pendingEvents);
+            ReadPass(s.SavedSilhouette, extents, true, first, s.CornerTable, pendingEvents);
+            ReadPass(s.SavedSilhouette, extents, false, second, s.CornerTable, pendingEvents);
         }
         picTemp.setPicture(s.SavedSilhouette);
         s.SavedSilhouette = QImage();

@@ -58,7 +58,8 @@ double SpreadOf(const std::vector<double>& values, double minStart) {
 
 void WriteTrace(const QString& path, const std::vector<RawPoint>& points) { WriteEdgePointFile(path, points); }
 
-void ProcessSide(Session& session, WorkPicture& picture, bool magicCancelMode, int side) {
+void ProcessSide(Session& session, WorkPicture& picture, bool magicCancelMode, int side,
+                 const std::function<void()>& pendingEvents) {
     const SideParams& p = kParams[side];
     OuterLineState& s = session.outerEdges.outer;
     const int W = picture.width();
@@ -202,8 +203,10 @@ void ProcessSide(Session& session, WorkPicture& picture, bool magicCancelMode, i
         const int rows = lastRow - firstRow + 1;
         if (rows < 1) return;
         std::vector<std::vector<int>> hits(static_cast<size_t>(rows));
+        const std::function<void()> pump = platform::OnCallingThread(pendingEvents);
         platform::ForEachBand(rows, 16, [&](int begin, int end) {
             for (int i = begin; i < end; ++i) {
+                if (pump) pump();
                 const int y = firstRow + i;
                 if (y < 0 || y >= H) continue;
                 const auto* row = reinterpret_cast<const QRgb*>(surface.constScanLine(y));
@@ -213,7 +216,7 @@ void ProcessSide(Session& session, WorkPicture& picture, bool magicCancelMode, i
                         if (firstOnly) break;
                     }
             }
-        });
+        }, pendingEvents);
         for (int i = 0; i < rows; ++i)
             for (const int x : hits[size_t(i)]) add(x, firstRow + i);
     };
@@ -273,20 +276,24 @@ int ChoiceStart(int side, int pictureWidth, int pictureHeight) {
     return 0;
 }
 
-void ProcessDataFilesOuterLeft(Session& session, WorkPicture& picture) {
-    RunTrapped(session.status, [&] { ProcessSide(session, picture, session.grading.MagicCancelMode, kLeft); });
+void ProcessDataFilesOuterLeft(Session& session, WorkPicture& picture, const std::function<void()>& pendingEvents) {
+    RunTrapped(session.status,
+               [&] { ProcessSide(session, picture, session.grading.MagicCancelMode, kLeft, pendingEvents); });
 }
 
-void ProcessDataFilesOuterRight(Session& session, WorkPicture& picture) {
-    RunTrapped(session.status, [&] { ProcessSide(session, picture, session.grading.MagicCancelMode, kRight); });
+void ProcessDataFilesOuterRight(Session& session, WorkPicture& picture, const std::function<void()>& pendingEvents) {
+    RunTrapped(session.status,
+               [&] { ProcessSide(session, picture, session.grading.MagicCancelMode, kRight, pendingEvents); });
 }
 
-void processDataFilesOuterTop(Session& session, WorkPicture& picture) {
-    RunTrapped(session.status, [&] { ProcessSide(session, picture, session.grading.MagicCancelMode, kTop); });
+void processDataFilesOuterTop(Session& session, WorkPicture& picture, const std::function<void()>& pendingEvents) {
+    RunTrapped(session.status,
+               [&] { ProcessSide(session, picture, session.grading.MagicCancelMode, kTop, pendingEvents); });
 }
 
-void ProcessDataFilesOuterBottom(Session& session, WorkPicture& picture) {
-    RunTrapped(session.status, [&] { ProcessSide(session, picture, session.grading.MagicCancelMode, kBottom); });
+void ProcessDataFilesOuterBottom(Session& session, WorkPicture& picture, const std::function<void()>& pendingEvents) {
+    RunTrapped(session.status,
+               [&] { ProcessSide(session, picture, session.grading.MagicCancelMode, kBottom, pendingEvents); });
 }
 
 }  // namespace orv::outer_edges

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "foundation/work_picture.h"
 
@@ -32,10 +33,13 @@ int EndWindow(int64_t outerArea, size_t samples);
 // the spread, choose the two end points (straight edge, deepest perforation near each end, or the Magic Cancel
 // band), leave them in EdgePointPair and OuterLineEndCoords, draw the segment on `picture` in the side's marker
 // colour and write the trace file. The Magic Cancel band is used while the grading run's MagicCancelMode is set.
-// A trapped failure sets ErrorFlag. `picture` is picImage.
-void ProcessDataFilesOuterLeft(Session& session, WorkPicture& picture);
-void ProcessDataFilesOuterRight(Session& session, WorkPicture& picture);
-void processDataFilesOuterTop(Session& session, WorkPicture& picture);
-void ProcessDataFilesOuterBottom(Session& session, WorkPicture& picture);
+// A trapped failure sets ErrorFlag. `picture` is picImage. `pendingEvents` (when given) is called on the calling
+// thread between the rows the trace reads, to let window events run.
+void ProcessDataFilesOuterLeft(Session& session, WorkPicture& picture, const std::function<void()>& pendingEvents = {});
+void ProcessDataFilesOuterRight(Session& session, WorkPicture& picture,
+                                const std::function<void()>& pendingEvents = {});
+void processDataFilesOuterTop(Session& session, WorkPicture& picture, const std::function<void()>& pendingEvents = {});
+void ProcessDataFilesOuterBottom(Session& session, WorkPicture& picture,
+                                 const std::function<void()>& pendingEvents = {});
 
 }  // namespace orv::outer_edges

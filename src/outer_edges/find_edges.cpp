@@ -51,10 +51,10 @@ void FindEdges(Session& session, const FindEdgesOptions& options) {
 
         if (timeCheck()) timing.writeLine(QStringLiteral("    GetMiddleAvg Module"));
         begin();
-        GetMiddleAvg(session, timeCheck() ? timing : StepTiming{});
+        GetMiddleAvg(session, timeCheck() ? timing : StepTiming{}, options.pendingEvents);
         if (!done("    GetMiddleAvg Average'S = ")) return;
 
-        using SampleStep = void (*)(Session&, WorkPicture&);
+        using SampleStep = void (*)(Session&, WorkPicture&, const std::function<void()>&);
         using Builder = void (*)(Session&);
         struct SideSteps {
             SampleStep sample;
@@ -79,7 +79,7 @@ void FindEdges(Session& session, const FindEdgesOptions& options) {
             begin();
             // The sample draws the outer line: a picture still shared is made the picture's own between events.
             picImage.ownSurface(options.pendingEvents);
-            side.sample(session, picImage);
+            side.sample(session, picImage, options.pendingEvents);
             if (!done(side.sampleLabel)) return;
             begin();
             GetOrentationFromPerfLines(session, QString::fromLatin1(side.letter));

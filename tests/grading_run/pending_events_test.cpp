@@ -122,11 +122,16 @@ TEST_P(PendingEventsInSteps, TheLongStepsOfTheAutomaticBranchLetEventsRunFromWit
     // Each border row by row (without: none at all).
     EXPECT_GE(host.counts.value(QStringLiteral("AddBorder5")), stamp.image.height());
     EXPECT_EQ(host.counts.value(QStringLiteral("AddBorder15")), rows);
-    // The background region row by row, beside the boundaries of the outline stage (which the status bar already
-    // names when the run's step "FindEdges" begins).
-    EXPECT_GE(host.counts.value(QStringLiteral("FindEdges")), rows);
-    // The left side's picture made its own for the outer line row by row, beside three boundaries.
-    EXPECT_GE(host.counts.value(steps::kLeftEdge), rows);
+    // The outline stage (which the status bar already names when the run's step "FindEdges" begins): the background
+    // region row by row and at most once every 256 pixels it floods; then the corner search reads the silhouette
+    // row by row, and the sides' scan lines look for the stamp and take their points line by line, at least twice
+    // the rows more in all.
+    const int pixels = rows * s.workspace.picImage.width();
+    EXPECT_GE(host.counts.value(QStringLiteral("FindEdges")), rows + pixels / 256 + 2 * rows);
+    // The left side's picture made its own for the outer line row by row, beside three boundaries; the outer lines
+    // of the left and right sides traced row by row, along at least half the rows.
+    EXPECT_GE(host.counts.value(steps::kLeftEdge), rows + rows / 2);
+    EXPECT_GE(host.counts.value(steps::kRightEdge), rows / 2);
     // The design-edge scan every scan line (15 pixels apart, on four sides), beside two boundaries; the inner lines
     // the same after their picture is made its own for drawing row by row.
     const int scanLines = rows / 15;

@@ -11,7 +11,6 @@
 #include "finder_test_support.h"
 #include "support/stamp_lines.h"
 #include "grading/grading_run.h"
-#include "platform/clock.h"
 #include "platform/fake_prompter.h"
 #include "support/session_fixture.h"
 #include "support/synthetic_stamp.h"
@@ -194,14 +193,9 @@ TEST(RealScanFeatures, WhatDefeatsTheRules) {
 // and the recalculation grades them.
 TEST(MagicWand2OnAGradedStamp, FindsTheMarginsAndIsGraded) {
     for (const bool perforated : {true, false}) {
-        orv::testing::TempSession session;
+        orv::testing::GradingSession session;
         Session& s = *session;
-        platform::FakePrompter prompter;
-        platform::FakeClock clock;
-        s.services.prompter = &prompter;
-        s.services.clock = &clock;
-        s.grading.gradeTable = {{QStringLiteral("Low"), 0, 59}, {QStringLiteral("High"), 60, 100}};
-        s.grading.hooks.resolutionText = [] { return QStringLiteral("300"); };
+        const platform::FakePrompter& prompter = session.prompter;
         const SyntheticStampSpec spec = Spec(0.9, perforated, 7, 22);
         const QString path = QDir(session.folder()).filePath(QStringLiteral("stamp.bmp"));
         ASSERT_TRUE(SaveSyntheticStamp(MakeSyntheticStamp(spec), path));

@@ -15,4 +15,12 @@ TempSession::TempSession() {
     session_->paths.ensureFolders();
 }
 
+GradingSession::GradingSession() {
+    Session& s = get();
+    s.services.prompter = &prompter;
+    s.services.clock = &clock;
+    s.grading.gradeTable = {{QStringLiteral("Low"), 0, 59}, {QStringLiteral("High"), 60, 100}};
+    s.grading.hooks.resolutionText = [] { return QStringLiteral("300"); };
+}
+
 }  // namespace orv::testing

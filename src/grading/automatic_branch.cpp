@@ -134,16 +134,7 @@ void Branch::deskew() {
         steps_.deskew(s_, report_);
         return;
     }
-    outer_edges::DeskewRun run{s_.workspace.picImage,
-                               s_.workspace.pixelBuffer,
-                               s_.settings,
-                               s_.outerEdges.deskew,
-                               s_.outerEdges.outer.RotationSense,
-                               s_.paths,
-                               s_.status,
-                               outer_edges::ErrorBoxesOf(s_),
-                               {},
-                               pendingEvents_};
+    outer_edges::DeskewRun run = outer_edges::DeskewRunOf(s_, pendingEvents_);
     if (s_.settings.TimeCheck && report_.isOpen()) {
         run.timing = [this](const QString& label, std::optional<double> seconds) {
             if (!seconds) {

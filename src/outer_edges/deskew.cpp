@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <utility>
 
 #include "foundation/numbers.h"
 #include "outer_edges/angle_choice.h"
@@ -204,17 +205,21 @@ void newRotateAndTrim(DeskewRun& run) {
     });
 }
 
+DeskewRun DeskewRunOf(Session& session, std::function<void()> pendingEvents) {
+    return DeskewRun{session.workspace.picImage,
+                     session.workspace.pixelBuffer,
+                     session.settings,
+                     session.outerEdges.deskew,
+                     session.outerEdges.outer.RotationSense,
+                     session.paths,
+                     session.status,
+                     ErrorBoxesOf(session),
+                     {},
+                     std::move(pendingEvents)};
+}
+
 void newRotateAndTrim(Session& session, const std::function<void()>& pendingEvents) {
-    DeskewRun run{session.workspace.picImage,
-                  session.workspace.pixelBuffer,
-                  session.settings,
-                  session.outerEdges.deskew,
-                  session.outerEdges.outer.RotationSense,
-                  session.paths,
-                  session.status,
-                  ErrorBoxesOf(session),
-                  {},
-                  pendingEvents};
+    DeskewRun run = DeskewRunOf(session, pendingEvents);
     newRotateAndTrim(run);
 }
 

@@ -52,6 +52,9 @@ int32_t CorrectionHundredths(double angle, const QString& sense);
 // stamp pixel at all, and every failure of a step, ends with ErrorFlag set (failures pass on with "Skip Error
 // Trap").
 void newRotateAndTrim(DeskewRun& run);
+// The deskew of the Session's picture, with the Session's settings, state, files and error boxes.
+DeskewRun DeskewRunOf(Session& session, std::function<void()> pendingEvents = {});
+
 // On the Session's picture; `pendingEvents` (when given) lets window events run inside the long steps.
 void newRotateAndTrim(Session& session, const std::function<void()>& pendingEvents = {});
 

@@ -151,17 +151,10 @@ TEST_F(Deskew, TimingLinesWithTimeCheck) {
     auto runTimed = [&](const QImage& image) {
         labels.clear();
         session->workspace.picImage.setPicture(image);
-        DeskewRun deskew{session->workspace.picImage,
-                         session->workspace.pixelBuffer,
-                         session->settings,
-                         session->outerEdges.deskew,
-                         session->outerEdges.outer.RotationSense,
-                         session->paths,
-                         session->status,
-                         ErrorBoxesOf(*session),
-                         [&](const QString& label, std::optional<double> seconds) {
-                             labels << label + (seconds ? QStringLiteral("s") : QString());
-                         }};
+        DeskewRun deskew = DeskewRunOf(*session);
+        deskew.timing = [&](const QString& label, std::optional<double> seconds) {
+            labels << label + (seconds ? QStringLiteral("s") : QString());
+        };
         newRotateAndTrim(deskew);
     };
     SyntheticStampSpec spec;

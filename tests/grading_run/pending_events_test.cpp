@@ -18,7 +18,6 @@
 #include "grading/magic_buttons.h"
 #include "outer_edges/deskew.h"
 #include "outer_edges/side_line_fit.h"
-#include "platform/clock.h"
 #include "platform/fake_prompter.h"
 #include "platform/file_chooser.h"
 #include "support/session_fixture.h"
@@ -70,13 +69,8 @@ protected:
 
     // The program's run on the tilted stamp (the markup window a flag); true when it graded the stamp, ready for
     // the magic buttons.
-    bool graded(orv::testing::TempSession& session, CountingHost& host, platform::FakePrompter& prompter,
-                platform::FakeClock& clock, RunSteps steps = {}) {
+    bool graded(orv::testing::GradingSession& session, CountingHost& host, RunSteps steps = {}) {
         Session& s = *session;
-        s.services.prompter = &prompter;
-        s.services.clock = &clock;
-        s.grading.gradeTable = {{QStringLiteral("Low"), 0, 59}, {QStringLiteral("High"), 60, 100}};
-        s.grading.hooks.resolutionText = [] { return QStringLiteral("300"); };
         const QString path = QDir(session.folder()).filePath(QStringLiteral("stamp.bmp"));
         stamp_ = MakeSyntheticStamp(TiltedStamp());
         if (!orv::testing::SaveSyntheticStamp(stamp_, path)) return false;
@@ -93,14 +87,9 @@ private:
 };
 
 TEST_P(PendingEventsInSteps, TheLongStepsOfTheAutomaticBranchLetEventsRunFromWithin) {
-    orv::testing::TempSession session;
+    orv::testing::GradingSession session;
     Session& s = *session;
-    platform::FakePrompter prompter;
-    platform::FakeClock clock;
-    s.services.prompter = &prompter;
-    s.services.clock = &clock;
-    s.grading.gradeTable = {{QStringLiteral("Low"), 0, 59}, {QStringLiteral("High"), 60, 100}};
-    s.grading.hooks.resolutionText = [] { return QStringLiteral("300"); };
+    platform::FakePrompter& prompter = session.prompter;
     const QString path = QDir(session.folder()).filePath(QStringLiteral("stamp.bmp"));
     const orv::testing::SyntheticStamp stamp = MakeSyntheticStamp(TiltedStamp());
     ASSERT_TRUE(orv::testing::SaveSyntheticStamp(stamp, path));
@@ -152,22 +141,14 @@ TEST_P(PendingEventsInSteps, TheDeskewLetsEventsRunInsideItsWalksAndTurns) {
     const std::thread::id caller = std::this_thread::get_id();
     QMap<QString, int> inside;  // calls before each timing line, after the one before it
     int atLast = 0;
-    outer_edges::DeskewRun run{s.workspace.picImage,
-                               s.workspace.pixelBuffer,
-                               s.settings,
-                               s.outerEdges.deskew,
-                               s.outerEdges.outer.RotationSense,
-                               s.paths,
-                               s.status,
-                               outer_edges::ErrorBoxesOf(s),
-                               [&](const QString& label, std::optional<double>) {
-                                   inside[label.trimmed()] = calls - atLast;
-                                   atLast = calls;
-                               },
-                               [&] {
-                                   ++calls;
-                                   if (std::this_thread::get_id() != caller) ++elsewhere;
-                               }};
+    outer_edges::DeskewRun run = outer_edges::DeskewRunOf(s, [&] {
+        ++calls;
+        if (std::this_thread::get_id() != caller) ++elsewhere;
+    });
+    run.timing = [&](const QString& label, std::optional<double>) {
+        inside[label.trimmed()] = calls - atLast;
+        atLast = calls;
+    };
     outer_edges::newRotateAndTrim(run);
     ASSERT_EQ(s.status.ErrorFlag, 0);
     ASSERT_NE(s.outerEdges.deskew.ChosenAngle, 0);  // the final turn ran
@@ -190,15 +171,14 @@ TEST_P(PendingEventsInSteps, TheDeskewLetsEventsRunInsideItsWalksAndTurns) {
 // The manual branch (a cover, "Manual Markup" ticked): its wide border lets events run row by row, and the status
 // bar names its two steps.
 TEST_P(PendingEventsInSteps, TheManualBranchLetsEventsRunInsideItsBorder) {
-    orv::testing::TempSession session;
-    platform::FakePrompter prompter;
-    platform::FakeClock clock;
+    orv::testing::GradingSession session;
+    platform::FakePrompter& prompter = session.prompter;
     CountingHost host(*session);
     session->shell.ManualMarkup = true;
     RunSteps steps;
     steps.pendingEventsIntervalMs = 0;
     steps.beforeStep = [&](const QString& name) { host.current = name; };
-    graded(session, host, prompter, clock, steps);  // the user grades it, once the lines are placed
+    graded(session, host, steps);  // the user grades it, once the lines are placed
     EXPECT_TRUE(prompter.titles().isEmpty()) << prompter.last().text().toStdString();
     ASSERT_TRUE(host.calls.contains(QStringLiteral("SetThLinesManual")));
     EXPECT_EQ(host.elsewhere, 0);
@@ -215,11 +195,10 @@ TEST_P(PendingEventsInSteps, TheManualBranchLetsEventsRunInsideItsBorder) {
 TEST_P(PendingEventsInSteps, TheMagicButtonsReRunsLetEventsRunInsideTheirSteps) {
     for (const int button : {1, 3}) {
         SCOPED_TRACE(button);
-        orv::testing::TempSession session;
-        platform::FakePrompter prompter;
-        platform::FakeClock clock;
+        orv::testing::GradingSession session;
+        platform::FakePrompter& prompter = session.prompter;
         CountingHost host(*session);
-        ASSERT_TRUE(graded(session, host, prompter, clock)) << prompter.last().text().toStdString();
+        ASSERT_TRUE(graded(session, host)) << prompter.last().text().toStdString();
         host.counts.clear();
         host.shown.clear();
         RunSteps steps;

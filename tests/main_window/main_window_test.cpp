@@ -716,6 +716,12 @@ TEST(MainWindow, WhileAWandRunsTheStatusBarShowsItsTextsWhole) {
         EXPECT_GT(w.statusPanel(2)->width(), 20);
         EXPECT_LE(w.statusPanel(5)->geometry().right(), w.statusBar()->contentsRect().right());
     }
+    // A long name gives way too.
+    w.ShowPictureName(QStringLiteral("a very long picture file name of a stamp.bmp"));
+    QApplication::processEvents();
+    EXPECT_TRUE(whole(w.stepPanel()));
+    EXPECT_TRUE(whole(w.statusPanel(5)));
+    w.ShowPictureName(QStringLiteral("199221001.jpg"));
     w.ShowProcessing(false);
     QApplication::processEvents();
     EXPECT_FALSE(w.stepPanel()->isVisible());

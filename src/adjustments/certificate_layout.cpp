@@ -183,8 +183,8 @@ std::vector<SheetControl> MakeControls() {
 }  // namespace
 
 QString NotesLeftOutText(int lines) {
-    return lines == 1 ? QStringLiteral("The notes are too long: their last line will not be printed.")
-                      : QStringLiteral("The notes are too long: their last %1 lines will not be printed.").arg(lines);
+    return lines == 1 ? QStringLiteral("Notes too long: 1 line will not be printed.")
+                      : QStringLiteral("Notes too long: %1 lines will not be printed.").arg(lines);
 }
 
 const std::vector<SheetControl>& CertificateSheetControls() {

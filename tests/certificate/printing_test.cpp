@@ -208,7 +208,7 @@ TEST_F(Printing, LongNotesPrintWholeLinesAndThePreviewSaysHowManyAreLeftOut) {
     ASSERT_NE(leftOut, nullptr);
     EXPECT_TRUE(leftOut->isVisible());
     const QRegularExpressionMatch said =
-        QRegularExpression(QStringLiteral("^The notes are too long: their last (\\d+) lines will not be printed\\.$"))
+        QRegularExpression(QStringLiteral("^Notes too long: (\\d+) lines will not be printed\\.$"))
             .match(leftOut->text());
     ASSERT_TRUE(said.hasMatch()) << leftOut->text().toStdString();
     const int left = said.captured(1).toInt();
@@ -241,7 +241,7 @@ TEST_F(Printing, LongNotesPrintWholeLinesAndThePreviewSaysHowManyAreLeftOut) {
     static_cast<QPlainTextEdit*>(control("txtUserNotes"))->setPlainText(lines.mid(0, 6).join(QLatin1Char('\n')));
     EXPECT_TRUE(control("lblNotesLeftOut")->isVisible());
     EXPECT_EQ(static_cast<QLabel*>(control("lblNotesLeftOut"))->text(),
-              "The notes are too long: their last line will not be printed.");
+              "Notes too long: 1 line will not be printed.");
 }
 
 // A close of the main window while the sheet is laid out for printing waits for the print's end: the page is

@@ -290,6 +290,22 @@ TEST_F(CertificateWindow, ACloseOfTheMainWindowWaitsForTheSheet) {
     EXPECT_EQ(sheet(), nullptr);
 }
 
+// The same while the zoom box lays the sheet out anew: the close comes once the box's choice is done with.
+TEST_F(CertificateWindow, ACloseOfTheMainWindowWaitsForTheZoomChange) {
+    clickPrintCertificate();
+    ASSERT_NE(sheet(), nullptr);
+    bool visibleAfterClose = false;
+    QTimer::singleShot(0, &main(), [this, &visibleAfterClose] {
+        main().close();
+        visibleAfterClose = main().isVisible();
+    });
+    chooseZoom("100 %");
+    EXPECT_TRUE(visibleAfterClose);
+    QApplication::processEvents();
+    EXPECT_FALSE(main().isVisible());
+    EXPECT_EQ(sheet(), nullptr);
+}
+
 // Chosen adjustments whose file could not be written: the sheet's adjusted grade is the one the main window shows.
 TEST_F(CertificateWindow, TheAdjustedGradeIsTheMainWindowsWhenItsFileIsMissing) {
     {

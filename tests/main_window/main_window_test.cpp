@@ -15,11 +15,13 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QUrlQuery>
 
+#include "grading/automatic_branch.h"
 #include "platform/clock.h"
 #include "platform/data_codec.h"
 #include "platform/fake_prompter.h"
@@ -682,6 +684,51 @@ TEST(MainWindow, ProcessingTextAndPictureName) {
     EXPECT_FALSE(w.statusPanel(5)->isVisible());
     w.ShowPictureName("  a very long picture file name of a stamp.bmp ");
     EXPECT_EQ(w.statusPanel(2)->text(), MiddleEllipsis("a very long picture file name of a stamp.bmp", 28));
+}
+
+// While a wand runs, its hint is up (the click), the run's step and the processing text show: the step and the
+// processing text are shown whole, in the hint's place, and the name gives way in its middle; at the end the hint
+// is back.
+TEST(MainWindow, WhileAWandRunsTheStatusBarShowsItsTextsWhole) {
+    QTemporaryDir folder;
+    ProgramRun run(folder.path());
+    run.start();
+    MainWindow& w = *run.window;
+    w.ShowPictureName(QStringLiteral("199221001.jpg"));
+    QTest::mouseMove(w.findChild<ToolbarPicture*>(QStringLiteral("imgOpen")), QPoint(5, 5));
+    ASSERT_TRUE(w.statusPanel(4)->isVisible());
+    auto whole = [](const QLabel* panel) {
+        return panel->isVisible() &&
+               panel->fontMetrics().horizontalAdvance(panel->text()) <= panel->contentsRect().width();
+    };
+    w.ShowProcessing(true);
+    for (const QString& step :
+         {grading::steps::kPreparing, grading::steps::kStraightening, grading::steps::kLayingOut,
+          grading::steps::kBrightness, grading::steps::kOutline, grading::steps::kLeftEdge, grading::steps::kRightEdge,
+          grading::steps::kBottomEdge, grading::steps::kMargins, grading::steps::kDesignEdges,
+          grading::steps::kDesignLines, grading::steps::kGrading, grading::steps::kFiltering}) {
+        w.ShowStep(step);
+        QApplication::processEvents();
+        EXPECT_TRUE(whole(w.stepPanel())) << step.toStdString();
+        EXPECT_TRUE(whole(w.statusPanel(5))) << step.toStdString();
+        EXPECT_FALSE(w.statusPanel(4)->isVisible());
+        EXPECT_TRUE(w.statusPanel(2)->isVisible());
+        EXPECT_GT(w.statusPanel(2)->width(), 20);
+        EXPECT_LE(w.statusPanel(5)->geometry().right(), w.statusBar()->contentsRect().right());
+    }
+    // A long name gives way too.
+    w.ShowPictureName(QStringLiteral("a very long picture file name of a stamp.bmp"));
+    QApplication::processEvents();
+    EXPECT_TRUE(whole(w.stepPanel()));
+    EXPECT_TRUE(whole(w.statusPanel(5)));
+    w.ShowPictureName(QStringLiteral("199221001.jpg"));
+    w.ShowProcessing(false);
+    QApplication::processEvents();
+    EXPECT_FALSE(w.stepPanel()->isVisible());
+    EXPECT_TRUE(w.statusPanel(4)->isVisible());
+    EXPECT_EQ(w.statusPanel(4)->text(), "Open Image File");
+    EXPECT_TRUE(whole(w.statusPanel(2)));
+    EXPECT_TRUE(whole(w.statusPanel(4)));
 }
 
 TEST(MainWindow, ShowsTheMeasurementAndTheSettingsTheStepsLeft) {

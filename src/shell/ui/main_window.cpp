@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -31,6 +32,26 @@
 namespace orv::shell::ui {
 
 namespace {
+
+// The picture's name in the status bar: where the panel is narrower than the name (a run's step and processing
+// text take the room they need), the name is shortened in the middle rather than cut off at its end.
+class NamePanel : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override {
+        return {2 * frameWidth() + fontMetrics().horizontalAdvance(QStringLiteral("\u2026")),
+                QLabel::minimumSizeHint().height()};
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QFrame::paintEvent(event);
+        QPainter painter(this);
+        const QRect room = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+        painter.drawText(room, static_cast<int>(alignment()),
+                         fontMetrics().elidedText(text(), Qt::ElideMiddle, room.width()));
+    }
+};
 
 // The picture of the Image Drop Box: takes a dropped list of files.
 class DropBox : public QLabel {
@@ -597,9 +618,10 @@ void MainWindow::buildNotesAndStatus(QWidget* central) {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar1"));
     bar->setSizeGripEnabled(false);
-    const int stretch[] = {0, 3, 0, 3, 3};
+    // The processing text takes the room it needs; the name and the hint share the rest.
+    const int stretch[] = {0, 3, 0, 3, 0};
     for (int i = 1; i <= 5; ++i) {
-        auto* panel = new QLabel(bar);
+        auto* panel = i == 2 ? new NamePanel(bar) : new QLabel(bar);
         panel->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i));
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Sunken);
@@ -612,7 +634,7 @@ void MainWindow::buildNotesAndStatus(QWidget* central) {
     stepPanel_->setObjectName(QStringLiteral("StatusBar1Step"));
     stepPanel_->setFrameShape(QFrame::Panel);
     stepPanel_->setFrameShadow(QFrame::Sunken);
-    bar->insertWidget(4, stepPanel_, 3);
+    bar->insertWidget(4, stepPanel_, 0);
     stepPanel_->hide();
     // The indicator panel 3 shows a small mark while a hint or the processing text is up.
     panels_[2]->setText(QStringLiteral("\u25CF"));
@@ -633,8 +655,19 @@ void MainWindow::ShowProcessing(bool on) {
 }
 
 void MainWindow::ShowStep(const QString& step) {
+    // The step stands in the hint's place while it shows (a wand's hint stays up from the click that started it),
+    // so that the step and the processing text are shown whole; the hint comes back with the end of the steps.
+    QLabel* hint = statusPanel(4);
+    if (!step.isEmpty() && !stepPanel_->isVisibleTo(this) && hint->isVisibleTo(this)) {
+        hint->hide();
+        hintHiddenByStep_ = true;
+    }
     stepPanel_->setText(step);
     stepPanel_->setVisible(!step.isEmpty());
+    if (step.isEmpty() && hintHiddenByStep_) {
+        hint->show();
+        hintHiddenByStep_ = false;
+    }
 }
 
 void MainWindow::ShowPictureName(const QString& name) {

@@ -159,6 +159,7 @@ private:
     QWidget* scaleContainer_ = nullptr;
     QList<QLabel*> panels_;
     QLabel* stepPanel_ = nullptr;
+    bool hintHiddenByStep_ = false;  // the hint panel gave its place to a run's step
     bool previousKeyWasCtrl_ = false;
     bool shutDownDone_ = false;
     bool keyWatchInstalled_ = false;

@@ -124,14 +124,18 @@ void RefreshDisplay(Session& session, QWidget* mainWindow) {
     session.screens.MainWindowMonitor = MonitorOfWindow(session, mainWindow);
 }
 
-WindowFollower* MainWindowFollower(Session& session, QWidget* mainWindow, std::function<QWidget*()> toolBox) {
+WindowFollower* MainWindowFollower(Session& session, QWidget* mainWindow, std::function<QWidget*()> toolBox,
+                                   std::function<void()> dockToolBox) {
     WindowFollower* f = WindowFollower::Of(mainWindow);
     if (!f) f = new WindowFollower(mainWindow, session, QStringLiteral("Main"), &ScreensState::MainWindowMonitor);
-    f->afterSnap = [&session, mainWindow, toolBox = std::move(toolBox)] {
+    f->afterSnap = [&session, mainWindow, toolBox = std::move(toolBox), dockToolBox = std::move(dockToolBox)] {
         QWidget* box = toolBox ? toolBox() : nullptr;
         if (!box || session.shell.ToolBoxPinned) return;
         box->hide();
-        DockToolWindow(session, mainWindow, box);
+        if (dockToolBox)
+            dockToolBox();
+        else
+            DockToolWindow(session, mainWindow, box);
     };
     return f;
 }
@@ -158,7 +162,7 @@ void SwitchMarkUpWindowMonitor(Session& session, QWidget* markupWindow) {
     markupWindow->setProperty(kTag, tag);
 }
 
-void DockToolWindow(Session& session, QWidget* mainWindow, QWidget* toolWindow) {
+void DockToolWindow(Session& session, QWidget* mainWindow, QWidget* toolWindow, const DockClearance& clear) {
     if (!toolWindow) return;
     const double tppX = TppX(session);
     const double tppY = TppY(session);
@@ -181,6 +185,15 @@ void DockToolWindow(Session& session, QWidget* mainWindow, QWidget* toolWindow) 
         in.twipsPerPixelX = tppX;
         if (const auto at = DockBesideMainWindow(in)) {
             toolWindow->move(Whole(at->x() / tppX), Whole(at->y() / tppY));
+        }
+        if (!clear.spots.empty()) {
+            std::vector<WinRect> work;
+            for (int32_t i = 1; i <= list.MonitorCount(); ++i)
+                if (const CMonitor* monitor = list.entry(i)) work.push_back(monitor->workRect());
+            const WinRect docked = WindowRect(toolWindow);
+            MoveWindowTo(toolWindow,
+                         ClearOfMarkupSpots(QSize(docked.width(), docked.height()), QPoint(docked.Left, docked.Top),
+                                            clear, WindowRect(mainWindow), work));
         }
     }
     toolWindow->show();

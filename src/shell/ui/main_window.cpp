@@ -549,6 +549,17 @@ void MainWindow::ShowResultPanel(const grading::ResultPanel& p) {
     };
     for (const auto& [name, text] : labels) setResultText(QString::fromLatin1(name), *text);
     if (!p.lblBalance.isEmpty()) setResultText(QStringLiteral("lblBalance"), p.lblBalance);
+    // A margin read from the picture's edge: its box turns red and says why, and the status bar names the sides.
+    const char* const sides[] = {"lblLeftSidePercent", "lblRightSidePercent", "lblTopSidePercent",
+                                 "lblBottomSidePercent"};
+    for (size_t side = 0; side < p.SideOnPictureEdge.size(); ++side) {
+        auto* box = findChild<QLabel*>(QString::fromLatin1(sides[side]));
+        const bool marked = p.SideOnPictureEdge[side];
+        box->setStyleSheet(marked ? QStringLiteral("QLabel { background-color: rgb(255, 0, 0); }") : QString());
+        box->setToolTip(marked ? grading::kPictureEdgeToolTip : QString());
+    }
+    edgeWarning_ = grading::PictureEdgeStatusText(p);
+    if (!processing_) ShowProcessing(false);
 }
 
 void MainWindow::RefreshSettingsControls() {
@@ -626,9 +637,11 @@ QLabel* MainWindow::statusPanel(int panel) const {
 }
 
 void MainWindow::ShowProcessing(bool on) {
-    statusPanel(5)->setText(on ? QStringLiteral("Processing...Please Wait") : QString());
+    processing_ = on;
+    // Once the work is done the panel says which margins were read from the picture's edge, if any.
+    statusPanel(5)->setText(on ? QStringLiteral("Processing...Please Wait") : edgeWarning_);
     statusPanel(3)->setVisible(on);
-    statusPanel(5)->setVisible(on);
+    statusPanel(5)->setVisible(on || !edgeWarning_.isEmpty());
     if (!on) ShowStep({});
 }
 

@@ -102,7 +102,8 @@ public:
     void setResultText(const QString& label, const QString& text);
     // Start-up's reset: the twelve value labels and the notes box emptied.
     void ResetResultPanel();
-    // Shows the measurement's result labels; "Balance V/H" keeps its caption while the panel has none.
+    // Shows the measurement's result labels; "Balance V/H" keeps its caption while the panel has none. The boxes of
+    // the margins read from the picture's edge turn red, and panel 5 names those sides while no work is under way.
     void ShowResultPanel(const grading::ResultPanel& panel);
     // The hidden settings controls take the values the measuring steps left in the MeasurementSettings.
     void RefreshSettingsControls();
@@ -159,6 +160,8 @@ private:
     QWidget* scaleContainer_ = nullptr;
     QList<QLabel*> panels_;
     QLabel* stepPanel_ = nullptr;
+    bool processing_ = false;
+    QString edgeWarning_;  // the status words for margins read from the picture's edge
     bool previousKeyWasCtrl_ = false;
     bool shutDownDone_ = false;
     bool keyWatchInstalled_ = false;

@@ -39,11 +39,12 @@ struct ResultPanel {
     friend bool operator==(const ResultPanel&, const ResultPanel&) = default;
 };
 
-// What the marked box of a side says when the pointer rests on it.
+// What the marked box of a side says when the pointer rests on it, in lines of a tooltip's width.
 inline const QString kPictureEdgeToolTip = QStringLiteral(
-    "The stamp touches the picture's edge on this side: its outer line lies on the edge of the picture, "
-    "so this margin was measured to the picture's edge, not to the stamp's. Drag the outer line to the "
-    "stamp's edge and ReCalculate.");
+    "The stamp touches the picture's edge on this side: its outer\n"
+    "line lies on the edge of the picture, so this margin was measured\n"
+    "to the picture's edge, not to the stamp's. Drag the outer line\n"
+    "to the stamp's edge and ReCalculate.");
 
 // The status bar's words for the sides on the picture's edge ("Stamp touches the picture's edge: Left, Top"), empty
 // when there are none.

@@ -49,7 +49,11 @@ Shown WhatTheWindowShows(GradedMainWindow& p) {
         EXPECT_EQ(box->toolTip(), marked ? grading::kPictureEdgeToolTip : QString()) << kSideBoxes[side];
     }
     QLabel* panel = p.window->statusPanel(5);
-    if (panel->isVisibleTo(p.window)) shown.status = panel->text();
+    if (panel->isVisibleTo(p.window)) {
+        shown.status = panel->text();
+        // However narrow the panel, the pointer on it shows every side.
+        EXPECT_EQ(panel->toolTip(), shown.status);
+    }
     return shown;
 }
 

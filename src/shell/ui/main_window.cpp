@@ -559,7 +559,7 @@ void MainWindow::ShowResultPanel(const grading::ResultPanel& p) {
         box->setToolTip(marked ? grading::kPictureEdgeToolTip : QString());
     }
     edgeWarning_ = grading::PictureEdgeStatusText(p);
-    if (!processing_) ShowProcessing(false);
+    showPanel5();
 }
 
 void MainWindow::RefreshSettingsControls() {
@@ -638,11 +638,17 @@ QLabel* MainWindow::statusPanel(int panel) const {
 
 void MainWindow::ShowProcessing(bool on) {
     processing_ = on;
-    // Once the work is done the panel says which margins were read from the picture's edge, if any.
-    statusPanel(5)->setText(on ? QStringLiteral("Processing...Please Wait") : edgeWarning_);
     statusPanel(3)->setVisible(on);
-    statusPanel(5)->setVisible(on || !edgeWarning_.isEmpty());
+    showPanel5();
     if (!on) ShowStep({});
+}
+
+void MainWindow::showPanel5() {
+    QLabel* panel = statusPanel(5);
+    panel->setText(processing_ ? QStringLiteral("Processing...Please Wait") : edgeWarning_);
+    // Beside a long picture name the panel may be too narrow for every side's name.
+    panel->setToolTip(processing_ ? QString() : edgeWarning_);
+    panel->setVisible(processing_ || !edgeWarning_.isEmpty());
 }
 
 void MainWindow::ShowStep(const QString& step) {

@@ -148,6 +148,9 @@ private:
     void wirePictures();
     void showHint(const QString& hint);
     void hideHint(bool keepPanel4);
+    // Panel 5: the processing text while work is under way; after it, the sides whose margins were read from the
+    // picture's edge, if any (hidden when there are none).
+    void showPanel5();
     QRect twips(int left, int top, int width, int height) const;
     void run(const std::function<void()>& handler);
     void handleKeyPress(QKeyEvent* event);

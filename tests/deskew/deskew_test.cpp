@@ -216,9 +216,9 @@ TEST_F(Deskew, DegeneratePicturesEndCleanly) {
     }
 }
 
-TEST_F(Deskew, StampAgainstTheFrameKeepsTheTrialTurn) {
-    // After the trial turn the surround is trimmed away, so a small stamp cut by two picture edges lies within a
-    // few pixels of every edge on average.
+// A small stamp cut by two picture edges: after the trial turn the surround is trimmed away, so it lies within a few
+// pixels of every edge on average.
+SyntheticStampSpec AgainstTheFrame() {
     SyntheticStampSpec spec;
     spec.width = 100;
     spec.height = 110;
@@ -226,7 +226,11 @@ TEST_F(Deskew, StampAgainstTheFrameKeepsTheTrialTurn) {
     spec.canvasHeight = 140;
     spec.shiftX = 20;
     spec.shiftY = 20;
-    const QImage entry = MakeSyntheticStamp(spec).image;
+    return spec;
+}
+
+TEST_F(Deskew, StampAgainstTheFrameKeepsTheTrialTurn) {
+    const QImage entry = MakeSyntheticStamp(AgainstTheFrame()).image;
     run(entry);
     EXPECT_EQ(session->status.ErrorFlag, 0);
     const auto& flags = session->outerEdges.deskew.SideTouchesFrame;
@@ -256,14 +260,7 @@ TEST_F(Deskew, RecordsTheTurnThatMadeThePicture) {
         spec.width = 300;
         spec.height = 360;
         spec.tiltDegrees = c.tilt;
-        if (c.againstTheFrame) {
-            spec.width = 100;
-            spec.height = 110;
-            spec.canvasWidth = 130;
-            spec.canvasHeight = 140;
-            spec.shiftX = 20;
-            spec.shiftY = 20;
-        }
+        if (c.againstTheFrame) spec = AgainstTheFrame();
         const QImage entry = MakeSyntheticStamp(spec).image;
         session->status = RunStatus{};
         run(entry);

@@ -14,6 +14,7 @@
 
 #include "finder/ui/tool_box.h"
 #include "grading/automatic_branch.h"
+#include "grading/zoom.h"
 #include "markup/ui/markup_widgets.h"
 #include "shell/ui/toolbar_picture.h"
 #include "support/graded_main_window.h"
@@ -205,6 +206,18 @@ TEST(PictureEdge, ARecalculationAfterTheLineIsDraggedOffTheEdgeClearsItsSide) {
     EXPECT_TRUE(p.prompter.empty()) << p.prompter.titles().join(QStringLiteral(", ")).toStdString();
 }
 
+// The zoom measures the lines again at 200 and 300 %, and back at 100 %: the same side stays marked.
+TEST(PictureEdge, TheZoomKeepsTheMarks) {
+    GradedMainWindow p;
+    ASSERT_TRUE(p.open(Saved(p, CutOn({{StampSide::Bottom, -30}}), QStringLiteral("cut.bmp"))));
+    for (const char* zoom : {"Zoom 200 %", "Zoom 300 %", "Zoom 100 %"}) {
+        SCOPED_TRACE(zoom);
+        grading::ZoomMenuChoice(p.session, p.services(), QString::fromLatin1(zoom));
+        ASSERT_EQ(p.session.grading.PreviousZoom, QString::fromLatin1(zoom).mid(5));
+        ExpectMarked(p, "B");
+    }
+}
+
 // A stamp that fills the whole picture is still not graded, and nothing of the picture before is left marked.
 TEST(PictureEdge, AStampFillingThePictureStaysNotGraded) {
     GradedMainWindow p;
@@ -219,8 +232,8 @@ TEST(PictureEdge, AStampFillingThePictureStaysNotGraded) {
     ExpectMarked(p, "");
 }
 
-// Magic Wand 2 in the tool box on a stamp cut at the bottom: whatever the wand ends with (its own lines, or the
-// picture graded again after it gave up), the bottom is marked.
+// Magic Wand 2 in the tool box on a stamp cut at the bottom: its own bottom line lies on the picture's edge as well,
+// and the recalculation that follows the wand marks it.
 TEST(PictureEdge, MagicWand2sLinesAreJudgedTheSameWay) {
     GradedMainWindow p;
     ASSERT_TRUE(p.open(Saved(p, CutOn({{StampSide::Bottom, -30}}), QStringLiteral("cut.bmp"))));
@@ -229,7 +242,13 @@ TEST(PictureEdge, MagicWand2sLinesAreJudgedTheSameWay) {
     finder::ui::ToolBox* tools = p.services().toolBox();
     ASSERT_NE(tools, nullptr);
     p.prompter.clear();
+    // Nothing left from the run: what is marked below comes from the wand's lines.
+    p.session.grading.panel.SideOnPictureEdge = {};
+    p.services().ShowResultPanel();
+    ExpectMarked(p, "");
     QTest::mouseClick(tools->tool(QStringLiteral("imgWand2")), Qt::LeftButton);
+    // The wand found its own eight lines (it reports a failure and grades the picture again otherwise).
+    EXPECT_TRUE(p.prompter.empty()) << p.prompter.titles().join(QStringLiteral(", ")).toStdString();
     ASSERT_TRUE(p.services().IsMarkupLoaded());
     ExpectMarked(p, "B");
 }

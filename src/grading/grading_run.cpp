@@ -143,6 +143,7 @@ void ProtectedPart(Session& s, RunHost& host, const QString& path, TimingReport&
     shell.ManualMarkup = manual;
 
     g.panel.clear();
+    g.PictureEdge = {};
     host.ShowResultPanel();
     host.ClearNotes();
     host.ProcessPendingEvents();

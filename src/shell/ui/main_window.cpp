@@ -570,6 +570,17 @@ void MainWindow::ShowResultPanel(const grading::ResultPanel& p) {
     };
     for (const auto& [name, text] : labels) setResultText(QString::fromLatin1(name), *text);
     if (!p.lblBalance.isEmpty()) setResultText(QStringLiteral("lblBalance"), p.lblBalance);
+    // A margin read from the picture's edge: its box turns red and says why, and the status bar names the sides.
+    const char* const sides[] = {"lblLeftSidePercent", "lblRightSidePercent", "lblTopSidePercent",
+                                 "lblBottomSidePercent"};
+    for (size_t side = 0; side < p.SideOnPictureEdge.size(); ++side) {
+        auto* box = findChild<QLabel*>(QString::fromLatin1(sides[side]));
+        const bool marked = p.SideOnPictureEdge[side];
+        box->setStyleSheet(marked ? QStringLiteral("QLabel { background-color: rgb(255, 0, 0); }") : QString());
+        box->setToolTip(marked ? grading::kPictureEdgeToolTip : QString());
+    }
+    edgeWarning_ = grading::PictureEdgeStatusText(p);
+    showPanel5();
 }
 
 void MainWindow::RefreshSettingsControls() {
@@ -648,10 +659,18 @@ QLabel* MainWindow::statusPanel(int panel) const {
 }
 
 void MainWindow::ShowProcessing(bool on) {
-    statusPanel(5)->setText(on ? QStringLiteral("Processing...Please Wait") : QString());
+    processing_ = on;
     statusPanel(3)->setVisible(on);
-    statusPanel(5)->setVisible(on);
+    showPanel5();
     if (!on) ShowStep({});
+}
+
+void MainWindow::showPanel5() {
+    QLabel* panel = statusPanel(5);
+    panel->setText(processing_ ? QStringLiteral("Processing...Please Wait") : edgeWarning_);
+    // Beside a long picture name the panel may be too narrow for every side's name.
+    panel->setToolTip(processing_ ? QString() : edgeWarning_);
+    panel->setVisible(processing_ || !edgeWarning_.isEmpty());
 }
 
 void MainWindow::ShowStep(const QString& step) {

@@ -86,7 +86,7 @@ std::optional<SampleColour> Get10UpSample(const PixelBuffer& buffer, shell::Meas
     if (status.failed()) return std::nullopt;
     try {
         if (settings.hsBorderControlV > topOuterY1)
-            shell::SetSlider(settings.hsBorderControlV, QStringLiteral("hsBorderControlV"), topOuterY1 - 1);
+            settings.hsBorderControlV = topOuterY1 - 1;
         return RunMean(buffer, settings.hsBorderControlV, x, y, 0, -1);
     } catch (const std::exception&) {
         status.setFailed();
@@ -99,8 +99,7 @@ SampleColour Get10DownSample(const PixelBuffer& buffer, shell::MeasurementSettin
                              int pictureHeight, int16_t x, int16_t y) {
     const float d = static_cast<float>(pictureHeight) - static_cast<float>(bottomOuterY1);
     if (d < settings.hsBorderControlV)
-        shell::SetSlider(settings.hsBorderControlV, QStringLiteral("hsBorderControlV"),
-                         numbers::ToInt16(static_cast<double>(d) - 1));
+        settings.hsBorderControlV = numbers::ToInt16(static_cast<double>(d) - 1);
     return RunMean(buffer, settings.hsBorderControlV, x, y, 0, 1);
 }
 
@@ -160,8 +159,8 @@ QString Get10AccrossRtoL(Session& session, int16_t x, int16_t y) {
 }
 
 QString Get10Up(Session& session, int16_t x, int16_t y) {
-    return Get10Up(session.workspace.pixelBuffer, session.settings, session.markup.LineTable[markup::TO].Y1,
-                   session.status, {}, x, y);
+    const std::optional<SampleColour> sample = Get10UpSample(session, x, y);
+    return sample ? TextOf(*sample) : QString();
 }
 
 QString Get10Down(Session& session, int16_t x, int16_t y) {
@@ -183,7 +182,11 @@ SampleColour Get10AccrossRtoLSample(Session& session, int16_t x, int16_t y) {
 
 std::optional<SampleColour> Get10UpSample(Session& session, int16_t x, int16_t y) {
     return Get10UpSample(session.workspace.pixelBuffer, session.settings, session.markup.LineTable[markup::TO].Y1,
-                         session.status, {}, x, y);
+                         session.status, [&session] { ShowMarkupAgain(session); }, x, y);
+}
+
+void ShowMarkupAgain(Session& session) {
+    if (session.markup.loaded && session.markup.window) session.markup.window->ShowWindow();
 }
 
 SampleColour Get10DownSample(Session& session, int16_t x, int16_t y) {

@@ -234,8 +234,7 @@ void GradingServicesImpl::AsRun(const std::function<void()>& work, bool userInpu
 void GradingServicesImpl::ReCalculateMeasurement() {
     grading::ReCalculateMeasurement(session_);
     ShowResultPanel();
-    if (window_ && !session_.grading.recalcStatusText.isEmpty())
-        window_->statusPanel(5)->setText(session_.grading.recalcStatusText);
+    ShowRecalculationStatus();
     RefreshMarkup();
 }
 
@@ -252,7 +251,7 @@ void GradingServicesImpl::ShowZoomMenu(Qt::MouseButton button, Qt::KeyboardModif
         [this](const QString& entry) { return ZoomMenuChoice(session_, *this, entry) == ZoomMenuEnd::Closed; }, tpp,
         window_);
     popUp->setAttribute(Qt::WA_DeleteOnClose);
-    popUp->onBackgroundMove = [this] { HideHintPanels(); };
+    popUp->onBackgroundMove = [this] { HideIndicatorPanel(); };
     zoomPopUp_ = popUp;
     shell::screens::ui::PlaceZoomPopUpAtCursor(session_, popUp);
     popUp->exec();
@@ -373,6 +372,16 @@ void GradingServicesImpl::HideHintPanels() {
     if (!window_) return;
     window_->statusPanel(3)->hide();
     window_->statusPanel(4)->hide();
+}
+
+void GradingServicesImpl::HideIndicatorPanel() {
+    if (window_) window_->statusPanel(3)->hide();
+}
+
+void GradingServicesImpl::ShowRecalculationStatus() {
+    if (!window_ || session_.grading.recalcStatusText.isEmpty()) return;
+    window_->statusPanel(5)->setText(session_.grading.recalcStatusText);
+    window_->statusPanel(5)->show();
 }
 
 void GradingServicesImpl::SetBusyPointer(bool busy) {
@@ -520,7 +529,7 @@ void GradingServicesImpl::ShowMarkupWindow() {
 }
 
 void GradingServicesImpl::SizeMarkupWindowToPicture() {
-    if (markup_) markup_->resize(markup_->pictureSize());
+    if (markup_) markup_->setFixedSize(markup_->pictureSize());
 }
 
 void GradingServicesImpl::FocusMarkupWindow() {

@@ -92,6 +92,8 @@ public:
     void ShowStep(const QString& step) override;
     void SetDropBoxEnabled(bool enabled) override;
     void HideHintPanels() override;
+    void HideIndicatorPanel() override;
+    void ShowRecalculationStatus() override;
     void SetBusyPointer(bool busy) override;
     void SetToolBoxBusyPointer(bool busy) override;
     void ShowResultPanel() override;

@@ -10,10 +10,10 @@ namespace orv {
 
 // The 1-based (channel, x, y) view of a picture: channel 1 blue, 2 green, 3 red, 4 reserved; x 1..W, y 1..H with
 // row 1 on top. The reserved byte belongs to no colour: it reads 0 after a load and keeps what is written to it, and
-// a picture never sees it (storing leaves the picture's own fourth byte as it must be). Loaded from and stored into a work picture in one call. It behaves as a copy: a later change of the
-// picture it was loaded from does not reach it, nor does a change of the buffer reach the picture before it is
-// stored. It shares the picture's pixels until one of the two is written, so loading costs nothing. Every access is
-// range-checked; a miss throws StepFailure.
+// a picture never sees it (storing leaves the picture's own fourth byte as it must be). Loaded from and stored into a
+// work picture in one call. It behaves as a copy: a later change of the picture it was loaded from does not reach it,
+// nor does a change of the buffer reach the picture before it is stored. It shares the picture's pixels until one of
+// the two is written, so loading costs nothing. Every access is range-checked; a miss throws StepFailure.
 class PixelBuffer {
 public:
     // Replaces the content with the drawing surface of `picture` (everything drawn on it included).

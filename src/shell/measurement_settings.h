@@ -47,9 +47,9 @@ private:
 struct MeasurementSettings {
     Slider hsBackToll{10, 200, 80};  // "Bk Grd Toll": tolerance of the first outer-edge step's region fills
     Slider HScroll1{1, 125, 50, "Border Toll   (", ")"};  // the border tolerance; 80 when "Heavy Cancle" is ticked
-    Slider hsBorderControlH{1, 50, 2, "Get "};             // run length in pixels of the across samples
-    Slider hsBorderControlV{1, 50, 2, "Get "};             // run length in pixels of the upward and downward samples
-    Slider hsGama1{1, 500, 90};  // "Gama": gamma in hundredths that makes picM1 from picTemp
+    Slider hsBorderControlH{1, 50, 2, "Get "};            // run length in pixels of the across samples
+    Slider hsBorderControlV{1, 50, 2, "Get "};            // run length in pixels of the upward and downward samples
+    Slider hsGama1{1, 500, 90};                           // "Gama": gamma in hundredths that makes picM1 from picTemp
 
     // Text boxes and their copies.
     QString txtWhiteSetting = QStringLiteral("185");

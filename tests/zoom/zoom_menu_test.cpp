@@ -73,11 +73,15 @@ TEST_F(ZoomMenu, AFailedRecalculationBeforeTheZoomLeavesItsStatusText) {
     EXPECT_TRUE(panel(5)->isVisible());
     EXPECT_EQ(panel(5)->text(), QStringLiteral("Err: #999 - This image can not be graded"));
 
-    // The toolbar's ReCalculate says the same.
+    // The toolbar's ReCalculate says the same, and takes the text down once it succeeds again.
     panel(5)->hide();
     QTest::mouseClick(window->picture(QStringLiteral("imgReCalculate")), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_TRUE(panel(5)->isVisible());
     EXPECT_EQ(panel(5)->text(), QStringLiteral("Err: #999 - This image can not be graded"));
+    resolution->setText(QStringLiteral("300"));
+    QTest::mouseClick(window->picture(QStringLiteral("imgReCalculate")), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(panel(5)->isVisible());
+    EXPECT_TRUE(panel(5)->text().isEmpty());
 }
 
 }  // namespace

@@ -357,6 +357,7 @@ void GradingServicesImpl::ShowPictureName(const QString& name) {
 }
 
 void GradingServicesImpl::ShowProcessing(bool on) {
+    recalcStatusShown_ = false;  // the processing text takes panel 5
     if (window_) window_->ShowProcessing(on);
 }
 
@@ -379,9 +380,19 @@ void GradingServicesImpl::HideIndicatorPanel() {
 }
 
 void GradingServicesImpl::ShowRecalculationStatus() {
-    if (!window_ || session_.grading.recalcStatusText.isEmpty()) return;
-    window_->statusPanel(5)->setText(session_.grading.recalcStatusText);
-    window_->statusPanel(5)->show();
+    if (!window_) return;
+    QLabel* panel = window_->statusPanel(5);
+    const QString& text = session_.grading.recalcStatusText;
+    if (!text.isEmpty()) {
+        panel->setText(text);
+        panel->show();
+        recalcStatusShown_ = true;
+    } else if (recalcStatusShown_) {
+        // A later recalculation that succeeded takes the failure's text down.
+        panel->clear();
+        panel->hide();
+        recalcStatusShown_ = false;
+    }
 }
 
 void GradingServicesImpl::SetBusyPointer(bool busy) {

@@ -184,6 +184,7 @@ private:
     // The failure path's reload after a failed Magic Cancel is a run of its own inside the failing run.
     bool nestedReload_ = false;
     bool userInputHeld_ = false;
+    bool recalcStatusShown_ = false;  // panel 5 shows a failed recalculation's status text
 };
 
 }  // namespace orv::grading::ui

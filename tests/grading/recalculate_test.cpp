@@ -6,24 +6,14 @@
 #include "grading/grade_scale.h"
 #include "grading/line_capture.h"
 #include "platform/fake_prompter.h"
+#include "support/fake_markup_window.h"
 #include "support/session_fixture.h"
 
 namespace orv::grading {
 namespace {
 
+using orv::testing::FakeMarkupWindow;
 using platform::FakePrompter;
-
-class FakeMarkupWindow : public markup::MarkupWindowApi {
-public:
-    QStringList calls;
-    void ReposLines_Click() override { calls << "ReposLines_Click"; }
-    void ReposLines_GotFocus() override { calls << "ReposLines_GotFocus"; }
-    void SetThLinesManual() override { calls << "SetThLinesManual"; }
-    void HideHandles() override { calls << "HideHandles"; }
-    void ResetBallImages() override { calls << "ResetBallImages"; }
-    void Picture1_MouseUp(int, int) override { calls << "Picture1_MouseUp"; }
-    void refreshFromState() override { calls << "refreshFromState"; }
-};
 
 // A 400 x 300 picture with outer lines at x 20 / 380 and y 20 / 280 and inner lines at x 50 / 360, y 45 / 252:
 // margins of 30, 20, 25 and 28 pixels.

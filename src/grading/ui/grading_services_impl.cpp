@@ -241,8 +241,7 @@ void GradingServicesImpl::AsRun(const std::function<void()>& work, bool userInpu
 void GradingServicesImpl::ReCalculateMeasurement() {
     grading::ReCalculateMeasurement(session_);
     ShowResultPanel();
-    if (window_ && !session_.grading.recalcStatusText.isEmpty())
-        window_->statusPanel(5)->setText(session_.grading.recalcStatusText);
+    ShowRecalculationStatus();
     RefreshMarkup();
 }
 
@@ -259,7 +258,7 @@ void GradingServicesImpl::ShowZoomMenu(Qt::MouseButton button, Qt::KeyboardModif
         [this](const QString& entry) { return ZoomMenuChoice(session_, *this, entry) == ZoomMenuEnd::Closed; }, tpp,
         window_);
     popUp->setAttribute(Qt::WA_DeleteOnClose);
-    popUp->onBackgroundMove = [this] { HideHintPanels(); };
+    popUp->onBackgroundMove = [this] { HideIndicatorPanel(); };
     zoomPopUp_ = popUp;
     shell::screens::ui::PlaceZoomPopUpAtCursor(session_, popUp);
     popUp->exec();
@@ -365,6 +364,7 @@ void GradingServicesImpl::ShowPictureName(const QString& name) {
 }
 
 void GradingServicesImpl::ShowProcessing(bool on) {
+    recalcStatusShown_ = false;  // the processing text takes panel 5
     if (window_) window_->ShowProcessing(on);
 }
 
@@ -380,6 +380,26 @@ void GradingServicesImpl::HideHintPanels() {
     if (!window_) return;
     window_->statusPanel(3)->hide();
     window_->statusPanel(4)->hide();
+}
+
+void GradingServicesImpl::HideIndicatorPanel() {
+    if (window_) window_->statusPanel(3)->hide();
+}
+
+void GradingServicesImpl::ShowRecalculationStatus() {
+    if (!window_) return;
+    QLabel* panel = window_->statusPanel(5);
+    const QString& text = session_.grading.recalcStatusText;
+    if (!text.isEmpty()) {
+        panel->setText(text);
+        panel->show();
+        recalcStatusShown_ = true;
+    } else if (recalcStatusShown_) {
+        // A later recalculation that succeeded takes the failure's text down.
+        panel->clear();
+        panel->hide();
+        recalcStatusShown_ = false;
+    }
 }
 
 void GradingServicesImpl::SetBusyPointer(bool busy) {
@@ -527,7 +547,7 @@ void GradingServicesImpl::ShowMarkupWindow() {
 }
 
 void GradingServicesImpl::SizeMarkupWindowToPicture() {
-    if (markup_) markup_->resize(markup_->pictureSize());
+    if (markup_) markup_->setFixedSize(markup_->pictureSize());
 }
 
 void GradingServicesImpl::FocusMarkupWindow() {

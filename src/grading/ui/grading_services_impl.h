@@ -93,6 +93,8 @@ public:
     void ShowStep(const QString& step) override;
     void SetDropBoxEnabled(bool enabled) override;
     void HideHintPanels() override;
+    void HideIndicatorPanel() override;
+    void ShowRecalculationStatus() override;
     void SetBusyPointer(bool busy) override;
     void SetToolBoxBusyPointer(bool busy) override;
     void ShowResultPanel() override;
@@ -191,6 +193,7 @@ private:
     // The failure path's reload after a failed Magic Cancel is a run of its own inside the failing run.
     bool nestedReload_ = false;
     bool userInputHeld_ = false;
+    bool recalcStatusShown_ = false;  // panel 5 shows a failed recalculation's status text
 };
 
 }  // namespace orv::grading::ui

@@ -99,7 +99,7 @@ const PictureSpec kToolbar[] = {
     {"imgReCalculate", "NDG", 2221, 360, 345, "ReCalculate Measurement"},
     {"imgTools", "NDG", 2717, 360, 345, "Open The Tool Box"},
     {"imgZoom", "NDG", 3195, 360, 345, "Zoom Image"},
-    {"imgHelp", "ND", 3765, 465, 345, "Open User Manual"},
+    {"imgHelp", "ND", 3765, 465, 225, "Open User Manual"},
 };
 
 // Pictures that take their pressed look on any button, and those that take their normal look back on release.
@@ -367,9 +367,8 @@ bool MainWindow::isElementEnabled(const QString& name) const {
 void MainWindow::buildToolbar(QWidget* central) {
     auto* frame5 = new QFrame(central);
     frame5->setObjectName(QStringLiteral("Frame5"));
-    frame5->setGeometry(twips(60, -75, 6765, 600).adjusted(0, 0, 0, 0));
-    // Shown from the top of the window: the design's negative top only hides the frame's own upper border.
-    frame5->move(frame5->x(), 0);
+    // Its top lies above the window's top: the strip sits close under the menu bar.
+    frame5->setGeometry(twips(60, -75, 6765, 600));
     for (const PictureSpec& p : kToolbar) {
         const QRect r = twips(p.left, 120, p.width, p.height);
         auto* pic = new ToolbarPicture(QString::fromLatin1(p.name), QString::fromLatin1(p.twins), r.size(), frame5);
@@ -390,7 +389,7 @@ void MainWindow::buildToolbar(QWidget* central) {
     auto* res = new QLineEdit(QStringLiteral("300"), frame5);
     res->setObjectName(QStringLiteral("txtResolution"));
     res->setAlignment(Qt::AlignCenter);
-    res->setGeometry(twips(4995, 160, 540, 300));
+    res->setGeometry(twips(4995, 195, 540, 240));
     res->setEnabled(false);
 }
 
@@ -595,6 +594,10 @@ void MainWindow::RefreshSettingsControls() {
         const QSignalBlocker quiet(bar);
         bar->setValue(value);
     }
+    const std::pair<const char*, const Slider*> captions[] = {{"lblBToll", &s.HScroll1},
+                                                              {"lblBorderControlH", &s.hsBorderControlH},
+                                                              {"lblBorderControlV", &s.hsBorderControlV}};
+    for (const auto& [name, field] : captions) findChild<QLabel*>(QString::fromLatin1(name))->setText(field->caption());
     const std::pair<const char*, bool> switches[] = {{"cbSkipError", session_.status.SkipErrorTrap},
                                                      {"cbTime", s.TimeCheck},
                                                      {"cbDebug", s.Debug},
@@ -704,24 +707,29 @@ void MainWindow::buildHiddenControls(QWidget* central) {
     MeasurementSettings& s = session_.settings;
 
     int row = 0;
-    auto slider = [&](const char* name, const char* caption, int16_t MeasurementSettings::*field) {
-        const SliderLimits r = SliderRange(QString::fromLatin1(name));
-        auto* label = new QLabel(QString::fromLatin1(caption), settingsFrame);
+    // A slider with a caption of its own (Slider::caption) shows it in the label named `captionName`.
+    auto slider = [&](const char* name, const char* caption, Slider MeasurementSettings::*field,
+                      const char* captionName = nullptr) {
+        auto* label = new QLabel(captionName ? (s.*field).caption() : QString::fromLatin1(caption), settingsFrame);
         label->setGeometry(0, row, 100, 20);
         auto* bar = new QScrollBar(Qt::Horizontal, settingsFrame);
         bar->setObjectName(QString::fromLatin1(name));
-        bar->setRange(r.min, r.max);
+        bar->setRange((s.*field).min(), (s.*field).max());
         bar->setValue(s.*field);
         bar->setGeometry(100, row, 150, 20);
         row += 24;
-        connect(bar, &QScrollBar::valueChanged, this,
-                [this, field](int v) { session_.settings.*field = static_cast<int16_t>(v); });
+        connect(bar, &QScrollBar::valueChanged, this, [this, field](int v) { session_.settings.*field = v; });
+        if (captionName) {
+            label->setObjectName(QString::fromLatin1(captionName));
+            connect(bar, &QScrollBar::valueChanged, label,
+                    [this, field, label] { label->setText((session_.settings.*field).caption()); });
+        }
         return bar;
     };
     slider("hsBackToll", "Bk Grd Toll", &MeasurementSettings::hsBackToll);
-    slider("HScroll1", "Border Toll", &MeasurementSettings::HScroll1);
-    slider("hsBorderControlH", "", &MeasurementSettings::hsBorderControlH);
-    slider("hsBorderControlV", "", &MeasurementSettings::hsBorderControlV);
+    slider("HScroll1", "", &MeasurementSettings::HScroll1, "lblBToll");
+    slider("hsBorderControlH", "", &MeasurementSettings::hsBorderControlH, "lblBorderControlH");
+    slider("hsBorderControlV", "", &MeasurementSettings::hsBorderControlV, "lblBorderControlV");
     QScrollBar* gama = slider("hsGama1", "Gama", &MeasurementSettings::hsGama1);
     // Each change of the gamma recomputes picM1 from picTemp.
     connect(gama, &QScrollBar::valueChanged, this,

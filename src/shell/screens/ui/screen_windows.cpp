@@ -124,6 +124,10 @@ void RefreshDisplay(Session& session, QWidget* mainWindow) {
     session.screens.MainWindowMonitor = MonitorOfWindow(session, mainWindow);
 }
 
+void RefreshMarkUpDisplay(Session& session, QWidget* markupWindow) {
+    session.screens.MarkUpWindowMonitor = MonitorOfWindow(session, markupWindow);
+}
+
 WindowFollower* MainWindowFollower(Session& session, QWidget* mainWindow, std::function<QWidget*()> toolBox,
                                    std::function<void()> dockToolBox) {
     WindowFollower* f = WindowFollower::Of(mainWindow);
@@ -155,11 +159,9 @@ void SwitchMainWindowMonitor(Session& session, QWidget* mainWindow) {
 
 void SwitchMarkUpWindowMonitor(Session& session, QWidget* markupWindow) {
     if (!markupWindow) return;
-    const char* kTag = "cmdSwitchMonitorsTag";
-    QString tag = markupWindow->property(kTag).isValid() ? markupWindow->property(kTag).toString()
-                                                         : QString::number(MonitorOfWindow(session, markupWindow));
+    QString tag = markupWindow->property(kMarkUpSwitchTag).toString();
     SwitchWindowToNextMonitor(session, markupWindow, tag);
-    markupWindow->setProperty(kTag, tag);
+    markupWindow->setProperty(kMarkUpSwitchTag, tag);
 }
 
 void DockToolWindow(Session& session, QWidget* mainWindow, QWidget* toolWindow, const DockClearance& clear) {
@@ -240,8 +242,9 @@ void RefreshTwipsPerPixel(Session& session) {
 }
 
 void ApplyLayout(QWidget* window, const PictureLayout& l) {
-    // No frame allowances: the client area takes the picture's (or the area's) size directly.
-    window->resize(l.clientSize);
+    // No frame allowances: the client area takes the picture's (or the area's) size directly, and the user cannot
+    // drag it to another.
+    window->setFixedSize(l.clientSize);
     MoveWindowTo(window, l.topLeft);
 }
 

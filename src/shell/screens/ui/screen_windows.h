@@ -51,6 +51,8 @@ int32_t MonitorOfWindow(Session& session, const QWidget* window);
 
 // RefreshDisplay of the main window: MainWindowMonitor from where the window is now.
 void RefreshDisplay(Session& session, QWidget* mainWindow);
+// RefreshDisplay of the markup window: MarkUpWindowMonitor from where the window is now.
+void RefreshMarkUpDisplay(Session& session, QWidget* markupWindow);
 
 // The main window's follower step: RefreshDisplay, the pattern with SnapWindowName "Main", and after a snap the
 // tool box docked again unless it is pinned (`toolBox` may be null or hidden: then nothing is docked), by
@@ -66,7 +68,9 @@ void SwitchMainWindowMonitor(Session& session, QWidget* mainWindow);
 // The same for any window with its own tag (the markup window's hidden button, the source window's): the tag
 // holds the number of the monitor the window was last sent to and becomes the new one.
 void SwitchWindowToNextMonitor(Session& session, QWidget* window, QString& tag);
-// Switch MarkUp Window: the markup window's own tag is kept on the window; nothing when there is no window.
+// Switch MarkUp Window: the markup window's own tag (its property kMarkUpSwitchTag, set when the window loads to
+// the monitor it is on then) is kept on the window; nothing when there is no window.
+inline constexpr char kMarkUpSwitchTag[] = "cmdSwitchMonitorsTag";
 void SwitchMarkUpWindowMonitor(Session& session, QWidget* markupWindow);
 
 // DockToolBox and DockAdjustImage: beside the main window, then shown (non-modal). Refreshes the three stored

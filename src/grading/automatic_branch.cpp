@@ -15,6 +15,7 @@
 #include "grading/timing_report.h"
 #include "outer_edges/deskew.h"
 #include "outer_edges/find_edges.h"
+#include "outer_edges/picture_edge.h"
 #include "outer_edges/side_line_fit.h"
 #include "platform/image_ops.h"
 #include "platform/picture_memory.h"

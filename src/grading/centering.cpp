@@ -4,6 +4,7 @@
 
 #include "foundation/numbers.h"
 #include "foundation/run_status.h"
+#include "grading/grade_table.h"
 #include "grading/grading_state.h"
 
 namespace orv::grading {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "grading/grade_table.h"
+
 namespace orv {
 struct Session;
 }

@@ -1,20 +1,10 @@
 #pragma once
 
 #include <QString>
-#include <vector>
+
+#include "grading/grading_state.h"
 
 namespace orv::grading {
-
-// One named grade band; a value belongs to it when Low <= value <= High.
-struct GradeRange {
-    QString Name;
-    double Low = 0;
-    double High = 0;
-    friend bool operator==(const GradeRange&, const GradeRange&) = default;
-};
-
-// The rows of the grade file "grades.dat", in file order (row 0 first). Filled once at start-up.
-using GradeTable = std::vector<GradeRange>;
 
 // The one lookup rule every reader of the table applies: the first row with Low <= value <= High (value taken
 // unrounded) sets `name` to its Name and rounds `value` to a whole number, halves to the even neighbour. When no

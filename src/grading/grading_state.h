@@ -4,13 +4,24 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "foundation/geometry.h"
-#include "grading/grade_table.h"
 #include "grading/result_panel.h"
-#include "outer_edges/picture_edge.h"
+#include "outer_edges/deskew_state.h"
 
 namespace orv::grading {
+
+// One named grade band; a value belongs to it when Low <= value <= High.
+struct GradeRange {
+    QString Name;
+    double Low = 0;
+    double High = 0;
+    friend bool operator==(const GradeRange&, const GradeRange&) = default;
+};
+
+// The rows of the grade file "grades.dat", in file order (row 0 first). Filled once at start-up.
+using GradeTable = std::vector<GradeRange>;
 
 // Margin sides in the order the measurement walks them.
 enum MarginSide { kLeftSide = 0, kRightSide, kTopSide, kBottomSide, kSideCount };

@@ -9,6 +9,7 @@
 #include "grading/line_capture.h"
 #include "grading/margins.h"
 #include "markup/selection.h"
+#include "outer_edges/picture_edge.h"
 #include "platform/prompter.h"
 #include "shell/session.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <array>
 
 namespace orv::grading {
@@ -48,6 +49,13 @@ inline const QString kPictureEdgeToolTip = QStringLiteral(
 
 // The status bar's words for the sides on the picture's edge ("Stamp touches the picture's edge: Left, Top"), empty
 // when there are none.
-QString PictureEdgeStatusText(const ResultPanel& panel);
+inline QString PictureEdgeStatusText(const ResultPanel& panel) {
+    static const char* const kSides[] = {"Left", "Right", "Top", "Bottom"};
+    QStringList sides;
+    for (size_t side = 0; side < panel.SideOnPictureEdge.size(); ++side)
+        if (panel.SideOnPictureEdge[side]) sides << QString::fromLatin1(kSides[side]);
+    if (sides.isEmpty()) return {};
+    return QStringLiteral("Stamp touches the picture's edge: ") + sides.join(QStringLiteral(", "));
+}
 
 }  // namespace orv::grading

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPointF>
 #include <QRect>
 #include <QSize>
 #include <array>
@@ -102,6 +103,16 @@ struct DeskewState {
         Correction = 0;
         FinalTurn = {};
     }
+};
+
+// Where the picture as loaded lies in the picture the lines are measured on (at 100 %): its corners top-left,
+// top-right, bottom-right, bottom-left, in continuous coordinates (pixel (x, y) covers [x, x + 1) x [y, y + 1)).
+// Outside it lie only the black borders and the fill of the deskew's turn. Not known for a picture that did not go
+// through the automatic branch's deskew (a cover, lines placed by hand).
+struct PictureOutline {
+    bool known = false;
+    std::array<QPointF, 4> corners{};
+    friend bool operator==(const PictureOutline&, const PictureOutline&) = default;
 };
 
 }  // namespace orv::outer_edges

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPointF>
 #include <QSize>
 #include <array>
 
@@ -8,16 +7,6 @@
 #include "outer_edges/deskew_state.h"
 
 namespace orv::outer_edges {
-
-// Where the picture as loaded lies in the picture the lines are measured on (at 100 %): its corners top-left,
-// top-right, bottom-right, bottom-left, in continuous coordinates (pixel (x, y) covers [x, x + 1) x [y, y + 1)).
-// Outside it lie only the black borders and the fill of the deskew's turn. Not known for a picture that did not go
-// through the automatic branch's deskew (a cover, lines placed by hand).
-struct PictureOutline {
-    bool known = false;
-    std::array<QPointF, 4> corners{};
-    friend bool operator==(const PictureOutline&, const PictureOutline&) = default;
-};
 
 // The outline after the automatic branch: the loaded picture (`loaded`) on a black border `narrowBorder` wide,
 // turned and trimmed as `turn` records, on a black border `finalBorder` wide. Not known when `turn` was not made

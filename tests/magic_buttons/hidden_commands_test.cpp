@@ -8,6 +8,7 @@
 #include "design_edges/pixel_runs.h"
 #include "grading/automatic_branch.h"
 #include "grading/developer_commands.h"
+#include "markup/margin_counters.h"
 #include "markup/markup_state.h"
 #include "platform/image_ops.h"
 #include "support/program_windows.h"
@@ -15,6 +16,11 @@
 namespace orv::grading {
 namespace {
 
+using markup::Command1_Click;
+using markup::CountBottomMarginPixels;
+using markup::CountLeftMarginPixels;
+using markup::CountRightMarginPixels;
+using markup::CountTopMarginPixels;
 using orv::testing::MakeUniformPicture;
 
 // ---- "Change to Black" ----

@@ -4,10 +4,10 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-#include "grading/developer_commands.h"
 #include "markup/grab_handle.h"
 #include "markup/handle_codes.h"
 #include "markup/line_table.h"
+#include "markup/margin_counters.h"
 #include "markup/nudge.h"
 #include "markup/pan.h"
 #include "markup/selection.h"
@@ -53,7 +53,7 @@ OvlMarkUp::OvlMarkUp(Session& session, shell::GradingServices* grading, QWidget*
     counters->hide();
     connect(counters, &QPushButton::clicked, this, [this] {
         QImage shown = picture();
-        grading::Command1_Click(session_, shown);
+        Command1_Click(session_, shown);
         setPicture(shown);
         refreshFromState();
     });

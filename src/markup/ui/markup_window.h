@@ -8,6 +8,7 @@
 #include "markup/held_keys.h"
 #include "markup/markup_state.h"
 #include "markup/ui/markup_widgets.h"
+#include "shell/screens/ui/adjust_image_window.h"
 #include "shell/session.h"
 
 namespace orv::shell {
@@ -21,7 +22,7 @@ class QelFeatures;
 // The markup window: the stamp picture (Picture1 inside the frame picBase) with the eight Line controls, the
 // sixteen line-end balls and the grab handle. Every rule lives in the markup logic over MarkupState; this window
 // forwards the user's mouse and keys to it and shows the result. While it exists it is MarkupState::window.
-class OvlMarkUp : public QWidget, public MarkupWindowApi {
+class OvlMarkUp : public QWidget, public MarkupWindowApi, public shell::screens::ui::PictureToAdjust {
     Q_OBJECT
 public:
     // `grading` receives the recalculation keys; it may be null (the keys then do nothing).
@@ -29,8 +30,8 @@ public:
     ~OvlMarkUp() override;
 
     // The picture on show; Picture1 takes its size.
-    void setPicture(const QImage& picture);
-    QImage picture() const;
+    void setPicture(const QImage& picture) override;
+    QImage picture() const override;
     QSize pictureSize() const;
 
     // MarkupWindowApi
@@ -51,9 +52,10 @@ public:
 
     // The source-picture window that belongs to this window (closed with it); created when `create` is set.
     QelFeatures* sourceWindow(bool create);
-    // A window that closes when this window unloads (the Adjust Image window).
-    void setAdjustImageWindow(QWidget* window);
-    QWidget* adjustImageWindow() const { return adjustImage_; }
+    // PictureToAdjust: the Adjust Image window closes when this window unloads.
+    bool pictureShown() const override { return isVisible(); }
+    void setAdjustImageWindow(QWidget* window) override;
+    QWidget* adjustImageWindow() const override { return adjustImage_; }
 
     // The on-screen colour of all eight lines (the tool box), until the window is loaded again.
     void setLineColour(QColor colour);

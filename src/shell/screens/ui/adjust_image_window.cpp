@@ -1,11 +1,10 @@
 #include "shell/screens/ui/adjust_image_window.h"
 
-#include "markup/ui/markup_window.h"
 #include "shell/screens/ui/screen_windows.h"
 
 namespace orv::shell::screens::ui {
 
-AdjustImage::AdjustImage(Session& session, markup::ui::OvlMarkUp& markup, QWidget* parent)
+AdjustImage::AdjustImage(Session& session, PictureToAdjust& markup, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), session_(session), markup_(markup) {
     setObjectName(QStringLiteral("AdjustImage"));
     setWindowTitle(QStringLiteral("Adjust Image"));
@@ -40,9 +39,9 @@ void AdjustImage::ApplyImageAdjust(int value) {
     session_.workspace.picTemp.setPicture(adjusted);
 }
 
-AdjustImage* AdjustImageCommand(Session& session, markup::ui::OvlMarkUp* markup, QWidget* mainWindow) {
+AdjustImage* AdjustImageCommand(Session& session, PictureToAdjust* markup, QWidget* mainWindow) {
     const bool zoomed = markup && session.markup.MarkupZoomed;
-    switch (AdjustImageActionFor(zoomed, markup && markup->isVisible())) {
+    switch (AdjustImageActionFor(zoomed, markup && markup->pictureShown())) {
         case AdjustImageAction::ZoomedMessage:
             ShowImageIsZoomed(session.services.prompter);
             return nullptr;

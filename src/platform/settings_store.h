@@ -7,7 +7,7 @@
 
 namespace orv::platform {
 
-// Per-user string values under a key, standing in for the original platform's registry (current user's part).
+// Per-user string values under a key, in the manner of a per-user registry.
 // Keys and value names compare without regard to case, as the registry does; the empty value name is the key's
 // default value.
 class SettingsStore {

@@ -87,6 +87,86 @@ bool BmpIsComplete(const QByteArray& b) {
     return true;
 }
 
+// Whether a run-length coded BMP (RLE8, RLE4) has bytes enough for the rows it claims: every run covers at most 255
+// pixels and takes two bytes, so a row of w pixels takes at least two bytes per 255 of them. A header of a few bytes
+// could otherwise make the decoder fill a picture of 100 megapixels out of nothing.
+bool RleBmpCanHoldItsRows(const QByteArray& b) {
+    const std::optional<BmpHeader> header = ReadBmpHeader(b);
+    if (!header || (header->compression != 1 && header->compression != 2)) return true;
+    if (header->width <= 0 || header->height == 0 || header->offset > uint64_t(b.size())) return true;
+    const int64_t height = header->height < 0 ? -header->height : header->height;
+    const int64_t bytesPerRow = 2 * ((header->width + 254) / 255);
+    // Compared by division: the product of a huge width and height would not fit in 64 bits.
+    return height <= (b.size() - int64_t(header->offset)) / bytesPerRow;
+}
+
+// Whether a JPEG has bytes enough for the blocks its frame header claims. Every 8 x 8 block of every component is
+// coded in some scan that carries its DC value, and a Huffman-coded block takes at least one bit there; so a file
+// of n bytes holds at most 8n blocks. (Arithmetic coding has no such floor; lossless frames count one bit a sample.)
+bool JpegCanHoldItsBlocks(const QByteArray& b) {
+    const qsizetype n = b.size();
+    qsizetype i = 2;  // after SOI
+    while (i + 3 < n) {
+        if (uint8_t(b[i]) != 0xFF) return true;
+        const uint8_t marker = uint8_t(b[i + 1]);
+        if (marker == 0xFF) {  // fill byte
+            ++i;
+            continue;
+        }
+        if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            i += 2;
+            continue;
+        }
+        if (marker == 0xDA || marker == 0xD9) return true;
+        const qsizetype length = (qsizetype(uint8_t(b[i + 2])) << 8) | uint8_t(b[i + 3]);
+        if (length < 2 || i + 2 + length > n) return true;
+        const bool huffmanBlocks = marker == 0xC0 || marker == 0xC1 || marker == 0xC2;
+        const bool lossless = marker == 0xC3;
+        if (!huffmanBlocks && !lossless) {
+            i += 2 + length;
+            continue;
+        }
+        const qsizetype f = i + 4;  // the frame header's fields
+        if (length < 8) return true;
+        const int64_t height = (uint8_t(b[f + 1]) << 8) | uint8_t(b[f + 2]);
+        const int64_t width = (uint8_t(b[f + 3]) << 8) | uint8_t(b[f + 4]);
+        const int count = uint8_t(b[f + 5]);
+        if (height == 0 || width == 0 || count == 0 || 6 + 3 * count > length - 2) return true;
+        int hMax = 1;
+        int vMax = 1;
+        for (int c = 0; c < count; ++c) {
+            const int sampling = uint8_t(b[f + 7 + 3 * c]);
+            hMax = std::max(hMax, sampling >> 4);
+            vMax = std::max(vMax, sampling & 0x0F);
+        }
+        int64_t units = 0;  // blocks, or samples of a lossless frame
+        for (int c = 0; c < count; ++c) {
+            const int sampling = uint8_t(b[f + 7 + 3 * c]);
+            const int h = std::max(1, sampling >> 4);
+            const int v = std::max(1, sampling & 0x0F);
+            const int64_t w = (width * h + hMax - 1) / hMax;
+            const int64_t r = (height * v + vMax - 1) / vMax;
+            units += lossless ? w * r : ((w + 7) / 8) * ((r + 7) / 8);
+        }
+        return units <= int64_t(n) * 8;
+    }
+    return true;
+}
+
+// A BMP of one bit per pixel holds two colours, black and white for a scan: its tones, which every measuring step
+// reads, are gone, and what the steps find in it is noise.
+bool IsTwoColourBmp(const QByteArray& bytes, PictureFileType type) {
+    if (type != PictureFileType::Bmp) return false;
+    const std::optional<BmpHeader> header = ReadBmpHeader(bytes);
+    return header && header->bits == 1;
+}
+
+// A picture file that cannot hold the data its header claims is refused before anything is decoded, so that the
+// file's size bounds what reading it costs.
+bool PictureCanHoldWhatItClaims(const QByteArray& bytes, PictureFileType type) {
+    return type == PictureFileType::Bmp ? RleBmpCanHoldItsRows(bytes) : JpegCanHoldItsBlocks(bytes);
+}
+
 enum class JpegEnd {
     Complete,    // every segment fits and the end-of-image marker closes the data
     EndsInScan,  // every segment fits and the scans present cover the whole picture, but the file ends inside the
@@ -332,6 +412,8 @@ PictureLoadResult DecodePicture(const QByteArray& bytes, QImage& picture, QSize*
     const JpegEnd end = type == PictureFileType::Jpeg ? JpegEndOf(bytes) : JpegEnd::Complete;
     if (type == PictureFileType::Bmp ? !BmpIsComplete(bytes) : end == JpegEnd::Damaged)
         return PictureLoadResult::Damaged;
+    if (!PictureCanHoldWhatItClaims(bytes, type)) return PictureLoadResult::Damaged;
+    if (IsTwoColourBmp(bytes, type)) return PictureLoadResult::TwoColours;
     QImage img = end == JpegEnd::EndsInScan ? ReadJpegWithoutEndMarker(bytes) : ReadWithQt(bytes, type);
     if (img.isNull() || img.width() <= 0 || img.height() <= 0) return PictureLoadResult::Damaged;
     img = img.convertToFormat(QImage::Format_RGB32);

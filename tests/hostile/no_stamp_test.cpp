@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QRandomGenerator>
+#include <algorithm>
 
 #include "grading/automatic_branch.h"
 #include "grading/grading_run.h"
@@ -117,6 +118,53 @@ TEST_F(NoStamp, BlankPaperAndNoiseEndNotGradedAndSaySo) {
         << run.prompter.last().text().toStdString();
     EXPECT_TRUE(run.session.grading.GradingCompleted);
     EXPECT_FALSE(run.session.grading.panel.lblVorantPlus.isEmpty());
+}
+
+// A plain card on the dark background, nothing printed on it: the stamp's edges are there, a design is not. Before,
+// every side fell back to a line 12 pixels inside its edge and the card was graded "XF 85".
+QImage BlankCard(QRgb paper, int texture, uint32_t seed) {
+    QRandomGenerator rng(seed);
+    QImage card(700, 800, QImage::Format_RGB32);
+    const auto noisy = [&](int v, int spread) { return std::clamp(v + int(rng.bounded(2 * spread + 1)) - spread, 0, 255); };
+    for (int y = 0; y < card.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(card.scanLine(y));
+        for (int x = 0; x < card.width(); ++x) {
+            const bool onCard = x >= 150 && x < 550 && y >= 150 && y < 650;
+            const int dark = noisy(14, 4);
+            row[x] = onCard ? qRgb(noisy(qRed(paper), texture), noisy(qGreen(paper), texture),
+                                   noisy(qBlue(paper), texture))
+                            : qRgb(dark, dark, dark + 2);
+        }
+    }
+    return card;
+}
+
+TEST_F(NoStamp, ABlankCardEndsNotGradedAndSaysNoDesignWasFound) {
+    struct Case {
+        const char* name;
+        QImage picture;
+    };
+    const Case cases[] = {
+        {"white.bmp", BlankCard(qRgb(250, 250, 250), 3, 1)},
+        {"cream.bmp", BlankCard(qRgb(238, 228, 200), 3, 2)},
+        {"grey.bmp", BlankCard(qRgb(200, 200, 200), 3, 3)},
+        {"flat-white.bmp", BlankCard(qRgb(245, 245, 245), 0, 4)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(openBmp(c.picture, c.name), QStringList{grading::kNotGradedTitle});
+        EXPECT_EQ(run.prompter.last().lines,
+                  (QStringList{"Err: #999 - This image can not be graded", grading::kNoDesignFoundText}));
+        Session& s = run.session;
+        EXPECT_FALSE(s.grading.GradingCompleted);
+        EXPECT_TRUE(s.grading.panel.lblVorantPlus.isEmpty());
+        EXPECT_TRUE(grading::NoDesignFound(s.designEdges));
+    }
+    // A stamp opened next is graded as ever.
+    EXPECT_TRUE(openBmp(testing::MakeSyntheticStamp(testing::EndToEndStampSpec()).image, "stamp.bmp").isEmpty())
+        << run.prompter.last().text().toStdString();
+    EXPECT_TRUE(run.session.grading.GradingCompleted);
+    EXPECT_FALSE(grading::NoDesignFound(run.session.designEdges));
 }
 
 }  // namespace

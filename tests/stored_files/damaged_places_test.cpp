@@ -41,23 +41,35 @@ void Write(const QString& path, const QByteArray& bytes) {
     ASSERT_EQ(f.write(bytes), bytes.size());
 }
 
-// Removes whatever stands at `path`.
+// Removes whatever stands at `path`, and the FIFO a link there led to.
 void Clear(const QString& path) {
     if (EntryKindAt(path) == EntryKind::Folder)
         QDir(path).removeRecursively();
     else
         QFile::remove(path);
+    QFile::remove(path + ".fifo");
 }
 
-// What may stand in a stored file's place.
+// What may stand in a stored file's place. A file the program writes meets a link to a FIFO of the test's own
+// rather than to a device: should the writer ever follow such a link again, nothing outside the test is harmed.
 struct Intruder {
     const char* what;
     std::function<void(const QString& path)> make;
+    bool written = true;  // also stands where the program writes
 };
 
+void MakeFifo(const QString& path) {
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+}
+
 const Intruder kIntruders[] = {
-    {"FIFO", [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0); }},
-    {"link to a device", [](const QString& p) { ASSERT_TRUE(QFile::link("/dev/zero", p)); }},
+    {"FIFO", MakeFifo},
+    {"link to a device", [](const QString& p) { ASSERT_TRUE(QFile::link("/dev/zero", p)); }, false},
+    {"link to a FIFO",
+     [](const QString& p) {
+         MakeFifo(p + ".fifo");
+         ASSERT_TRUE(QFile::link(p + ".fifo", p));
+     }},
     {"empty folder", [](const QString& p) { ASSERT_TRUE(QDir().mkpath(p)); }},
     {"sparse 100 MB", [](const QString& p) {
          QFile f(p);
@@ -89,7 +101,7 @@ TEST_F(Starts, SomethingInTheUsersFilesPlaceIsSetAsideAndTheUserToldOnce) {
         intruder.make(settings);
         // A folder in the window position's place is a file that cannot be written, said at the close.
         const bool folder = QString(intruder.what) == "empty folder";
-        if (!folder) intruder.make(file(shell::screens::kWindowPositionFileName));
+        if (intruder.written && !folder) intruder.make(file(shell::screens::kWindowPositionFileName));
         startAndClose([&](testing::TestProgram& run) {
             EXPECT_EQ(run.start(), shell::StartupOutcome::Ready);
             EXPECT_EQ(run.prompter.titles(),
@@ -124,6 +136,7 @@ TEST_F(Starts, AZeroFilledPreferencesFileIsKeptBesideIt) {
 
 TEST_F(Starts, SomethingInAShippedFilesPlaceIsReplacedByTheShippedCopy) {
     for (const Intruder& intruder : kIntruders) {
+        if (!intruder.written) continue;
         SCOPED_TRACE(intruder.what);
         for (const char* name : {"grades.dat", "OrvalisPreferencesDefault.txt"}) {
             Clear(file(name));

@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QRandomGenerator>
 #include <algorithm>
+#include <array>
 
+#include "design_edges/design_edges_state.h"
 #include "grading/automatic_branch.h"
 #include "grading/grading_run.h"
 #include "opened_pictures.h"
@@ -137,6 +139,18 @@ QImage BlankCard(QRgb paper, int texture, uint32_t seed) {
         }
     }
     return card;
+}
+
+// Only a stamp on which no side found its design edge is no measurement; one side found is a grade (the others'
+// lines are written down as the rules give them).
+TEST(NoDesign, OnlyWhenEverySideFellBack) {
+    const std::array<bool, 4> cases[] = {{true, true, true, true},  {false, true, true, true},
+                                         {true, true, true, false}, {false, false, false, false}};
+    for (const auto& fallback : cases) {
+        design_edges::DesignEdgesState state;
+        state.InnerFallbackUsed = fallback;
+        EXPECT_EQ(grading::NoDesignFound(state), fallback == cases[0]);
+    }
 }
 
 TEST_F(NoStamp, ABlankCardEndsNotGradedAndSaysNoDesignWasFound) {

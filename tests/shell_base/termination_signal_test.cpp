@@ -35,7 +35,7 @@ TEST(TerminationSignal, Child) {
     std::fflush(stdout);
     QElapsedTimer waited;
     waited.start();
-    while (run.window->isVisible() && waited.elapsed() < 60000)
+    while (run.window->isVisible() && waited.elapsed() < 30000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     std::printf("CLOSED %d\n", run.window->isVisible() ? 0 : 1);
     std::fflush(stdout);

@@ -5,11 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <ctime>
-
 #include <QDir>
 #include <QFile>
+#include <cerrno>
+#include <ctime>
 
 namespace orv::platform {
 
@@ -19,8 +18,8 @@ namespace {
 long long MillisecondsSinceWritten(const struct stat& st) {
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
-    const long long ms = (static_cast<long long>(now.tv_sec) - st.st_mtim.tv_sec) * 1000 +
-                         (now.tv_nsec - st.st_mtim.tv_nsec) / 1000000;
+    const long long ms =
+        (static_cast<long long>(now.tv_sec) - st.st_mtim.tv_sec) * 1000 + (now.tv_nsec - st.st_mtim.tv_nsec) / 1000000;
     return ms < 0 ? -ms : ms;
 }
 

@@ -11,10 +11,10 @@ namespace orv::platform {
 inline constexpr qint64 kMaxLockFileBytes = 4096;
 
 enum class LockPlace {
-    Clear,    // nothing there (any more): the lock can be taken
-    Held,     // a lock file whose holder runs
-    Taken,    // a lock file that was made too recently to tell: its maker may be taking it this moment
-    Stuck,    // something there that cannot be removed (a folder with content, a read-only folder)
+    Clear,  // nothing there (any more): the lock can be taken
+    Held,   // a lock file whose holder runs
+    Taken,  // a lock file that was made too recently to tell: its maker may be taking it this moment
+    Stuck,  // something there that cannot be removed (a folder with content, a read-only folder)
 };
 
 // Removes from the lock's place what can never be a lock file: a FIFO, socket, device, a symbolic link, a file far

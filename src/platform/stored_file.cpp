@@ -4,19 +4,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cerrno>
-#include <cstdio>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
 
 namespace orv::platform {
 
 namespace {
 
-StoredFile Only(StoredFileState state) { return StoredFile{state, {}}; }
+StoredFile Only(StoredFileState state) {
+    return StoredFile{state, {}};
+}
 
 StoredFileState StateOfStat(const struct stat& st, qint64 maxBytes) {
     if (S_ISDIR(st.st_mode)) return StoredFileState::Folder;

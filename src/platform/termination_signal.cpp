@@ -3,10 +3,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QSocketNotifier>
 #include <cerrno>
 #include <csignal>
-
-#include <QSocketNotifier>
 
 namespace orv::platform {
 

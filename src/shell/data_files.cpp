@@ -64,8 +64,8 @@ QStringList UnusableDataFileLines(Session& session, const QString& storedName, c
     const QString damage = file.state == platform::StoredFileState::Missing ? QStringLiteral("is missing")
                            : file.read()                                    ? QStringLiteral("is damaged")
                                                                             : file.damage();
-    const QString first = QStringLiteral("CFU Error #Ovl1007, the data file \"") + storedName +
-                          QStringLiteral("\" ") + damage;
+    const QString first =
+        QStringLiteral("CFU Error #Ovl1007, the data file \"") + storedName + QStringLiteral("\" ") + damage;
     const QString folder =
         QStringLiteral("Folder: ") + QDir::toNativeSeparators(QDir(session.paths.programFolder).absolutePath());
     const QString startAgain = QStringLiteral(", then start Orvalis again.");
@@ -89,8 +89,9 @@ QStringList UnusableDataFileLines(Session& session, const QString& storedName, c
             }
             return {};
         case Outcome::FolderInTheWay:
-            return {first + QLatin1Char('.'), folder,
-                    QStringLiteral("Move or delete the folder \"") + storedName + QStringLiteral("\" there") + startAgain};
+            return {
+                first + QLatin1Char('.'), folder,
+                QStringLiteral("Move or delete the folder \"") + storedName + QStringLiteral("\" there") + startAgain};
         case Outcome::NotWritten:
             return {first + QStringLiteral(", and the copy delivered with Orvalis could not be put in its place: ") +
                         restored.reason + QLatin1Char('.'),

@@ -20,7 +20,8 @@ namespace orv::shell {
 // Decodes the stored file `storedName` of the program folder and returns its plain text. A shipped data file
 // ("grades.dat", "GradeAdjustments.dat") that is missing or damaged is first replaced by the shipped copy, and the
 // user is told so ("Data File Replaced"). On failure (missing, damaged or foreign file, no codec) shows the critical
-// box "Unrecoverable Error!" (ReportUnusableDataFile), sets ErrorFlag to 1 and returns nothing. A success leaves ErrorFlag as it was, so an earlier failure of the run is never erased.
+// box "Unrecoverable Error!" (ReportUnusableDataFile), sets ErrorFlag to 1 and returns nothing. A success leaves
+// ErrorFlag as it was, so an earlier failure of the run is never erased.
 std::optional<QByteArray> DecodeDataFile(Session& session, const QString& storedName);
 
 // A shipped data file that decodes but whose text its reader refuses: replaced by the shipped copy, the user told,

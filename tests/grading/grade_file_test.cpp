@@ -78,7 +78,8 @@ TEST_F(GradeFileLoad, WithoutAShippedCopyTheDecodingFailureIsShownOnce) {
     EXPECT_EQ(prompter.last().title, "Unrecoverable Error!");
     EXPECT_EQ(prompter.last().lines,
               QStringList{"CFU Error #Ovl1007, the data file \"grades.dat\" is damaged, and so is the copy delivered "
-                          "with Orvalis."} + installAgain);
+                          "with Orvalis."} +
+                  installAgain);
 
     QFile::remove(session->paths.file("grades.dat"));
     prompter.clear();
@@ -87,7 +88,8 @@ TEST_F(GradeFileLoad, WithoutAShippedCopyTheDecodingFailureIsShownOnce) {
     EXPECT_EQ(prompter.count(), 1);
     EXPECT_EQ(prompter.last().lines,
               QStringList{"CFU Error #Ovl1007, the data file \"grades.dat\" is missing, and so is the copy delivered "
-                          "with Orvalis."} + installAgain);
+                          "with Orvalis."} +
+                  installAgain);
     EXPECT_EQ(session->status.ErrorFlag, 1);
 
     // Without the codec nothing is known: the internal error with the support lines.

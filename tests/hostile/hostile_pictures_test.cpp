@@ -2,7 +2,6 @@
 // Large" with the size its header promises), ends "Not Graded" with its message, or is graded correctly; none crashes, hangs or leaves the program unusable (the suite
 // also runs under AddressSanitizer and UBSan, and ctest bounds its time).
 #include <gtest/gtest.h>
-
 #include <sys/resource.h>
 
 #include <QBuffer>
@@ -287,7 +286,8 @@ TEST_F(HostilePictures, TinyFilesClaimingLargePicturesAreRefusedUndecoded) {
         {"rle8 10000x10000.bmp", testing::RleBmpPromising(10000, 10000)},
         {"rle8 400000x250.bmp", testing::RleBmpPromising(400000, 250)},
         {"10000x10000.jpg", testing::JpegPromising(10000, 10000)},
-        {"progressive 9000x9000.jpg", testing::WithFrameSize(Jpeg(MakeUniformPicture(16, 16, 90, 90, 90), true), 9000, 9000)},
+        {"progressive 9000x9000.jpg",
+         testing::WithFrameSize(Jpeg(MakeUniformPicture(16, 16, 90, 90, 90), true), 9000, 9000)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

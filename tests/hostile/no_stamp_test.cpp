@@ -127,15 +127,17 @@ TEST_F(NoStamp, BlankPaperAndNoiseEndNotGradedAndSaySo) {
 QImage BlankCard(QRgb paper, int texture, uint32_t seed) {
     QRandomGenerator rng(seed);
     QImage card(700, 800, QImage::Format_RGB32);
-    const auto noisy = [&](int v, int spread) { return std::clamp(v + int(rng.bounded(2 * spread + 1)) - spread, 0, 255); };
+    const auto noisy = [&](int v, int spread) {
+        return std::clamp(v + int(rng.bounded(2 * spread + 1)) - spread, 0, 255);
+    };
     for (int y = 0; y < card.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(card.scanLine(y));
         for (int x = 0; x < card.width(); ++x) {
             const bool onCard = x >= 150 && x < 550 && y >= 150 && y < 650;
             const int dark = noisy(14, 4);
-            row[x] = onCard ? qRgb(noisy(qRed(paper), texture), noisy(qGreen(paper), texture),
-                                   noisy(qBlue(paper), texture))
-                            : qRgb(dark, dark, dark + 2);
+            row[x] =
+                onCard ? qRgb(noisy(qRed(paper), texture), noisy(qGreen(paper), texture), noisy(qBlue(paper), texture))
+                       : qRgb(dark, dark, dark + 2);
         }
     }
     return card;
@@ -144,8 +146,8 @@ QImage BlankCard(QRgb paper, int texture, uint32_t seed) {
 // Only a stamp on which no side found its design edge is no measurement; one side found is a grade (the others'
 // lines are written down as the rules give them).
 TEST(NoDesign, OnlyWhenEverySideFellBack) {
-    const std::array<bool, 4> cases[] = {{true, true, true, true},  {false, true, true, true},
-                                         {true, true, true, false}, {false, false, false, false}};
+    const std::array<bool, 4> cases[] = {
+        {true, true, true, true}, {false, true, true, true}, {true, true, true, false}, {false, false, false, false}};
     for (const auto& fallback : cases) {
         design_edges::DesignEdgesState state;
         state.InnerFallbackUsed = fallback;

@@ -59,14 +59,30 @@ TEST_P(DamagedLock, IsTakenOverAndTheProgramStarts) {
 }
 
 const LeftLock kLeftLocks[] = {
-    {"empty", [](const QString& p) { Write(p, {}); MakeOld(p); }},
-    {"zero-filled", [](const QString& p) { Write(p, QByteArray(64, '\0')); MakeOld(p); }},
-    {"garbage", [](const QString& p) { Write(p, "\x8f\x01garbage\xff\xfe no lock at all"); MakeOld(p); }},
-    {"another host", [](const QString& p) { Write(p, "4242\norvalis3\nanother-host.example\n"); MakeOld(p); }},
+    {"empty",
+     [](const QString& p) {
+         Write(p, {});
+         MakeOld(p);
+     }},
+    {"zero-filled",
+     [](const QString& p) {
+         Write(p, QByteArray(64, '\0'));
+         MakeOld(p);
+     }},
+    {"garbage",
+     [](const QString& p) {
+         Write(p, "\x8f\x01garbage\xff\xfe no lock at all");
+         MakeOld(p);
+     }},
+    {"another host",
+     [](const QString& p) {
+         Write(p, "4242\norvalis3\nanother-host.example\n");
+         MakeOld(p);
+     }},
     {"this host, a live process of another program",
      [](const QString& p) {
-         Write(p, QByteArray::number(qint64(::getppid())) + "\nsomething-else\n" + QSysInfo::machineHostName().toUtf8() +
-                      "\n");
+         Write(p, QByteArray::number(qint64(::getppid())) + "\nsomething-else\n" +
+                      QSysInfo::machineHostName().toUtf8() + "\n");
          MakeOld(p);
      }},
     {"empty folder", [](const QString& p) { ASSERT_TRUE(QDir().mkpath(p)); }},

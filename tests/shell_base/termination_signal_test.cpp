@@ -3,15 +3,14 @@
 // executable again, building the program as `main` does), which the test ends with the signal.
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <cstdio>
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <csignal>
+#include <cstdio>
 
 #include "shell/screens/preferences_dialog.h"
 #include "shell/single_instance.h"

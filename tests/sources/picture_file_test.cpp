@@ -246,14 +246,14 @@ TEST(PictureFiles, AFileTooSmallForWhatItsHeaderClaimsIsRefused) {
         {"grey JPEG, a block more", WithFrameSize(grey, 8 * mostBlocks + 1, 8), PictureLoadResult::Damaged},
         {"grey JPEG, two rows of blocks", WithFrameSize(grey, 8 * (mostBlocks / 2), 16), PictureLoadResult::Ok},
         {"grey JPEG, a row of blocks more", WithFrameSize(grey, 8 * (mostBlocks / 2), 17), PictureLoadResult::Damaged},
-        {"progressive JPEG 9000 x 9000",
-         WithFrameSize(EncodedJpeg(SmallPicture(16, 16), true), 9000, 9000), PictureLoadResult::Damaged},
-        {"plain 2400 x 1800 JPEG",
-         EncodedJpeg(orv::testing::MakeUniformPicture(2400, 1800, 200, 180, 150), false), PictureLoadResult::Ok},
+        {"progressive JPEG 9000 x 9000", WithFrameSize(EncodedJpeg(SmallPicture(16, 16), true), 9000, 9000),
+         PictureLoadResult::Damaged},
+        {"plain 2400 x 1800 JPEG", EncodedJpeg(orv::testing::MakeUniformPicture(2400, 1800, 200, 180, 150), false),
+         PictureLoadResult::Ok},
         {"plain progressive 2400 x 1800 JPEG",
          EncodedJpeg(orv::testing::MakeUniformPicture(2400, 1800, 200, 180, 150), true), PictureLoadResult::Ok},
-        {"plain 2400 x 1800 RLE8",
-         orv::testing::Rle8Bmp(orv::testing::MakeUniformPicture(2400, 1800, 200, 180, 150)), PictureLoadResult::Ok},
+        {"plain 2400 x 1800 RLE8", orv::testing::Rle8Bmp(orv::testing::MakeUniformPicture(2400, 1800, 200, 180, 150)),
+         PictureLoadResult::Ok},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -201,10 +201,10 @@ TEST_F(StartUpTest, LeftoversOfKilledSavesGoOnceThisIsTheOnlyInstance) {
     QTemporaryDir picturesFolder;
     const QString pictures = picturesFolder.path();
     const QByteArray preferences = "1\r\n1\r\n0\r\n" + QFile::encodeName(pictures) + "/\r\n0\r\n0\r\n";
-    const QStringList leftovers = {
-        s->paths.file("OrvalisPreferences.txt.orv-tmp-k3Jd9Q"), s->paths.file("RaVez.dat.orv-tmp-Zx81aB"),
-        s->paths.userDataFolder() + "/MarkUp-stamp-3-7-2022 (09 05 01).bmp.orv-tmp-a1B2c3",
-        pictures + "/Source-stamp-3-7-2022 (09 05 01).bmp.orv-tmp-Q9w8E7"};
+    const QStringList leftovers = {s->paths.file("OrvalisPreferences.txt.orv-tmp-k3Jd9Q"),
+                                   s->paths.file("RaVez.dat.orv-tmp-Zx81aB"),
+                                   s->paths.userDataFolder() + "/MarkUp-stamp-3-7-2022 (09 05 01).bmp.orv-tmp-a1B2c3",
+                                   pictures + "/Source-stamp-3-7-2022 (09 05 01).bmp.orv-tmp-Q9w8E7"};
     for (const QString& f : leftovers) WriteFile(f, "half");
     WriteFile(s->paths.file("OrvalisPreferences.txt"), preferences);
     const QStringList users = {s->paths.file("OrvalisPreferences.txt.backup"),

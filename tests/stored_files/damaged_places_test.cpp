@@ -71,7 +71,8 @@ const Intruder kIntruders[] = {
          ASSERT_TRUE(QFile::link(p + ".fifo", p));
      }},
     {"empty folder", [](const QString& p) { ASSERT_TRUE(QDir().mkpath(p)); }},
-    {"sparse 100 MB", [](const QString& p) {
+    {"sparse 100 MB",
+     [](const QString& p) {
          QFile f(p);
          ASSERT_TRUE(f.open(QIODevice::WriteOnly));
          ASSERT_TRUE(f.resize(100 << 20));
@@ -144,7 +145,8 @@ TEST_F(Starts, SomethingInAShippedFilesPlaceIsReplacedByTheShippedCopy) {
         }
         startAndClose([&](testing::TestProgram& run) {
             EXPECT_EQ(run.start(), shell::StartupOutcome::Ready);
-            EXPECT_EQ(run.prompter.titles(), (QStringList{shell::kDataFileReplacedTitle, shell::kDataFileReplacedTitle}));
+            EXPECT_EQ(run.prompter.titles(),
+                      (QStringList{shell::kDataFileReplacedTitle, shell::kDataFileReplacedTitle}));
             EXPECT_EQ(run.session.grading.gradeTable.size(), 10u);
             EXPECT_EQ(EntryKindAt(file("grades.dat")), EntryKind::RegularFile);
             EXPECT_EQ(ReadFile(file("OrvalisPreferencesDefault.txt")), "0\r\n0\r\n0\r\n\r\n0\r\n0\r\n");
@@ -194,8 +196,9 @@ TEST_F(Starts, AGradeFileThatCannotBeRepairedIsNamedWithWhatToDo) {
             if (box.title != shell::kUnrecoverableErrorTitle) continue;
             named = true;
             ASSERT_EQ(box.lines.size(), 3);
-            EXPECT_TRUE(box.lines[0].startsWith("CFU Error #Ovl1007, the data file \"grades.dat\" is missing, and the "
-                                                "copy delivered with Orvalis could not be put in its place: "))
+            EXPECT_TRUE(
+                box.lines[0].startsWith("CFU Error #Ovl1007, the data file \"grades.dat\" is missing, and the "
+                                        "copy delivered with Orvalis could not be put in its place: "))
                 << box.lines[0].toStdString();
             EXPECT_EQ(box.lines[1], folderLine);
             EXPECT_EQ(box.lines[2], "Free some disk space or make the folder writable, then start Orvalis again.");
@@ -209,7 +212,8 @@ TEST_F(Starts, AGradeFileThatCannotBeRepairedIsNamedWithWhatToDo) {
 // another program replaced it.
 TEST_F(Starts, TheSettingsFileIsParsedOnce) {
     QByteArray large = "{\n";
-    for (int i = 0; i < 20000; ++i) large += "  \"Software\\\\Other\\\\" + QByteArray::number(i) + "\": {\"v\": \"x\"},\n";
+    for (int i = 0; i < 20000; ++i)
+        large += "  \"Software\\\\Other\\\\" + QByteArray::number(i) + "\": {\"v\": \"x\"},\n";
     large += "  \"Control Panel\\\\International\\\\\": {\"sDecimal\": \".\"}\n}\n";
     Write(file("OrvalisSettings.json"), large);
     startAndClose([&](testing::TestProgram& run) {

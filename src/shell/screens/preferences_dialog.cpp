@@ -8,9 +8,8 @@
 #include "platform/prompter.h"
 #include "platform/stored_file.h"
 #include "shell/data_files.h"
-#include "shell/shipped_data.h"
-
 #include "shell/session.h"
+#include "shell/shipped_data.h"
 
 namespace orv::shell::screens {
 

@@ -260,7 +260,9 @@ TEST(PictureFiles, AFileTooSmallForWhatItsHeaderClaimsIsRefused) {
         const QImage before = SmallPicture(5, 5);
         QImage img = before;
         EXPECT_EQ(DecodePicture(c.bytes, img), c.expected);
-        if (c.expected != PictureLoadResult::Ok) EXPECT_EQ(img, before);
+        if (c.expected != PictureLoadResult::Ok) {
+            EXPECT_EQ(img, before);
+        }
     }
 }
 

@@ -32,13 +32,8 @@ QImage Stamp(const SyntheticStampSpec& spec = testing::EndToEndStampSpec()) {
 }
 
 QByteArray Jpeg(const QImage& img, bool progressive = false, int quality = 92) {
-    QByteArray out;
-    QBuffer buffer(&out);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setQuality(quality);
-    writer.setProgressiveScanWrite(progressive);
-    EXPECT_TRUE(writer.write(img));
+    const QByteArray out = testing::JpegOf(img, progressive, quality);
+    EXPECT_FALSE(out.isEmpty());
     return out;
 }
 

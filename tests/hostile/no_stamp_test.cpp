@@ -1,5 +1,6 @@
-// A picture in which there is no stamp to find ends "Not Graded", said in words, instead of being given a grade:
-// before, a blank or paper-only picture was graded "XF 85" with a design of 43.6 x 52.1 mm, and noise "VG-F 62".
+// A picture in which there is no stamp to find, or a stamp without a design, ends "Not Graded", said in words, instead
+// of being given a grade: before, a blank or paper-only picture was graded "XF 85" with a design of 43.6 x 52.1 mm,
+// noise "VG-F 62", and a blank card on a dark background "XF 85".
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -90,38 +91,6 @@ TEST(DarkSurround, EveryRealPhotographHasOne) {
 
 class NoStamp : public testing::OpenedPictures {};
 
-TEST_F(NoStamp, BlankPaperAndNoiseEndNotGradedAndSaySo) {
-    struct Case {
-        const char* name;
-        QImage picture;
-    };
-    const Case cases[] = {
-        {"white.bmp", testing::MakeUniformPicture(540, 640, 255, 255, 255)},
-        {"paper.bmp", testing::MakeUniformPicture(540, 640, 238, 228, 200)},
-        {"noise.bmp", Noise(540, 640, false, 3)},
-        {"grey-noise.bmp", Noise(540, 640, true, 4)},
-        {"cut-out.bmp", CroppedInsideTheStamp()},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(openBmp(c.picture, c.name), QStringList{grading::kNotGradedTitle});
-        EXPECT_EQ(run.prompter.last().lines,
-                  (QStringList{"Err: #999 - This image can not be graded", grading::kNoStampFoundText}));
-        Session& s = run.session;
-        EXPECT_FALSE(s.grading.GradingCompleted);
-        EXPECT_TRUE(s.grading.panel.lblVorantPlus.isEmpty());
-        EXPECT_TRUE(s.grading.panel.lblHorizMM.isEmpty());
-        EXPECT_FALSE(run.program.grading().IsMarkupLoaded());
-        EXPECT_EQ(s.status.ErrorFlag, 0);
-        EXPECT_TRUE(s.status.FailureDetail.isEmpty());
-    }
-    // A stamp opened next is graded as ever.
-    EXPECT_TRUE(openBmp(testing::MakeSyntheticStamp(testing::EndToEndStampSpec()).image, "stamp.bmp").isEmpty())
-        << run.prompter.last().text().toStdString();
-    EXPECT_TRUE(run.session.grading.GradingCompleted);
-    EXPECT_FALSE(run.session.grading.panel.lblVorantPlus.isEmpty());
-}
-
 // A plain card on the dark background, nothing printed on it: the stamp's edges are there, a design is not. Before,
 // every side fell back to a line 12 pixels inside its edge and the card was graded "XF 85".
 QImage BlankCard(QRgb paper, int texture, uint32_t seed) {
@@ -155,31 +124,40 @@ TEST(NoDesign, OnlyWhenEverySideFellBack) {
     }
 }
 
-TEST_F(NoStamp, ABlankCardEndsNotGradedAndSaysNoDesignWasFound) {
+TEST_F(NoStamp, BlankPaperNoiseAndABlankCardEndNotGradedAndSaySo) {
     struct Case {
         const char* name;
         QImage picture;
+        QString why;
     };
     const Case cases[] = {
-        {"white.bmp", BlankCard(qRgb(250, 250, 250), 3, 1)},
-        {"cream.bmp", BlankCard(qRgb(238, 228, 200), 3, 2)},
-        {"grey.bmp", BlankCard(qRgb(200, 200, 200), 3, 3)},
-        {"flat-white.bmp", BlankCard(qRgb(245, 245, 245), 0, 4)},
+        {"white.bmp", testing::MakeUniformPicture(540, 640, 255, 255, 255), grading::kNoStampFoundText},
+        {"paper.bmp", testing::MakeUniformPicture(540, 640, 238, 228, 200), grading::kNoStampFoundText},
+        {"noise.bmp", Noise(540, 640, false, 3), grading::kNoStampFoundText},
+        {"grey-noise.bmp", Noise(540, 640, true, 4), grading::kNoStampFoundText},
+        {"cut-out.bmp", CroppedInsideTheStamp(), grading::kNoStampFoundText},
+        {"white card.bmp", BlankCard(qRgb(250, 250, 250), 3, 1), grading::kNoDesignFoundText},
+        {"cream card.bmp", BlankCard(qRgb(238, 228, 200), 3, 2), grading::kNoDesignFoundText},
+        {"grey card.bmp", BlankCard(qRgb(200, 200, 200), 3, 3), grading::kNoDesignFoundText},
+        {"flat white card.bmp", BlankCard(qRgb(245, 245, 245), 0, 4), grading::kNoDesignFoundText},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(openBmp(c.picture, c.name), QStringList{grading::kNotGradedTitle});
-        EXPECT_EQ(run.prompter.last().lines,
-                  (QStringList{"Err: #999 - This image can not be graded", grading::kNoDesignFoundText}));
+        EXPECT_EQ(run.prompter.last().lines, (QStringList{"Err: #999 - This image can not be graded", c.why}));
         Session& s = run.session;
         EXPECT_FALSE(s.grading.GradingCompleted);
         EXPECT_TRUE(s.grading.panel.lblVorantPlus.isEmpty());
-        EXPECT_TRUE(grading::NoDesignFound(s.designEdges));
+        EXPECT_TRUE(s.grading.panel.lblHorizMM.isEmpty());
+        EXPECT_FALSE(run.program.grading().IsMarkupLoaded());
+        EXPECT_EQ(s.status.ErrorFlag, 0);
+        EXPECT_TRUE(s.status.FailureDetail.isEmpty());
     }
     // A stamp opened next is graded as ever.
     EXPECT_TRUE(openBmp(testing::MakeSyntheticStamp(testing::EndToEndStampSpec()).image, "stamp.bmp").isEmpty())
         << run.prompter.last().text().toStdString();
     EXPECT_TRUE(run.session.grading.GradingCompleted);
+    EXPECT_FALSE(run.session.grading.panel.lblVorantPlus.isEmpty());
     EXPECT_FALSE(grading::NoDesignFound(run.session.designEdges));
 }
 

@@ -15,15 +15,14 @@
 
 #include "platform/lock_file.h"
 #include "shell/single_instance.h"
+#include "sources/picture_files.h"
 #include "support/test_program.h"
 
 namespace orv {
 namespace {
 
 void Write(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(bytes), bytes.size());
+    ASSERT_TRUE(testing::WriteBytes(path, bytes));
 }
 
 // As a lock left by a crash long ago: last written an hour before.

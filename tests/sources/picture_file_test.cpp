@@ -209,17 +209,6 @@ TEST(PictureFiles, APictureAboveQtsDefaultAllocationLimitIsRead) {
     EXPECT_NEAR(qRed(img.pixel(5999, 5999)), 200, 3);
 }
 
-QByteArray EncodedJpeg(const QImage& img, bool progressive) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setQuality(50);
-    writer.setProgressiveScanWrite(progressive);
-    EXPECT_TRUE(writer.write(img));
-    return bytes;
-}
-
 // A file that cannot hold the picture its header claims is refused before anything is decoded: a few hundred bytes
 // claiming up to 100 megapixels were decoded into gigabytes. A run of an RLE bitmap covers at most 255 pixels in two
 // bytes; a Huffman-coded JPEG block takes at least one bit. Small files of large, plain pictures are no such file.
@@ -227,7 +216,7 @@ TEST(PictureFiles, AFileTooSmallForWhatItsHeaderClaimsIsRefused) {
     using orv::testing::RleBmpPromising;
     using orv::testing::WithFrameSize;
     // One component, so that the picture's 8 x 8 blocks are easily counted: a file of n bytes holds up to 8n.
-    const QByteArray grey = EncodedJpeg(SmallPicture(16, 16).convertToFormat(QImage::Format_Grayscale8), false);
+    const QByteArray grey = orv::testing::JpegOf(SmallPicture(16, 16).convertToFormat(QImage::Format_Grayscale8), false, 50);
     const int mostBlocks = int(grey.size()) * 8;
     struct Case {
         const char* name;
@@ -246,12 +235,12 @@ TEST(PictureFiles, AFileTooSmallForWhatItsHeaderClaimsIsRefused) {
         {"grey JPEG, a block more", WithFrameSize(grey, 8 * mostBlocks + 1, 8), PictureLoadResult::Damaged},
         {"grey JPEG, two rows of blocks", WithFrameSize(grey, 8 * (mostBlocks / 2), 16), PictureLoadResult::Ok},
         {"grey JPEG, a row of blocks more", WithFrameSize(grey, 8 * (mostBlocks / 2), 17), PictureLoadResult::Damaged},
-        {"progressive JPEG 9000 x 9000", WithFrameSize(EncodedJpeg(SmallPicture(16, 16), true), 9000, 9000),
+        {"progressive JPEG 9000 x 9000", WithFrameSize(orv::testing::JpegOf(SmallPicture(16, 16), true), 9000, 9000),
          PictureLoadResult::Damaged},
-        {"plain 2400 x 1800 JPEG", EncodedJpeg(orv::testing::MakeUniformPicture(2400, 1800, 200, 180, 150), false),
+        {"plain 2400 x 1800 JPEG", orv::testing::JpegOf(orv::testing::MakeUniformPicture(2400, 1800, 200, 180, 150), false),
          PictureLoadResult::Ok},
         {"plain progressive 2400 x 1800 JPEG",
-         EncodedJpeg(orv::testing::MakeUniformPicture(2400, 1800, 200, 180, 150), true), PictureLoadResult::Ok},
+         orv::testing::JpegOf(orv::testing::MakeUniformPicture(2400, 1800, 200, 180, 150), true), PictureLoadResult::Ok},
         {"plain 2400 x 1800 RLE8", orv::testing::Rle8Bmp(orv::testing::MakeUniformPicture(2400, 1800, 200, 180, 150)),
          PictureLoadResult::Ok},
     };

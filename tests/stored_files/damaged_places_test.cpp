@@ -22,6 +22,7 @@
 #include "shell/screens/preferences_dialog.h"
 #include "support/failing_writes.h"
 #include "support/synthetic_stamp.h"
+#include "sources/picture_files.h"
 #include "support/test_program.h"
 
 namespace orv {
@@ -31,14 +32,11 @@ using platform::EntryKind;
 using platform::EntryKindAt;
 
 QByteArray ReadFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    return platform::ReadStoredFile(path).bytes;
 }
 
 void Write(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(bytes), bytes.size());
+    ASSERT_TRUE(testing::WriteBytes(path, bytes));
 }
 
 // Removes whatever stands at `path`, and the FIFO a link there led to.

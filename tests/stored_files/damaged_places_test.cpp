@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <functional>
 
+#include "adjustments/chosen_adjustments.h"
 #include "grading/ui/grade_scale_widget.h"
 #include "grading/ui/grading_services_impl.h"
 #include "grading/ui/zoom_popup.h"
@@ -162,6 +163,18 @@ TEST_F(Starts, SomethingInAShippedFilesPlaceIsReplacedByTheShippedCopy) {
         EXPECT_EQ(EntryKindAt(file("grades.dat")), EntryKind::Other);
         EXPECT_EQ(ReadFile(kept), ReadFile(run.session.paths.resource("grades.dat")));
     });
+}
+
+// The chosen adjustments are read when the adjustments window opens: something else in their place reads as none.
+TEST_F(Starts, TheChosenAdjustmentsReadAsNoneWhenSomethingElseIsInTheirPlace) {
+    const ProgramPaths paths = ProgramPaths::At(folder_.path(), testing::BuiltDataFolder());
+    for (const Intruder& intruder : kIntruders) {
+        SCOPED_TRACE(intruder.what);
+        const QString list = paths.file(adjustments::kAdjustmentListFileName);
+        Clear(list);
+        intruder.make(list);
+        EXPECT_TRUE(adjustments::ReadAdjustmentListFile(paths).isEmpty());
+    }
 }
 
 // Where the shipped copy cannot be put in place, the box names the file, what is wrong and what to do.

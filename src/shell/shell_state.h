@@ -24,6 +24,9 @@ struct TwipsPosition {
     friend bool operator==(const TwipsPosition&, const TwipsPosition&) = default;
 };
 
+// The default place of the main window, in twips.
+inline constexpr TwipsPosition kDefaultMainWindowPosition{480, 360};
+
 // Start-up, image-source and preference state of the application shell.
 struct ShellState {
     PreferencesGlobals prefs;

@@ -16,7 +16,7 @@ namespace orv::testing {
 // Open opens them, through a scripted file chooser.
 class OpenedPictures : public ::testing::Test {
 protected:
-    OpenedPictures() { EXPECT_EQ(run.start(), shell::StartupOutcome::Ready); }
+    OpenedPictures() { EXPECT_EQ(run.start(), app::StartupOutcome::Ready); }
     ~OpenedPictures() override {
         run.window->close();
         DeleteClosedWindows();

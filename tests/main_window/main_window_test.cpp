@@ -33,11 +33,11 @@
 #include "shell/decimal_symbol.h"
 #include "shell/screens/preferences_dialog.h"
 #include "shell/shipped_data.h"
-#include "shell/startup.h"
+#include "app/startup.h"
 #include "shell/support_contact.h"
-#include "shell/ui/program.h"
+#include "app/program.h"
 #include "shell/ui/splash_window.h"
-#include "shell/ui/startup_host.h"
+#include "app/startup_host.h"
 #include "shell/ui/toolbar_picture.h"
 #include "shell/ui/widget_prompter.h"
 #include "support/session_fixture.h"
@@ -46,6 +46,10 @@
 namespace orv::shell::ui {
 namespace {
 
+using app::MainWindowStartupHost;
+using app::StartUp;
+using app::StartupOutcome;
+using app::WireMainWindow;
 using platform::PromptAnswer;
 
 class RecordingGrading : public StandInGradingServices {

@@ -297,7 +297,7 @@ protected:
 };
 
 TEST_F(TwoScreenViewMenuTest, SwitchMarkUpWindowFollowsTheMarkupWindow) {
-    ASSERT_EQ(p.start(), shell::StartupOutcome::Ready);
+    ASSERT_EQ(p.start(), app::StartupOutcome::Ready);
     ASSERT_TRUE(p.enabled("mnuSwitchScreens"));
     EXPECT_FALSE(p.enabled("mnuSwitchMarkupWindow"));
     loadCover(300, 200);
@@ -315,7 +315,7 @@ TEST_F(TwoScreenViewMenuTest, SwitchMarkUpWindowFollowsTheMarkupWindow) {
 // The markup window's switch counts from the monitor the window was loaded on: after the user has dragged it to the
 // other monitor, the first switch sends it to the monitor it is already on, the next one back.
 TEST_F(TwoScreenViewMenuTest, SwitchMarkUpWindowCountsFromTheMonitorItLoadedOn) {
-    ASSERT_EQ(p.start(), shell::StartupOutcome::Ready);
+    ASSERT_EQ(p.start(), app::StartupOutcome::Ready);
     loadCover(300, 200);
     const QPoint loaded = markup()->frameGeometry().topLeft();
     ASSERT_LT(loaded.x(), 1920);
@@ -329,7 +329,7 @@ TEST_F(TwoScreenViewMenuTest, SwitchMarkUpWindowCountsFromTheMonitorItLoadedOn) 
 
 // Activating the markup window notes the monitor it is on, without waiting for its follower.
 TEST_F(TwoScreenViewMenuTest, ActivatingTheMarkupWindowNotesItsMonitor) {
-    ASSERT_EQ(p.start(), shell::StartupOutcome::Ready);
+    ASSERT_EQ(p.start(), app::StartupOutcome::Ready);
     loadCover(300, 200);
     shell::screens::ui::WindowFollower::Of(markup())->stop();
     markup()->move(markup()->pos() + QPoint(1920, 0));

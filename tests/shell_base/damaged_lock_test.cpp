@@ -50,7 +50,7 @@ TEST_P(DamagedLock, IsTakenOverAndTheProgramStarts) {
     const QString lock = QDir(folder.path()).filePath(shell::kInstanceLockName);
     GetParam().make(lock);
     testing::TestProgram run(folder.path());
-    EXPECT_EQ(run.start(), shell::StartupOutcome::Ready);
+    EXPECT_EQ(run.start(), app::StartupOutcome::Ready);
     EXPECT_TRUE(run.prompter.empty()) << run.prompter.last().text().toStdString();
     EXPECT_TRUE(HeldByUs(run));
     run.window->close();
@@ -103,7 +103,7 @@ TEST(DamagedLockAtStart, AFreshLockNobodyHoldsIsTakenOverAfterTheWait) {
     QTemporaryDir folder;
     Write(QDir(folder.path()).filePath(shell::kInstanceLockName), "garbage");
     testing::TestProgram run(folder.path());
-    EXPECT_EQ(run.start(), shell::StartupOutcome::Ready);
+    EXPECT_EQ(run.start(), app::StartupOutcome::Ready);
     EXPECT_TRUE(run.prompter.empty()) << run.prompter.last().text().toStdString();
     EXPECT_TRUE(HeldByUs(run));
     run.window->close();
@@ -120,7 +120,7 @@ TEST(DamagedLockAtStart, AHolderThatDoesNotAnswerIsNamed) {
     ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
     {
         testing::TestProgram run(folder.path());
-        EXPECT_EQ(run.start(), shell::StartupOutcome::ProgramEnded);
+        EXPECT_EQ(run.start(), app::StartupOutcome::ProgramEnded);
         ASSERT_EQ(run.prompter.titles(), QStringList{shell::kInstanceLockTitle});
         EXPECT_EQ(run.prompter.last().lines, shell::SilentInstanceLines(lock));
         EXPECT_TRUE(run.prompter.last().lines.contains(QDir::toNativeSeparators(lock)));
@@ -136,7 +136,7 @@ TEST(DamagedLockAtStart, AFolderWithContentIsNamed) {
     ASSERT_TRUE(QDir().mkpath(lock));
     Write(lock + "/a note.txt", "mine");
     testing::TestProgram run(folder.path());
-    EXPECT_EQ(run.start(), shell::StartupOutcome::ProgramEnded);
+    EXPECT_EQ(run.start(), app::StartupOutcome::ProgramEnded);
     ASSERT_EQ(run.prompter.titles(), QStringList{shell::kInstanceLockTitle});
     EXPECT_EQ(run.prompter.last().lines, shell::LockInTheWayLines(lock));
     EXPECT_TRUE(QFile::exists(lock + "/a note.txt")) << "nothing of the user's is removed";
@@ -146,10 +146,10 @@ TEST(DamagedLockAtStart, AFolderWithContentIsNamed) {
 TEST(DamagedLockAtStart, ARunningProgramsOldLockStands) {
     QTemporaryDir folder;
     testing::TestProgram first(folder.path());
-    ASSERT_EQ(first.start(), shell::StartupOutcome::Ready);
+    ASSERT_EQ(first.start(), app::StartupOutcome::Ready);
     MakeOld(QDir(folder.path()).filePath(shell::kInstanceLockName));
     testing::TestProgram second(folder.path());
-    EXPECT_EQ(second.start(), shell::StartupOutcome::ProgramEnded);
+    EXPECT_EQ(second.start(), app::StartupOutcome::ProgramEnded);
     EXPECT_TRUE(second.prompter.empty()) << second.prompter.last().text().toStdString();
     EXPECT_TRUE(HeldByUs(first));
     first.window->close();

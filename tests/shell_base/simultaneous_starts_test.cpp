@@ -39,7 +39,7 @@ TEST(SimultaneousStarts, Child) {
     while (!QFile::exists(folder + "/go")) QThread::msleep(2);
 
     testing::TestProgram run(folder);
-    const bool running = run.program.StartUp() != shell::StartupOutcome::ProgramEnded;
+    const bool running = run.program.StartUp() != app::StartupOutcome::ProgramEnded;
     std::printf("OUTCOME %s\n", running ? "running" : "ended");
     std::fflush(stdout);
     if (!running) return;

@@ -26,7 +26,7 @@ TEST(TerminationSignal, Child) {
     const QString folder = qEnvironmentVariable(kChildFolder);
     if (folder.isEmpty()) GTEST_SKIP() << "a program run by the other test of this file";
     testing::TestProgram run(folder);
-    ASSERT_EQ(run.start(), shell::StartupOutcome::Ready);
+    ASSERT_EQ(run.start(), app::StartupOutcome::Ready);
     run.window->move(run.window->pos() + QPoint(137, 71));
     QCoreApplication::processEvents();
     const shell::TwipsPosition place = run.window->positionTwips();

@@ -1,5 +1,5 @@
 // Start-up and shutdown as steps over the session, driven through a recording host.
-#include "shell/startup.h"
+#include "app/startup.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,10 @@
 #include "shell/screens/preferences_dialog.h"
 #include "support/session_fixture.h"
 
-namespace orv::shell {
+namespace orv::app {
 namespace {
 
+using namespace shell;
 using screens::MonitorSetupStatus;
 
 class RecordingHost : public StartupHost {
@@ -395,4 +396,4 @@ TEST_F(StartUpTest, TakesTheDayOfTheStartFromTheClock) {
 }
 
 }  // namespace
-}  // namespace orv::shell
+}  // namespace orv::app

@@ -103,7 +103,7 @@ TEST_F(Starts, SomethingInTheUsersFilesPlaceIsSetAsideAndTheUserToldOnce) {
         const bool folder = QString(intruder.what) == "empty folder";
         if (intruder.written && !folder) intruder.make(file(shell::screens::kWindowPositionFileName));
         startAndClose([&](testing::TestProgram& run) {
-            EXPECT_EQ(run.start(), shell::StartupOutcome::Ready);
+            EXPECT_EQ(run.start(), app::StartupOutcome::Ready);
             EXPECT_EQ(run.prompter.titles(),
                       (QStringList{shell::kSettingsFileReplacedTitle, shell::screens::kPreferencesDamagedTitle}));
             EXPECT_EQ(run.prompter.boxes().value(1).lines,
@@ -114,7 +114,7 @@ TEST_F(Starts, SomethingInTheUsersFilesPlaceIsSetAsideAndTheUserToldOnce) {
         });
         // The next start finds good files (the window position stored at the close) and says nothing.
         startAndClose([&](testing::TestProgram& run) {
-            EXPECT_EQ(run.start(), shell::StartupOutcome::Ready);
+            EXPECT_EQ(run.start(), app::StartupOutcome::Ready);
             EXPECT_TRUE(run.prompter.empty()) << run.prompter.last().text().toStdString();
             EXPECT_EQ(EntryKindAt(file(shell::screens::kWindowPositionFileName)), EntryKind::RegularFile);
         });
@@ -127,7 +127,7 @@ TEST_F(Starts, AZeroFilledPreferencesFileIsKeptBesideIt) {
     const QString preferences = file(shell::screens::kPreferencesFileName);
     Write(preferences, QByteArray("\0\r\n\0\r\n\0\r\n\0\r\n\0\r\n\0\r\n", 18));
     startAndClose([&](testing::TestProgram& run) {
-        EXPECT_EQ(run.start(), shell::StartupOutcome::Ready);
+        EXPECT_EQ(run.start(), app::StartupOutcome::Ready);
         EXPECT_EQ(run.prompter.titles(), QStringList{shell::screens::kPreferencesDamagedTitle});
         EXPECT_EQ(ReadFile(file("OrvalisPreferences-damaged.txt")).size(), 18);
         EXPECT_FALSE(QFile::exists(preferences));
@@ -143,7 +143,7 @@ TEST_F(Starts, SomethingInAShippedFilesPlaceIsReplacedByTheShippedCopy) {
             intruder.make(file(name));
         }
         startAndClose([&](testing::TestProgram& run) {
-            EXPECT_EQ(run.start(), shell::StartupOutcome::Ready);
+            EXPECT_EQ(run.start(), app::StartupOutcome::Ready);
             EXPECT_EQ(run.prompter.titles(),
                       (QStringList{shell::kDataFileReplacedTitle, shell::kDataFileReplacedTitle}));
             EXPECT_EQ(run.session.grading.gradeTable.size(), 10u);
@@ -158,7 +158,7 @@ TEST_F(Starts, SomethingInAShippedFilesPlaceIsReplacedByTheShippedCopy) {
     QFile::remove(file("grades.dat"));
     ASSERT_TRUE(QFile::link(kept, file("grades.dat")));
     startAndClose([&](testing::TestProgram& run) {
-        EXPECT_EQ(run.start(), shell::StartupOutcome::Ready);
+        EXPECT_EQ(run.start(), app::StartupOutcome::Ready);
         EXPECT_EQ(run.prompter.titles(), QStringList{shell::kDataFileReplacedTitle});
         EXPECT_EQ(EntryKindAt(file("grades.dat")), EntryKind::Other);
         EXPECT_EQ(ReadFile(kept), ReadFile(run.session.paths.resource("grades.dat")));
@@ -179,7 +179,7 @@ TEST_F(Starts, TheChosenAdjustmentsReadAsNoneWhenSomethingElseIsInTheirPlace) {
 
 // Where the shipped copy cannot be put in place, the box names the file, what is wrong and what to do.
 TEST_F(Starts, AGradeFileThatCannotBeRepairedIsNamedWithWhatToDo) {
-    startAndClose([](testing::TestProgram& run) { EXPECT_EQ(run.start(), shell::StartupOutcome::Ready); });
+    startAndClose([](testing::TestProgram& run) { EXPECT_EQ(run.start(), app::StartupOutcome::Ready); });
     const QString grades = file("grades.dat");
     const QString folderLine = "Folder: " + QDir::toNativeSeparators(folder_.path());
 
@@ -188,7 +188,7 @@ TEST_F(Starts, AGradeFileThatCannotBeRepairedIsNamedWithWhatToDo) {
     ASSERT_TRUE(QDir().mkpath(grades));
     Write(grades + "/notes.txt", "mine");
     startAndClose([&](testing::TestProgram& run) {
-        EXPECT_EQ(run.start(), shell::StartupOutcome::Locked);
+        EXPECT_EQ(run.start(), app::StartupOutcome::Locked);
         ASSERT_EQ(run.prompter.titles(), QStringList{shell::kUnrecoverableErrorTitle});
         EXPECT_EQ(run.prompter.last().lines,
                   (QStringList{"CFU Error #Ovl1007, the data file \"grades.dat\" is a folder, not a file.", folderLine,
@@ -201,7 +201,7 @@ TEST_F(Starts, AGradeFileThatCannotBeRepairedIsNamedWithWhatToDo) {
     startAndClose([&](testing::TestProgram& run) {
         ASSERT_TRUE(QFile::remove(grades)) << "installed as the program was made";
         testing::FailingWrites full;
-        EXPECT_EQ(run.start(), shell::StartupOutcome::Locked);
+        EXPECT_EQ(run.start(), app::StartupOutcome::Locked);
         bool named = false;
         for (const platform::PromptBox& box : run.prompter.boxes()) {
             if (box.title != shell::kUnrecoverableErrorTitle) continue;
@@ -228,7 +228,7 @@ TEST_F(Starts, TheSettingsFileIsParsedOnce) {
     large += "  \"Control Panel\\\\International\\\\\": {\"sDecimal\": \".\"}\n}\n";
     Write(file("OrvalisSettings.json"), large);
     startAndClose([&](testing::TestProgram& run) {
-        EXPECT_EQ(run.start(), shell::StartupOutcome::Ready);
+        EXPECT_EQ(run.start(), app::StartupOutcome::Ready);
         auto* settings = dynamic_cast<platform::FileSettingsStore*>(run.session.services.settings);
         ASSERT_NE(settings, nullptr) << "the program's own store";
         testing::SyntheticStampSpec spec;

@@ -43,7 +43,7 @@
 #include "shell/shipped_data.h"
 #include "shell/single_instance.h"
 #include "shell/ui/main_window.h"
-#include "shell/ui/program.h"
+#include "app/program.h"
 #include "support/failing_writes.h"
 #include "support/session_fixture.h"
 #include "support/synthetic_stamp.h"
@@ -248,7 +248,7 @@ TEST_F(StoredFiles, StartUpRemovesTheTemporariesOfKilledSavesAndKeepsTheUsersBac
 TEST_F(StoredFiles, SavePreferencesKeepsTheOldFileSaysWhyAndStaysOpen) {
     const QByteArray old = "1\r\n0\r\n0\r\n/pictures/\r\n0\r\n0\r\n";
     WriteFile(file("OrvalisPreferences.txt"), old);
-    ASSERT_EQ(run.start(), shell::StartupOutcome::Ready);
+    ASSERT_EQ(run.start(), app::StartupOutcome::Ready);
     run.program.window().action("mnuPreferences")->trigger();
     auto* dialog = run.find<QDialog>("QelPreferences");
     ASSERT_NE(dialog, nullptr);
@@ -273,7 +273,7 @@ TEST_F(StoredFiles, SavePreferencesKeepsTheOldFileSaysWhyAndStaysOpen) {
 
 TEST_F(StoredFiles, ExitKeepsTheOldWindowPositionAndSaysWhy) {
     WriteFile(file("QelWPos.txt"), "600\r\n1320\r\n");
-    ASSERT_EQ(run.start(), shell::StartupOutcome::Ready);
+    ASSERT_EQ(run.start(), app::StartupOutcome::Ready);
     run.program.window().moveToTwips(3000, 1500);
     {
         testing::FailingWrites failing;
@@ -360,7 +360,7 @@ TEST_F(StoredFiles, AGradingRunThatCannotWriteItsFilesSaysWhichAndWhy) {
     spec.dpi = 300;
     const QString path = QDir(run.folder()).filePath("stamp.bmp");
     ASSERT_TRUE(testing::SaveSyntheticStamp(testing::MakeSyntheticStamp(spec), path));
-    ASSERT_EQ(run.start(), shell::StartupOutcome::Ready);
+    ASSERT_EQ(run.start(), app::StartupOutcome::Ready);
     session().shell.CurrentImageName = "stamp.bmp";
     {
         testing::FailingWrites failing;

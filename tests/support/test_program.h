@@ -23,12 +23,12 @@
 #include "platform/screens.h"
 #include "platform/url_opener.h"
 #include "shell/ui/main_window.h"
-#include "shell/ui/program.h"
+#include "app/program.h"
 #include "support/session_fixture.h"
 
 namespace orv::testing {
 
-// The program as main builds it (shell::ui::Program) on a program folder of the test's own, with fakes for the
+// The program as main builds it (app::Program) on a program folder of the test's own, with fakes for the
 // services that would show or ask something: the prompter, the file and colour choosers, the URL opener, the clock (the splash
 // pause passes at once), the screens (one 1920 x 1080 monitor unless the test sets others before building) and the
 // printers ("A" and "B", "B" the default, printing into PDF files in printedFolder()). The codec is the real one
@@ -56,9 +56,9 @@ public:
     }
 
     // Start-up; the main window is shown and exposed unless the program ended.
-    shell::StartupOutcome start() {
-        const shell::StartupOutcome outcome = program.StartUp();
-        if (outcome != shell::StartupOutcome::ProgramEnded) {
+    app::StartupOutcome start() {
+        const app::StartupOutcome outcome = program.StartUp();
+        if (outcome != app::StartupOutcome::ProgramEnded) {
             EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
         }
         return outcome;
@@ -109,7 +109,7 @@ public:
     platform::FakeDataCodec codec;
     platform::FakePrinterProvider printers;
     platform::FakeColourChooser colours;
-    shell::ui::Program program;
+    app::Program program;
     Session& session;
     shell::ui::MainWindow* window;
 };

@@ -15,7 +15,7 @@
 #include "markup/ui/markup_widgets.h"
 #include "platform/image_file.h"
 #include "shell/screens/ui/window_follower.h"
-#include "shell/ui/startup_host.h"
+#include "app/startup_host.h"
 #include "shell/ui/toolbar_picture.h"
 #include "support/program_windows.h"
 

@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "app/startup.h"
 #include "platform/services.h"
 #include "shell/session.h"
-#include "shell/startup.h"
 
 namespace orv::grading::ui {
 class GradingServicesImpl;
@@ -19,8 +19,11 @@ class TerminationRequests;
 }
 
 namespace orv::shell::ui {
-
 class MainWindow;
+}
+
+namespace orv::app {
+
 class MainWindowStartupHost;
 
 // The running program, built in one place: the program folder with the shipped data, the platform services, the
@@ -42,10 +45,10 @@ public:
     StartupOutcome StartUp();
 
     Session& session() { return session_; }
-    MainWindow& window() { return *window_; }
+    shell::ui::MainWindow& window() { return *window_; }
     grading::ui::GradingServicesImpl& grading() { return *grading_; }
     MainWindowStartupHost& startupHost() { return *host_; }
-    SingleInstance& instance() { return *instance_; }
+    shell::SingleInstance& instance() { return *instance_; }
 
 private:
     struct RealServices;
@@ -58,11 +61,11 @@ private:
     Session session_;
     std::unique_ptr<RealServices> real_;
     std::unique_ptr<grading::ui::GradingServicesImpl> grading_;
-    std::unique_ptr<MainWindow> window_;
-    std::unique_ptr<SingleInstance> instance_;
+    std::unique_ptr<shell::ui::MainWindow> window_;
+    std::unique_ptr<shell::SingleInstance> instance_;
     std::unique_ptr<MainWindowStartupHost> host_;
     std::unique_ptr<platform::TerminationRequests> termination_;
     QString userDecimalSymbol_;  // the user's own symbol, given back at shutdown when start-up changed it
 };
 
-}  // namespace orv::shell::ui
+}  // namespace orv::app

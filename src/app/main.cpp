@@ -1,12 +1,12 @@
 #include <QApplication>
 
-#include "shell/ui/program.h"
+#include "app/program.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvalis3"));
 
-    orv::shell::ui::Program program(orv::ProgramPaths::Standard());
-    if (program.StartUp() == orv::shell::StartupOutcome::ProgramEnded) return 0;
+    orv::app::Program program(orv::ProgramPaths::Standard());
+    if (program.StartUp() == orv::app::StartupOutcome::ProgramEnded) return 0;
     return QApplication::exec();
 }

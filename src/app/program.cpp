@@ -1,4 +1,4 @@
-#include "shell/ui/program.h"
+#include "app/program.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -21,12 +21,16 @@
 #include "shell/shipped_data.h"
 #include "shell/single_instance.h"
 #include "shell/ui/main_window.h"
-#include "shell/ui/startup_host.h"
+#include "app/startup_host.h"
 #include "shell/ui/widget_colour_chooser.h"
 #include "shell/ui/widget_file_chooser.h"
 #include "shell/ui/widget_prompter.h"
 
-namespace orv::shell::ui {
+namespace orv::app {
+
+// The program's start-up and assembly work on the shell's own parts throughout.
+using namespace shell;
+using namespace shell::ui;
 
 // The real implementation of every platform service. Each is cheap to make and does nothing until used, so all are
 // made; those a test replaces are simply never used.
@@ -148,9 +152,9 @@ StartupOutcome Program::StartUp() {
                 kSettingsFileReplacedTitle,
                 SettingsFileSetAsideLines(QFileInfo(real_->settings.path()).fileName(), QFileInfo(copy).fileName()));
     }
-    const StartupOutcome outcome = shell::StartUp(session_, *host_);
+    const StartupOutcome outcome = app::StartUp(session_, *host_);
     if (outcome != StartupOutcome::ProgramEnded) window_->show();
     return outcome;
 }
 
-}  // namespace orv::shell::ui
+}  // namespace orv::app

@@ -3,12 +3,14 @@
 #include <QPointer>
 #include <functional>
 
-#include "shell/startup.h"
+#include "app/startup.h"
 #include "shell/ui/splash_window.h"
 
 namespace orv::shell::ui {
-
 class MainWindow;
+}
+
+namespace orv::app {
 
 // The parts of start-up and shutdown that other parts of the program supply. A part that is not set behaves as on
 // a desk where nothing stands in the way: the decimal symbol is a period, no other instance runs, no marker is kept.
@@ -20,13 +22,13 @@ struct StartupParts {
     std::function<void()> deleteInstanceMarker;
     std::function<void()> restoreDecimalSymbol;
     // The monitor set-up check; default: the screens' own check with the real display-settings dialog.
-    std::function<screens::MonitorSetupStatus()> checkMonitorSetup;
+    std::function<shell::screens::MonitorSetupStatus()> checkMonitorSetup;
 };
 
 // Start-up and shutdown on the real main window.
 class MainWindowStartupHost : public StartupHost {
 public:
-    MainWindowStartupHost(MainWindow& window, StartupParts parts = {});
+    MainWindowStartupHost(shell::ui::MainWindow& window, StartupParts parts = {});
     ~MainWindowStartupHost() override;
 
     void HideStatusPanel3() override;
@@ -35,8 +37,8 @@ public:
     void DisableMenusExceptHelp() override;
     void DisableImageCommands() override;
     void SizeMainWindow(bool flatWindows) override;
-    void MoveMainWindow(const TwipsPosition& place) override;
-    TwipsPosition MainWindowPlace() override;
+    void MoveMainWindow(const shell::TwipsPosition& place) override;
+    shell::TwipsPosition MainWindowPlace() override;
     void SetCaption(const QString& caption) override;
     void ResetResultPanel() override;
     void ProcessEvents() override;
@@ -49,7 +51,7 @@ public:
     void Pause(int milliseconds) override;
     QString WindowsVersionText() override;
     int32_t RefreshMonitors() override;
-    screens::MonitorSetupStatus CheckMonitorSetup() override;
+    shell::screens::MonitorSetupStatus CheckMonitorSetup() override;
     DecimalSymbolCheck CheckDecimalSymbol() override;
     bool AnotherInstanceRunning() override;
     void WriteInstanceMarker(const QString& caption) override;
@@ -57,16 +59,16 @@ public:
     void RestoreDecimalSymbol() override;
     std::optional<grading::GradeTable> LoadGradeTable() override;
 
-    SplashWindow* splash() const { return splash_; }
+    shell::ui::SplashWindow* splash() const { return splash_; }
 
 private:
-    MainWindow& window_;
+    shell::ui::MainWindow& window_;
     StartupParts parts_;
-    QPointer<SplashWindow> splash_;
+    QPointer<shell::ui::SplashWindow> splash_;
 };
 
 // Connects the main window's monitor commands and its follower to the screens part, and its Unload to ShutDown
 // through `host`, which must live as long as the window.
-void WireMainWindow(MainWindow& window, StartupHost& host);
+void WireMainWindow(shell::ui::MainWindow& window, StartupHost& host);
 
-}  // namespace orv::shell::ui
+}  // namespace orv::app

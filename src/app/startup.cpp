@@ -1,4 +1,4 @@
-#include "shell/startup.h"
+#include "app/startup.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -11,7 +11,10 @@
 #include "shell/screens/preferences_dialog.h"
 #include "shell/session.h"
 
-namespace orv::shell {
+namespace orv::app {
+
+// Start-up and shutdown work on the shell's own parts throughout.
+using namespace shell;
 
 void SetEditionFlags(ShellState& shell, const QString& editionText) {
     const QString t = editionText.trimmed();
@@ -183,4 +186,4 @@ void ShutDown(Session& session, StartupHost& host) {
     host.StopFollower();
 }
 
-}  // namespace orv::shell
+}  // namespace orv::app

@@ -14,7 +14,7 @@ struct Session;
 struct ProgramPaths;
 }
 
-namespace orv::shell {
+namespace orv::app {
 
 // How start-up ended.
 enum class StartupOutcome {
@@ -44,8 +44,8 @@ public:
     virtual void DisableMenusExceptHelp() = 0;
     virtual void DisableImageCommands() = 0;
     virtual void SizeMainWindow(bool flatWindows) = 0;
-    virtual void MoveMainWindow(const TwipsPosition& place) = 0;
-    virtual TwipsPosition MainWindowPlace() = 0;
+    virtual void MoveMainWindow(const shell::TwipsPosition& place) = 0;
+    virtual shell::TwipsPosition MainWindowPlace() = 0;
     virtual void SetCaption(const QString& caption) = 0;
     virtual void ResetResultPanel() = 0;
     virtual void ProcessEvents() = 0;
@@ -69,7 +69,7 @@ public:
     // without a stored set-up, or with a damaged one, the display-settings dialog; a changed one shows "Display
     // Settings Have Changed", removes the window position file, locks the main window with only Help and File >
     // Exit, and shows the dialog without its OK button.
-    virtual screens::MonitorSetupStatus CheckMonitorSetup() = 0;
+    virtual shell::screens::MonitorSetupStatus CheckMonitorSetup() = 0;
     virtual DecimalSymbolCheck CheckDecimalSymbol() = 0;
     // True when another instance runs; it has been brought forward.
     virtual bool AnotherInstanceRunning() = 0;
@@ -80,21 +80,18 @@ public:
     virtual std::optional<grading::GradeTable> LoadGradeTable() = 0;
 };
 
-// The default place of the main window, in twips.
-inline constexpr TwipsPosition kDefaultMainWindowPosition{480, 360};
-
 // Edition flags from the edition text: the first of "Windows 10", "Windows Vista", "Windows 8", "Windows 7",
 // "Windows XP" found in it sets its flag; any other text sets none.
-void SetEditionFlags(ShellState& shell, const QString& editionText);
+void SetEditionFlags(shell::ShellState& shell, const QString& editionText);
 
 // The main window's position from "QelWPos.txt", or 480, 360 twips when the file is missing or damaged.
-TwipsPosition ReadMainWindowPosition(Session& session);
+shell::TwipsPosition ReadMainWindowPosition(Session& session);
 
 // Whether the main window (its size by edition) placed at `place` shows at least 32 x 32 pixels of itself in the work
 // area of some monitor; start-up puts a window that would not at the default place. True when the monitors are
 // unknown.
 inline constexpr int kMinimumVisiblePixels = 32;
-bool MainWindowPlaceIsOnScreen(const TwipsPosition& place, bool flatWindows, double twipsPerPixelX,
+bool MainWindowPlaceIsOnScreen(const shell::TwipsPosition& place, bool flatWindows, double twipsPerPixelX,
                                double twipsPerPixelY, const std::vector<platform::MonitorInfo>& monitors);
 
 // The temporary files that writes cut short by a crash or a kill left in the program folder, "UserData",
@@ -110,4 +107,4 @@ void ShutDown(Session& session, StartupHost& host);
 inline const QString kDesignCaption = QStringLiteral("Orvalis");
 inline const QString kRunningCaption = QStringLiteral("Orvalis v3.0");
 
-}  // namespace orv::shell
+}  // namespace orv::app

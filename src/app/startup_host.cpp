@@ -1,4 +1,4 @@
-#include "shell/ui/startup_host.h"
+#include "app/startup_host.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -15,7 +15,11 @@
 #include "shell/ui/main_window.h"
 #include "shell/ui/splash_window.h"
 
-namespace orv::shell::ui {
+namespace orv::app {
+
+// The program's start-up and assembly work on the shell's own parts throughout.
+using namespace shell;
+using namespace shell::ui;
 
 namespace {
 
@@ -163,4 +167,4 @@ void WireMainWindow(MainWindow& window, StartupHost& host) {
     h.ShutDown = [&session, &host] { ShutDown(session, host); };
 }
 
-}  // namespace orv::shell::ui
+}  // namespace orv::app

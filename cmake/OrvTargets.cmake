@@ -51,14 +51,37 @@ function(orv_library name)
     endif()
 endfunction()
 
-# orv_write_layers(FILE): the declared libraries, lowest first, with their links and files, for the layering check
-# and the drawing of the library graph.
+# orv_write_layers(FILE): at the end of configuring, the declared libraries, lowest first, with their files and the
+# links CMake itself holds for them (whatever call added a link), for the layering check and the drawing of the
+# library graph.
 function(orv_write_layers out)
+    # A deferred call reads its arguments when it runs: the path goes in as text.
+    cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]] CALL orv_write_layers_now [[${out}]])")
+endfunction()
+
+function(orv_write_layers_now out)
     get_property(libraries GLOBAL PROPERTY ORV_LIBRARIES)
     set(text "")
     foreach(lib IN LISTS libraries)
-        get_property(links GLOBAL PROPERTY ORV_LINKS_${lib})
         get_property(files GLOBAL PROPERTY ORV_FILES_${lib})
+        if(TARGET ${lib})
+            get_target_property(type ${lib} TYPE)
+            set(props INTERFACE_LINK_LIBRARIES)
+            if(NOT type STREQUAL "INTERFACE_LIBRARY")
+                list(APPEND props LINK_LIBRARIES)
+            endif()
+            set(links "")
+            foreach(prop IN LISTS props)
+                get_target_property(found ${lib} ${prop})
+                if(found)
+                    list(APPEND links ${found})
+                endif()
+            endforeach()
+            list(REMOVE_DUPLICATES links)
+        else()
+            # An executable this build does not make (the sanitizer build): its declared links.
+            get_property(links GLOBAL PROPERTY ORV_LINKS_${lib})
+        endif()
         list(JOIN links " " links)
         list(JOIN files " " files)
         string(APPEND text "library ${lib}\nlinks ${links}\nfiles ${files}\n")

@@ -16,13 +16,24 @@ QHash<QString, int> Indexes(const Layers& layers) {
     return index;
 }
 
+// The declared libraries one link item names: the item itself, or the names inside a generator expression
+// ("$<LINK_LIBRARY:WHOLE_ARCHIVE,orv_x>").
+std::vector<int> Named(const QString& item, const QHash<QString, int>& index) {
+    if (index.contains(item)) return {index.value(item)};
+    static const QRegularExpression separators(QStringLiteral("[^A-Za-z0-9_]+"));
+    std::vector<int> named;
+    for (const QString& word : item.split(separators, Qt::SkipEmptyParts))
+        if (index.contains(word)) named.push_back(index.value(word));
+    return named;
+}
+
 // The declared libraries each library links directly, as indexes.
 std::vector<std::vector<int>> DirectLinks(const Layers& layers) {
     const QHash<QString, int> index = Indexes(layers);
     std::vector<std::vector<int>> direct(layers.size());
     for (size_t i = 0; i < layers.size(); ++i)
         for (const QString& link : layers[i].links)
-            if (index.contains(link)) direct[i].push_back(index.value(link));
+            for (const int to : Named(link, index)) direct[i].push_back(to);
     return direct;
 }
 
@@ -86,11 +97,11 @@ std::optional<Layers> ParseLayers(const QString& text) {
 
 QStringList Breaches(const Layers& layers, const QStringList& sourceFiles, const ReadFile& read) {
     QStringList breaches;
-    const QHash<QString, int> index = Indexes(layers);
+    const auto direct = DirectLinks(layers);
     for (size_t i = 0; i < layers.size(); ++i)
-        for (const QString& link : layers[i].links)
-            if (index.contains(link) && index.value(link) >= static_cast<int>(i))
-                breaches << QStringLiteral("%1 links %2, which is not below it").arg(layers[i].name, link);
+        for (const int to : direct[i])
+            if (to >= static_cast<int>(i))
+                breaches << QStringLiteral("%1 links %2, which is not below it").arg(layers[i].name, layers[to].name);
 
     // Which library holds each file.
     QHash<QString, int> owner;

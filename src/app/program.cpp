@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 // The grading services keep guarded pointers to these windows: their types must be complete here.
+#include "app/startup_host.h"
 #include "grading/ui/grade_scale_widget.h"
 #include "grading/ui/grading_services_impl.h"
 #include "grading/ui/zoom_popup.h"
@@ -21,7 +22,6 @@
 #include "shell/shipped_data.h"
 #include "shell/single_instance.h"
 #include "shell/ui/main_window.h"
-#include "app/startup_host.h"
 #include "shell/ui/widget_colour_chooser.h"
 #include "shell/ui/widget_file_chooser.h"
 #include "shell/ui/widget_prompter.h"

@@ -12,7 +12,7 @@
 namespace orv {
 struct Session;
 struct ProgramPaths;
-}
+}  // namespace orv
 
 namespace orv::app {
 

@@ -136,11 +136,10 @@ int32_t CountBottomMarginPixels(Session& s, QImage& picture1, const QString& lbl
     const Side side{false, ParseCorner(lblLb), ParseCorner(lblRb), ParseCorner(lblBL).inner, ParseCorner(lblBR).inner};
     return CountSide(s, picture1, side, BO, BI, [&](const WorkPicture& p) {
         const int height = p.height();
-        return Sense(s) == QLatin1String("CW")
-                   ? CountBand(p, false, side.end2, side.end1, side.at2.outer, -1,
-                               [height](int y) { return y < height - 200; })
-                   : CountBand(p, false, side.end2, side.end1, side.at2.inner, 1,
-                               [height](int y) { return y > height - 10; });
+        return Sense(s) == QLatin1String("CW") ? CountBand(p, false, side.end2, side.end1, side.at2.outer, -1,
+                                                           [height](int y) { return y < height - 200; })
+                                               : CountBand(p, false, side.end2, side.end1, side.at2.inner, 1,
+                                                           [height](int y) { return y > height - 10; });
     });
 }
 

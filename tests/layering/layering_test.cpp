@@ -11,7 +11,8 @@ namespace {
 // Three libraries, lowest first: base; mid on base; top on mid. A file of each, including only what it may.
 Layers Program() {
     return {{QStringLiteral("orv_base"), {QStringLiteral("Qt6::Core")}, {QStringLiteral("src/base/a.h")}},
-            {QStringLiteral("orv_mid"), {QStringLiteral("orv_base")},
+            {QStringLiteral("orv_mid"),
+             {QStringLiteral("orv_base")},
              {QStringLiteral("src/mid/b.h"), QStringLiteral("src/mid/b.cpp")}},
             {QStringLiteral("orv_top"), {QStringLiteral("orv_mid")}, {QStringLiteral("src/top/c.cpp")}}};
 }
@@ -43,8 +44,7 @@ struct Breach {
 
 TEST(Layering, EachBreachIsFound) {
     const Breach cases[] = {
-        {"a lower library links a higher one",
-         [](Layers& l, auto&) { l[0].links << QStringLiteral("orv_top"); },
+        {"a lower library links a higher one", [](Layers& l, auto&) { l[0].links << QStringLiteral("orv_top"); },
          "orv_base links orv_top, which is not below it"},
         {"a link hidden in a generator expression",
          [](Layers& l, auto&) { l[1].links << QStringLiteral("$<LINK_LIBRARY:WHOLE_ARCHIVE,orv_top>"); },
@@ -85,14 +85,16 @@ TEST(Layering, OutsideHeadersAndUnknownItemsAreNoBreach) {
 }
 
 TEST(Layering, TheListWrittenByTheBuildIsRead) {
-    const auto layers = ParseLayers(QStringLiteral("library orv_base\nlinks Qt6::Core\nfiles src/base/a.h\n"
-                                                   "library orv_mid\nlinks orv_base\nfiles src/mid/b.h src/mid/b.cpp\n"));
+    const auto layers =
+        ParseLayers(QStringLiteral("library orv_base\nlinks Qt6::Core\nfiles src/base/a.h\n"
+                                   "library orv_mid\nlinks orv_base\nfiles src/mid/b.h src/mid/b.cpp\n"));
     ASSERT_TRUE(layers);
     ASSERT_EQ(layers->size(), 2u);
     EXPECT_EQ((*layers)[1].name, QStringLiteral("orv_mid"));
     EXPECT_EQ((*layers)[1].links, QStringList{QStringLiteral("orv_base")});
     EXPECT_EQ((*layers)[1].files, (QStringList{QStringLiteral("src/mid/b.h"), QStringLiteral("src/mid/b.cpp")}));
-    for (const char* damaged : {"library orv_base\nlinks\n", "library a b\nlinks\nfiles\n", "links x\nlibrary a\nfiles\n"})
+    for (const char* damaged :
+         {"library orv_base\nlinks\n", "library a b\nlinks\nfiles\n", "links x\nlibrary a\nfiles\n"})
         EXPECT_FALSE(ParseLayers(QString::fromLatin1(damaged))) << damaged;
 }
 
@@ -105,8 +107,8 @@ TEST(Layering, TheDrawingShowsOnlyLinksNoLongerPathGives) {
 }
 
 TEST(Layering, AStaleDrawingIsFoundAndRedrawn) {
-    const QString stale = kDiagramBegin + QStringLiteral("\n```mermaid\nflowchart TB\n```\n") + kDiagramEnd +
-                          QStringLiteral("\nafter\n");
+    const QString stale =
+        kDiagramBegin + QStringLiteral("\n```mermaid\nflowchart TB\n```\n") + kDiagramEnd + QStringLiteral("\nafter\n");
     EXPECT_EQ(DiagramBreach(Program(), stale), QStringLiteral("the document's library graph is not the build's"));
     const auto redrawn = WithDiagram(Program(), stale);
     ASSERT_TRUE(redrawn);

@@ -177,8 +177,9 @@ QString DiagramBlock(const Layers& layers) {
 
 std::optional<QString> DiagramBreach(const Layers& layers, const QString& document) {
     const auto place = DiagramPlace(document);
-    if (!place) return QStringLiteral("the document has no library graph between \"%1\" and \"%2\"")
-                        .arg(kDiagramBegin, kDiagramEnd);
+    if (!place)
+        return QStringLiteral("the document has no library graph between \"%1\" and \"%2\"")
+            .arg(kDiagramBegin, kDiagramEnd);
     if (document.mid(place->first, place->second) != DiagramBlock(layers))
         return QStringLiteral("the document's library graph is not the build's");
     return std::nullopt;

@@ -62,16 +62,14 @@ int main(int argc, char** argv) {
         const std::optional<QString> updated = orv::layering::WithDiagram(*layers, *document);
         if (!updated) return Fail(documentPath + QStringLiteral(" has no place for the library graph"));
         QFile out(documentPath);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(updated->toUtf8()) < 0 ||
-            !out.flush())
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(updated->toUtf8()) < 0 || !out.flush())
             return Fail(QStringLiteral("cannot write ") + documentPath);
         return 0;
     }
 
     const QString top = args[2];
-    QStringList breaches = orv::layering::Breaches(*layers, SourceFiles(top), [&](const QString& path) {
-        return ReadText(top + QLatin1Char('/') + path);
-    });
+    QStringList breaches = orv::layering::Breaches(
+        *layers, SourceFiles(top), [&](const QString& path) { return ReadText(top + QLatin1Char('/') + path); });
     if (const auto drawing = orv::layering::DiagramBreach(*layers, *document))
         breaches << documentPath + QStringLiteral(": ") + *drawing +
                         QStringLiteral(" (orv_layers draw <build>/orv_layers.txt <document> redraws it)");

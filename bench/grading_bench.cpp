@@ -11,6 +11,7 @@
 #include <malloc.h>
 #include <sys/resource.h>
 
+#include "finder/magic_wand2.h"
 #include "grading/automatic_branch.h"
 #include "grading/grading_run.h"
 #include "grading/timing_report.h"
@@ -156,6 +157,62 @@ void BM_AutomaticBranch(benchmark::State& state) {
     state.SetLabel(QStringLiteral("%1 x %2 px").arg(stamp.image.width()).arg(stamp.image.height()).toStdString());
 }
 
+// Magic Wand 2 on the same scans: the stamp graded once by the automatic branch (not timed), then the tool's whole
+// action on what the run shows: the finder's run over the four sides and the recalculation of its eight lines. The
+// counters are those of BM_AutomaticBranch, so the two read side by side.
+//
+//     build/bench/orv_bench --benchmark_filter=BM_MagicWand2
+void BM_MagicWand2(benchmark::State& state) {
+    const int tenths = static_cast<int>(state.range(0));
+    const int threads = static_cast<int>(state.range(1));
+    const SyntheticStamp& stamp = StampFor(tenths);
+    const double pixels = double(stamp.image.width()) * stamp.image.height();
+    const QString resolution = QString::number(stamp.dpi);
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int allThreads = pool->maxThreadCount();
+
+    QTemporaryDir folder;
+    auto session = std::make_unique<orv::Session>(orv::ProgramPaths::At(folder.path(), folder.path()));
+    session->paths.ensureFolders();
+    session->grading.hooks.resolutionText = [&] { return resolution; };
+    session->grading.gradeTable = GradeBands();
+    NoWindows host(*session);
+    {
+        orv::grading::TimingReport report(*session);
+        session->workspace.imgSave = stamp.image;
+        session->workspace.picImage.setPicture(stamp.image);
+        if (!orv::grading::RunAutomaticBranch(*session, host, report, {})) state.SkipWithError("not graded");
+    }
+    pool->setMaxThreadCount(threads > 0 ? threads : allThreads);
+
+    malloc_trim(0);
+    const bool ownPeak = ResetPeakMemory();
+    const double before = CurrentMemoryMiB();
+    double seconds = 0;
+    bool placed = true;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        orv::finder::RunMagicWand2(*session, host);
+        const auto end = std::chrono::steady_clock::now();
+        const double elapsed = std::chrono::duration<double>(end - start).count();
+        seconds += elapsed;
+        state.SetIterationTime(elapsed);
+        // A failed run reloads the picture through the host, which has none: the result panel stays empty.
+        placed = placed && session->status.ErrorFlag == 0 && !session->grading.panel.lblSpercendt.isEmpty();
+        session->grading.panel = {};
+    }
+    pool->setMaxThreadCount(allThreads);
+    if (!placed) state.SkipWithError("Magic Wand 2 failed");
+
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["MP"] = pixels / 1e6;
+    state.counters["threads"] = threads > 0 ? threads : allThreads;
+    state.counters["ms_per_MP"] = seconds * 1000.0 / iterations / (pixels / 1e6);
+    state.counters["peak_bytes_per_pixel"] = (PeakMemoryMiB() - before) * 1024 * 1024 / pixels;
+    state.counters["own_peak"] = ownPeak ? 1 : 0;
+    state.SetLabel(QStringLiteral("%1 x %2 px").arg(stamp.image.width()).arg(stamp.image.height()).toStdString());
+}
+
 // Sizes in tenths of a megapixel, smallest first (so that even a monotone peak reads per size). Fixed iteration
 // counts keep the whole run to a few minutes, most of it drawing the largest scans.
 #define ORV_SIZE(tenths, iterations)                                                                  \
@@ -171,5 +228,18 @@ ORV_SIZE(20, 5);
 ORV_SIZE(80, 3);
 ORV_SIZE(240, 2);
 ORV_SIZE(600, 1);
+
+#define ORV_WAND_SIZE(tenths, iterations)                                                             \
+    BENCHMARK(BM_MagicWand2)                                                                          \
+        ->Args({tenths, 1})                                                                           \
+        ->Args({tenths, 0})                                                                           \
+        ->ArgNames({"tenths_MP", "threads"})                                                          \
+        ->Iterations(iterations)                                                                      \
+        ->UseManualTime()                                                                             \
+        ->Unit(benchmark::kMillisecond)
+ORV_WAND_SIZE(5, 8);
+ORV_WAND_SIZE(20, 5);
+ORV_WAND_SIZE(80, 3);
+ORV_WAND_SIZE(240, 2);
 
 }  // namespace

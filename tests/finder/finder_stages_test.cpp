@@ -275,6 +275,29 @@ TEST_F(Stage, AHoleBottomIsTheLastPixelBeforeThePaperInTheMiddleOfTheHole) {
     EXPECT_EQ(file(QStringLiteral("Lines10.dat")), QStringList{QStringLiteral("27,18")});
 }
 
+TEST_F(Stage, TheMiddleOfAHoleIsItsHalfRoundedToEven) {
+    // A hole of k rows from row 15 on; every hole row reaches to column 25 and the white rows to column 19, so each
+    // hole's bottom is found at column 25 on the row of its middle entry Q = the first white entry after the hole,
+    // less m = nearest(k / 2). The row written tells m.
+    struct Case {
+        int k;
+        int row;  // 15 + k - m
+    };
+    for (const Case c : {Case{1, 16}, Case{2, 16}, Case{3, 16}, Case{4, 17}, Case{5, 18}, Case{6, 18}, Case{7, 18}}) {
+        QImage image = Filled(60, 40, kWhiteRgb);
+        for (int y = 1; y <= 40; ++y)
+            for (int x = 1; x <= (y >= 15 && y < 15 + c.k ? 25 : 19); ++x) SetBufferPixel(image, x, y, kBlack);
+        WorkPicture picture;
+        picture.setPicture(image);
+        GreenLineAt(state, 10, 30);
+        status = RunStatus{};
+        FinderContext ctxK = ctx();
+        FindHoleBottoms(ctxK, picture, QStringLiteral("R"));
+        ASSERT_EQ(status.ErrorFlag, 0);
+        EXPECT_EQ(file(QStringLiteral("Lines62.dat")), QStringList{Record({25, c.row})}) << "k = " << c.k;
+    }
+}
+
 TEST_F(Stage, HolesThatDoNotEndOrHaveNoPaperWriteNothingAndAMissingRowFails) {
     QImage image = Filled(60, 40, kWhiteRgb);
     for (int y = 30; y <= 34; ++y)
@@ -438,6 +461,32 @@ TEST_F(Stage, DesignSideThresholds) {
     }
 }
 
+TEST_F(Stage, AMarginChannelOfExactly90KeepsThePixelOutOfTheMarginColour) {
+    // Columns 17 and 18 (5 and 6 inside the green line) darker in one channel; the margin colour is the mean of the
+    // pixels whose three channels are all above 90.
+    struct Case {
+        PackedColour darker;
+        FinderColour margin;
+    };
+    for (const Case k : {Case{PackColour(90, 190, 180), {200, 190, 180}}, Case{PackColour(200, 90, 180), {200, 190, 180}},
+                         Case{PackColour(200, 190, 90), {200, 190, 180}}, Case{PackColour(91, 190, 180), {156, 190, 180}},
+                         Case{PackColour(200, 190, 91), {200, 190, 144}}}) {
+        QImage image = DesignSidePicture();
+        for (int y = 6; y <= 94; ++y)
+            for (int x = 17; x <= 18; ++x) SetBufferPixel(image, x, y, k.darker);
+        WorkPicture picture;
+        picture.setPicture(image);
+        pb.load(picture);
+        state = FinderState{};
+        state.DesignSide = QStringLiteral("R");
+        status = RunStatus{};
+        FinderContext c = ctx();
+        AnalyseDesignSide(c, picture);
+        ASSERT_EQ(status.ErrorFlag, 0);
+        EXPECT_EQ(state.FinderMarginColor, k.margin) << k.darker;
+    }
+}
+
 TEST(EdgeWidth, WinningCountWinningWidthAndTheTwoPasses) {
     const auto runs = [](std::vector<int> widths) {
         std::vector<InwardRun> r;
@@ -579,6 +628,32 @@ TEST_F(Trace, TheLeftSideLooksForWidthOneWhenNoBucketHasTheCount) {
     write(QStringLiteral("Lines34.dat"), runs);
     TraceDesignEdge(c, QStringLiteral("L"));
     EXPECT_EQ(status.ErrorFlag, 0);
+}
+
+TEST_F(Trace, TheOtherSidesKeepWidthZeroWhenNoBucketHasTheCount) {
+    // The left side's files as the bottom, right and top side's: no bucket has the winning count 7, and the runs
+    // of width 1 that save the left side do not count here: no record has width 0.
+    struct Side {
+        const char* letter;
+        const char* count;
+        const char* buckets;
+        const char* runs;
+        const char* margins;
+    };
+    for (const Side side : {Side{"B", "Lines12.dat", "Lines11.dat", "Lines33.dat", "Lines51.dat"},
+                            Side{"R", "Lines14.dat", "Lines17.dat", "Lines35.dat", "Lines53.dat"},
+                            Side{"T", "Lines15.dat", "Lines18.dat", "Lines36.dat", "Lines54.dat"}}) {
+        QStringList runs = file(QStringLiteral("Lines34.dat"));
+        runs << Record({30, 12, 1}) << Record({30, 30, 1});
+        write(QString::fromLatin1(side.count), {QStringLiteral(" 7 ")});
+        write(QString::fromLatin1(side.buckets), {"10,9,28,5"});
+        write(QString::fromLatin1(side.runs), runs);
+        write(QString::fromLatin1(side.margins), file(QStringLiteral("Lines52.dat")));
+        status = RunStatus{};
+        FinderContext c = ctx();
+        TraceDesignEdge(c, QString::fromLatin1(side.letter));
+        EXPECT_EQ(status.ErrorText, QStringLiteral("Err: #214 WTL")) << side.letter;
+    }
 }
 
 TEST_F(Trace, AShortStretchTracesNoRowAndSucceeds) {

@@ -11,6 +11,7 @@
 #include "finder/finder_context.h"
 #include "finder/perforation_line.h"
 #include "finder/point_records.h"
+#include "finder/size_band.h"
 #include "finder_test_support.h"
 #include "platform/image_ops.h"
 
@@ -750,6 +751,120 @@ TEST_F(Stage, DesignLineOfOneColumnAndFailures) {
     status = RunStatus{};
     DrawDesignLine(c, picture, QStringLiteral("Q"));
     EXPECT_EQ(status.ErrorFlag, 0);
+}
+
+// ---- The size band ------------------------------------------------------------------------------------------------
+// The figures that measure a feature of the stamp grow with the picture: each case below has a picture of at least
+// 1,250,000 pixels (factor 2) beside the same feature on a picture under the band.
+
+TEST(SizeBand, ThePictureAreaChoosesTheMultiplier) {
+    struct Case {
+        int w, h, factor;
+    };
+    for (const Case c : {Case{1249, 1000, 1}, Case{1118, 1118, 1}, Case{1250, 1000, 2}, Case{2499, 2000, 2},
+                         Case{2500, 2000, 4}, Case{4999, 4000, 4}, Case{5000, 4000, 8}, Case{9000, 9000, 8}}) {
+        EXPECT_EQ(SizeFactor(c.w, c.h), c.factor) << c.w << " x " << c.h;
+        EXPECT_EQ(SizeFactor(c.h, c.w), c.factor) << "turned";
+    }
+}
+
+TEST_F(Stage, OnALargeScanTheEdgePointBandIsTwiceAsWide) {
+    // As TheEdgePointBandKeepsPointsWithin15OfTheMeanOneColumnOut, every offset doubled: points at 70, 71, 129 and
+    // 130 around the mean 100; within 30 (strictly) they stay.
+    const int W = 1250, H = 1000;
+    const auto edge = [](int y) {
+        if (y >= 200 && y < 205) return 71;
+        if (y >= 300 && y < 305) return 72;
+        if (y >= 400 && y < 405) return 130;
+        if (y >= 500 && y < 505) return 131;
+        return 101;
+    };
+    WorkPicture picture;
+    picture.setPicture(EdgePicture(W, H, 50, 950, edge));
+    pb.load(picture);
+    state.PerfStraightEdge = false;
+    FinderContext c = ctx();
+    CollectEdgePoints(c, picture, QStringLiteral("L"));
+    ASSERT_EQ(status.ErrorFlag, 0) << status.ErrorText.toStdString();
+    std::set<int> columns;
+    for (const FinderPoint& p : state.FinderEdgePoints) columns.insert(p.x);
+    EXPECT_EQ(columns, (std::set<int>{70, 99, 128}));
+}
+
+TEST_F(Stage, OnALargeScanTheHoleSearchReachesTwiceAsFar) {
+    // A hole on rows 20..24 whose bottom lies 38 columns right of the green line's column 20: beyond the search's 20
+    // columns, within its 40 on a large picture.
+    for (const QSize size : {QSize(60, 70), QSize(1250, 1000)}) {
+        QImage image = Filled(size.width(), size.height(), kWhiteRgb);
+        for (int y = 20; y <= 24; ++y)
+            for (int x = 1; x <= 58; ++x) SetBufferPixel(image, x, y, kBlack);
+        WorkPicture picture;
+        picture.setPicture(image);
+        GreenLineAt(state, 10, 60);
+        status = RunStatus{};
+        FinderContext c = ctx();
+        FindHoleBottoms(c, picture, QStringLiteral("B"));
+        ASSERT_EQ(status.ErrorFlag, 0);
+        const bool large = size.width() > 60;
+        EXPECT_EQ(file(QStringLiteral("Lines10.dat")), large ? QStringList{QStringLiteral("58,23")} : QStringList{})
+            << size.width();
+    }
+}
+
+TEST_F(Stage, OnALargeScanTheHoleBottomBandIsTwiceAsWide) {
+    // Mean 200: with the factor 2, 190 and 210 are fitted, 189 and 211 are not.
+    write(QStringLiteral("Lines62.dat"), {"200,10", "190,20", "210,30", "189,40", "211,50", "200,60", "200,70"});
+    state.PerfSide = QStringLiteral("R");
+    FinderContext c = ctx();
+    FitHoleBottomLine(c, 2);
+    ASSERT_EQ(status.ErrorFlag, 0);
+    EXPECT_EQ(state.Y, (std::vector<double>{200, 190, 210, 200, 200}));
+    // The final line's fit takes the factor of its side picture.
+    state.Y.clear();
+    WorkPicture perf, display;
+    perf.setPicture(Filled(1250, 1000, kBlackRgb));
+    display.setPicture(Filled(1250, 1000, kBlackRgb));
+    DrawPerfLine(c, perf, display);
+    ASSERT_EQ(status.ErrorFlag, 0);
+    EXPECT_EQ(state.Y, (std::vector<double>{200, 190, 210, 200, 200}));
+}
+
+TEST_F(Stage, OnALargeScanTheMarginIsTakenBeyondAWiderPaperEdge) {
+    // A darker column 2 inside the green line (the paper's edge): a small picture takes it into the margin colour and
+    // finds no row whose margin point has that colour; a large one takes the colour (a paler column 10 inside
+    // included) and the margin points from 4 to 12 columns inside the line, and the runs from the column before.
+    for (const QSize size : {QSize(120, 100), QSize(1250, 1000)}) {
+        const int W = size.width(), H = size.height();
+        QImage image = Filled(W, H, qRgb(200, 190, 180));
+        for (int y = 1; y <= H; ++y) {
+            for (int x = 57; x <= W; ++x) SetBufferPixel(image, x, y, PackColour(60, 50, 40));
+            SetBufferPixel(image, 12, y, kGreen);
+            SetBufferPixel(image, 14, y, PackColour(120, 110, 100));
+            SetBufferPixel(image, 22, y, PackColour(170, 160, 150));  // paler paper 10 columns in, no design
+        }
+        for (int x = 1; x <= W; ++x) {
+            SetBufferPixel(image, x, 5, kGreen);
+            SetBufferPixel(image, x, H - 5, kGreen);
+        }
+        WorkPicture picture;
+        picture.setPicture(image);
+        pb.load(picture);
+        state = FinderState{};
+        state.DesignSide = QStringLiteral("L");
+        status = RunStatus{};
+        FinderContext c = ctx();
+        AnalyseDesignSide(c, picture);
+        if (W == 120) {
+            EXPECT_EQ(status.ErrorFlag, 1);
+            EXPECT_EQ(state.FinderMarginColor, (FinderColour{184, 174, 164}));
+            continue;
+        }
+        ASSERT_EQ(status.ErrorFlag, 0);
+        EXPECT_EQ(state.FinderMarginColor, (FinderColour{197, 187, 177}));
+        EXPECT_EQ(state.MarginPoints.front(), (FinderPoint{16, 7}));
+        // From column 15 on row 6 to the design at 57.
+        EXPECT_EQ(state.InwardRuns.front(), (InwardRun{15, 6, 43}));
+    }
 }
 
 // ---- The shared magic-wand region ---------------------------------------------------------------------------------

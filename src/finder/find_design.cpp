@@ -7,6 +7,7 @@
 #include "finder/line_transfer.h"
 #include "foundation/numbers.h"
 #include "platform/image_ops.h"
+#include "platform/picture_memory.h"
 
 namespace orv::finder {
 
@@ -101,10 +102,10 @@ void RunStages(FinderContext& ctx, const QImage& picFDSave, markup::MarkupState&
         ctx.status.setFailed();
         return;
     }
-    for (const DrawnLine& line : *lines) {
-        P.picDisplay.drawLine(line.X1, line.Y1, line.X2, line.Y2, kGreen);
-        P.picDisplay.fold();
-    }
+    // Each line becomes part of the picture as it is drawn; folding once after the four gives the same picture
+    // without copying a scan-sized surface four times.
+    for (const DrawnLine& line : *lines) P.picDisplay.drawLine(line.X1, line.Y1, line.X2, line.Y2, kGreen);
+    P.picDisplay.fold();
     P.picImage.setFrom(P.picDisplay);
     P.imgSave.setFrom(P.picDisplay);
     P.picTemp.setFrom(P.picDisplay);
@@ -243,6 +244,9 @@ void cmdStart_Click(FinderContext& ctx, const QImage& picFDSave, markup::MarkupS
 }
 
 void RunFindDesign(FinderContext& ctx, const QImage& picFDSave, markup::MarkupState& markup, const FinderSteps& steps) {
+    // The run makes some forty scan-sized pictures one after another (turns, binarised sides, drawing copies): they
+    // take the pixel blocks of those that died before them.
+    const platform::PictureMemoryScope pictureMemory;
     const int16_t tolerance = ctx.backgroundTolerance ? *ctx.backgroundTolerance : 0;
     LoadFindDesign(ctx);
     cmdStart_Click(ctx, picFDSave, markup, steps);

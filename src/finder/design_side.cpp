@@ -7,6 +7,7 @@
 #include "finder/point_records.h"
 #include "finder/size_band.h"
 #include "foundation/numbers.h"
+#include "platform/image_ops.h"
 
 namespace orv::finder {
 
@@ -217,8 +218,12 @@ void AnalyseDesignSide(FinderContext& ctx, WorkPicture& picture) {
         if (!choice.finalWidth) Fail("no inward run to average");
         WriteRecords(ctx.pointFile(files.finalPoints), runRecords(choice.finalRuns, 2));
 
-        // 10. The final edge pixels in red, on the row above each run.
-        for (const QString& line : ReadRecords(ctx.pointFile(files.finalPoints))) {
+        // 10. The final edge pixels in red, on the row above each run. The buffer still shares its pixels with the
+        // picture; it takes a copy of its own from the run's picture memory before the first mark, rather than the
+        // fresh memory its first write would copy them into.
+        const QStringList marks = ReadRecords(ctx.pointFile(files.finalPoints));
+        if (!marks.isEmpty()) pb.load(platform::CopyPicture(pb.image()));
+        for (const QString& line : marks) {
             const QStringList f = FieldsAtLeast(line, 3);
             pb.setColour(Field16(f[0]) + 1 + Field16(f[2]), Field16(f[1]), kRed);
         }

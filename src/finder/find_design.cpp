@@ -109,6 +109,9 @@ void RunStages(FinderContext& ctx, const QImage& picFDSave, markup::MarkupState&
     P.picImage.setFrom(P.picDisplay);
     P.imgSave.setFrom(P.picDisplay);
     P.picTemp.setFrom(P.picDisplay);
+    // The perforation stage's pictures are not read again, and picDisplay is given the finished picture at the
+    // hand-over: their memory serves the design stages' pictures.
+    for (WorkPicture* done : {&P.picPerfLine, &P.picDisplayPL, &P.picDisplayFinal, &P.picDisplay}) done->clear();
 
     // 4. Design stage A.
     ResetFindDesignState(ctx);
@@ -129,6 +132,10 @@ void RunStages(FinderContext& ctx, const QImage& picFDSave, markup::MarkupState&
         pb.store(P.picImage);
     }
     TurnPicture(st, P.picImage);
+    // Stage C draws on picTemp alone.
+    P.picImage.clear();
+    P.imgSave.clear();
+    pb.clear();
 
     // 6. Design stage C.
     for (const QString& s : kFinderSides) {

@@ -159,14 +159,22 @@ QImage QuarterTurns(const QImage& src, int quarters) {
     // source columns, whose pixels make whole rows of the turned picture; it is moved in square tiles, so that both
     // pictures are read and written a few cache lines at a time.
     constexpr int kTile = 32;
+    // The pixel of source row y goes to column h - 1 - y of the turned row (clockwise) or column y (anticlockwise);
+    // a tile's turned rows advance by `along` per source row.
+    const bool clockwise = quarters == 1;
+    const qsizetype along = clockwise ? -1 : 1;
+    const qsizetype rowStep = (clockwise ? 1 : -1) * toStride / qsizetype(sizeof(QRgb));
     ForEachBand(w, kTile, [&](int first, int end) {
         for (int x0 = first; x0 < end; x0 += kTile) {
-            const int x1 = std::min(end, x0 + kTile);
+            const int n = std::min(end, x0 + kTile) - x0;
+            QRgb* firstRow = reinterpret_cast<QRgb*>(to + (clockwise ? x0 : w - 1 - x0) * toStride);
             for (int y0 = 0; y0 < h; y0 += kTile) {
                 const int y1 = std::min(h, y0 + kTile);
-                for (int x = x0; x < x1; ++x) {
-                    QRgb* row = reinterpret_cast<QRgb*>(to + (quarters == 1 ? x : w - 1 - x) * toStride);
-                    for (int y = y0; y < y1; ++y) row[quarters == 1 ? h - 1 - y : y] = sourceRow(y)[x];
+                QRgb* column = firstRow + (clockwise ? h - 1 - y0 : y0);
+                for (int y = y0; y < y1; ++y, column += along) {
+                    const QRgb* from = sourceRow(y) + x0;
+                    QRgb* to = column;
+                    for (int i = 0; i < n; ++i, to += rowStep) *to = from[i];
                 }
             }
         }

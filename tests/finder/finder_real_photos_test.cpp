@@ -119,24 +119,32 @@ INSTANTIATE_TEST_SUITE_P(Photographs, MagicWand2OnPhotographs,
                              return n;
                          });
 
-// ---- Four times the resolution -----------------------------------------------------------------------------------
+// ---- Four and eight times the resolution --------------------------------------------------------------------------
 // A collector scans at 600 to 2400 dpi. Each photograph, and the end-to-end stamp, is enlarged four times with a
 // smooth filter (as a scan at four times the resolution) and opened through File > Open, and Magic Wand 2 is clicked
 // on it and on the picture at its own size: it places all eight lines, each within 2 px x 4 of its line at the own
 // size (compared in the file's own pixels: 2 px), and the grade moves by 3 points at most. Lines the finder misses
-// at the own size (the table above) are not compared: nothing holds a wrong line in place.
+// at the own size (the table above) are not compared: nothing holds a wrong line in place. The end-to-end stamp,
+// perforated and cut, and the larger photograph also at eight times (20 megapixels): in the normal build only, as
+// the large scans are.
 //
 // The finder works on the picture the automatic branch has straightened. Where that branch turns the enlarged
 // picture by another angle than the picture at its own size, the finder is handed another picture, and its lines are
 // not compared; the case then holds that the turns differ, so that it says when they agree.
 
-constexpr int kScale = 4;
 constexpr double kAcross = 2.0;  // pixels of the picture at its own size
 constexpr int kGradeMoved = 3;
 constexpr double kSameTurn = 0.5;  // degrees
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 struct EnlargedCase {
-    const char* name;  // a photograph, or "generated"
+    const char* name;  // a photograph, "generated" or "generated cut"
+    int scale;
     bool straightenedAlike;
     bool placed;                    // at four times the size
     std::set<QString> notHeld;      // lines found at both sizes that move further
@@ -145,25 +153,28 @@ struct EnlargedCase {
 };
 
 void PrintTo(const EnlargedCase& c, std::ostream* os) {
-    *os << c.name;
+    *os << c.name << " x" << c.scale;
 }
 
 const EnlargedCase kEnlarged[] = {
-    {"199210401.jpg", true, true, {"RO"}, false,
+    {"199210401.jpg", 4, true, true, {"RO"}, false,
      "at its own size the lines lie up to 1.8 px off the hand-measured ones (right outer 1.78 px), at four times within "
      "0.5 to 2.1 px (right outer 0.48 px): the right outer line moves 2.0 px, and with margins of 23 to 27 px the grade "
      "moves from 49 to 44 (the automatic branch grades 45)"},
-    {"199221001.jpg", true, true, {}, true, ""},
-    {"sc03-mint-15r.jpg", false, true, {}, false,
+    {"199221001.jpg", 4, true, true, {}, true, ""},
+    {"sc03-mint-15r.jpg", 4, false, true, {}, false,
      "the automatic branch turns the picture by 1.03 degrees at its own size, by -0.47 at four times"},
-    {"sc05-mint-25r.jpg", true, true, {}, true, ""},
-    {"sc07-mint-75r.jpg", false, true, {}, false,
+    {"sc05-mint-25r.jpg", 4, true, true, {}, true, ""},
+    {"sc07-mint-75r.jpg", 4, false, true, {}, false,
      "the automatic branch turns the picture by -0.44 degrees at its own size, by -1.24 at four times"},
-    {"sc14-mint-5r.jpg", false, false, {}, false,
+    {"sc14-mint-5r.jpg", 4, false, false, {}, false,
      "the automatic branch turns the picture by 3.56 degrees at its own size, by 6.52 at four times: the stamp's sides "
      "then lean 3 degrees in the finder's picture, the right side's hole bottoms spread over 70 px, fewer than three "
      "lie near their mean, and the final perforation line is not fitted (\"Err: #210 LXP\")"},
-    {"generated", true, true, {}, true, ""},
+    {"generated", 4, true, true, {}, true, ""},
+    {"199221001.jpg", 8, true, true, {}, true, ""},
+    {"generated", 8, true, true, {}, true, ""},
+    {"generated cut", 8, true, true, {}, true, ""},
 };
 
 // What Magic Wand 2 gave on one picture: its lines in the pixels of the picture at its own size.
@@ -209,13 +220,15 @@ protected:
     }
 };
 
-TEST_P(MagicWand2OnEnlargedPictures, TheSameLinesAndGradeAtFourTimesTheResolution) {
+TEST_P(MagicWand2OnEnlargedPictures, TheSameLinesAndGradeAsAtTheOwnSize) {
     const EnlargedCase& c = GetParam();
+    if (kSanitized && c.scale > 4) GTEST_SKIP() << "a large picture: run in the normal build only";
     const QString name = QString::fromLatin1(c.name);
     QImage picture;
-    if (name == QLatin1String("generated")) {
+    if (name.startsWith(QLatin1String("generated"))) {
         orv::testing::SyntheticStampSpec spec = orv::testing::EndToEndStampSpec();
         spec.tiltDegrees = 0.9;
+        spec.perforated = name == QLatin1String("generated");
         picture = orv::testing::MakeSyntheticStamp(spec).image;
     } else {
         const QString path = QDir(orv::testing::StampPhotosFolder()).filePath(name);
@@ -226,7 +239,7 @@ TEST_P(MagicWand2OnEnlargedPictures, TheSameLinesAndGradeAtFourTimesTheResolutio
 
     const Wanded own = openAndWand(picture, 1);
     ASSERT_TRUE(own.placed);
-    const Wanded large = openAndWand(picture, kScale);
+    const Wanded large = openAndWand(picture, c.scale);
     EXPECT_EQ(large.placed, c.placed) << (c.placed ? "Magic Wand 2 gave up" : "Magic Wand 2 places its lines now");
     if (!c.straightenedAlike) {
         EXPECT_GE(std::abs(large.turn - own.turn), kSameTurn)
@@ -254,7 +267,7 @@ TEST_P(MagicWand2OnEnlargedPictures, TheSameLinesAndGradeAtFourTimesTheResolutio
 
 INSTANTIATE_TEST_SUITE_P(Pictures, MagicWand2OnEnlargedPictures, ::testing::ValuesIn(kEnlarged),
                          [](const auto& info) {
-                             std::string n = info.param.name;
+                             std::string n = info.param.name + std::string("_x") + std::to_string(info.param.scale);
                              for (char& ch : n)
                                  if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                              return n;

@@ -106,12 +106,32 @@ orv::grading::GradeTable GradeBands() {
     return table;
 }
 
+// A session in `folder` that grades at `resolution` dpi with the plain grade bands. On the heap: a Session is large.
+std::unique_ptr<orv::Session> GradingSession(const QTemporaryDir& folder, const QString& resolution) {
+    auto session = std::make_unique<orv::Session>(orv::ProgramPaths::At(folder.path(), folder.path()));
+    session->paths.ensureFolders();
+    session->grading.hooks.resolutionText = [resolution] { return resolution; };
+    session->grading.gradeTable = GradeBands();
+    return session;
+}
+
+// The counters of one size: `seconds` of all iterations together, `before` the resident memory before the first.
+void SetCounters(benchmark::State& state, const SyntheticStamp& stamp, int threads, double seconds, double before,
+                 bool ownPeak) {
+    const double pixels = double(stamp.image.width()) * stamp.image.height();
+    state.counters["MP"] = pixels / 1e6;
+    state.counters["threads"] = threads;
+    state.counters["ms_per_MP"] = seconds * 1000.0 / static_cast<double>(state.iterations()) / (pixels / 1e6);
+    state.counters["peak_bytes_per_pixel"] = (PeakMemoryMiB() - before) * 1024 * 1024 / pixels;
+    state.counters["own_peak"] = ownPeak ? 1 : 0;
+    state.SetLabel(QStringLiteral("%1 x %2 px").arg(stamp.image.width()).arg(stamp.image.height()).toStdString());
+}
+
 // Arguments: the scan's size in tenths of a megapixel; the threads (1, or 0 for every core).
 void BM_AutomaticBranch(benchmark::State& state) {
     const int tenths = static_cast<int>(state.range(0));
     const int threads = static_cast<int>(state.range(1));
     const SyntheticStamp& stamp = StampFor(tenths);
-    const double pixels = double(stamp.image.width()) * stamp.image.height();
     const QString resolution = QString::number(stamp.dpi);
     QThreadPool* pool = QThreadPool::globalInstance();
     const int allThreads = pool->maxThreadCount();
@@ -126,11 +146,8 @@ void BM_AutomaticBranch(benchmark::State& state) {
     bool graded = true;
     for (auto _ : state) {
         QTemporaryDir folder;
-        // On the heap: a Session is large, and a fresh one per grading is what the program's run starts from.
-        auto session = std::make_unique<orv::Session>(orv::ProgramPaths::At(folder.path(), folder.path()));
-        session->paths.ensureFolders();
-        session->grading.hooks.resolutionText = [&] { return resolution; };
-        session->grading.gradeTable = GradeBands();
+        // A fresh session per grading is what the program's run starts from.
+        const auto session = GradingSession(folder, resolution);
         NoWindows host(*session);
         orv::grading::TimingReport report(*session);
 
@@ -147,14 +164,7 @@ void BM_AutomaticBranch(benchmark::State& state) {
     }
     pool->setMaxThreadCount(allThreads);
     if (!graded) state.SkipWithError("not graded");
-
-    const double iterations = static_cast<double>(state.iterations());
-    state.counters["MP"] = pixels / 1e6;
-    state.counters["threads"] = threads > 0 ? threads : allThreads;
-    state.counters["ms_per_MP"] = seconds * 1000.0 / iterations / (pixels / 1e6);
-    state.counters["peak_bytes_per_pixel"] = (PeakMemoryMiB() - before) * 1024 * 1024 / pixels;
-    state.counters["own_peak"] = ownPeak ? 1 : 0;
-    state.SetLabel(QStringLiteral("%1 x %2 px").arg(stamp.image.width()).arg(stamp.image.height()).toStdString());
+    SetCounters(state, stamp, threads > 0 ? threads : allThreads, seconds, before, ownPeak);
 }
 
 // Magic Wand 2 on the same scans: the stamp graded once by the automatic branch (not timed), then the tool's whole
@@ -166,16 +176,12 @@ void BM_MagicWand2(benchmark::State& state) {
     const int tenths = static_cast<int>(state.range(0));
     const int threads = static_cast<int>(state.range(1));
     const SyntheticStamp& stamp = StampFor(tenths);
-    const double pixels = double(stamp.image.width()) * stamp.image.height();
     const QString resolution = QString::number(stamp.dpi);
     QThreadPool* pool = QThreadPool::globalInstance();
     const int allThreads = pool->maxThreadCount();
 
     QTemporaryDir folder;
-    auto session = std::make_unique<orv::Session>(orv::ProgramPaths::At(folder.path(), folder.path()));
-    session->paths.ensureFolders();
-    session->grading.hooks.resolutionText = [&] { return resolution; };
-    session->grading.gradeTable = GradeBands();
+    const auto session = GradingSession(folder, resolution);
     NoWindows host(*session);
     {
         orv::grading::TimingReport report(*session);
@@ -203,14 +209,7 @@ void BM_MagicWand2(benchmark::State& state) {
     }
     pool->setMaxThreadCount(allThreads);
     if (!placed) state.SkipWithError("Magic Wand 2 failed");
-
-    const double iterations = static_cast<double>(state.iterations());
-    state.counters["MP"] = pixels / 1e6;
-    state.counters["threads"] = threads > 0 ? threads : allThreads;
-    state.counters["ms_per_MP"] = seconds * 1000.0 / iterations / (pixels / 1e6);
-    state.counters["peak_bytes_per_pixel"] = (PeakMemoryMiB() - before) * 1024 * 1024 / pixels;
-    state.counters["own_peak"] = ownPeak ? 1 : 0;
-    state.SetLabel(QStringLiteral("%1 x %2 px").arg(stamp.image.width()).arg(stamp.image.height()).toStdString());
+    SetCounters(state, stamp, threads > 0 ? threads : allThreads, seconds, before, ownPeak);
 }
 
 // Sizes in tenths of a megapixel, smallest first (so that even a monotone peak reads per size). Fixed iteration

@@ -225,30 +225,39 @@ TEST_F(Stage, PerforationTeethMakeJumps) {
 }
 
 TEST_F(Stage, TheEdgePointBandKeepsPointsWithin15OfTheMeanOneColumnOut) {
-    // Row points at 100 except blocks at 85, 86, 114 and 115 (a block of five rows gives three points of its own
-    // column where its edge lies left of its neighbours', five where it lies right).
-    const int W = 300, H = 400;
-    const auto edge = [](int y) {
-        if (y >= 100 && y < 105) return 86;   // points at 85
-        if (y >= 150 && y < 155) return 87;   // 86
-        if (y >= 200 && y < 205) return 115;  // 114
-        if (y >= 250 && y < 255) return 116;  // 115
-        return 101;                           // 100
+    // Row points at 100 except blocks of five rows at 100 - b, 101 - b, 99 + b and 100 + b (a block gives three points
+    // of its own column where its edge lies left of its neighbours', five where it lies right): within b = 15
+    // (strictly) of the mean they stay, stored one column out; on a picture of the size band's factor 2, within 30.
+    struct Case {
+        int W, H, band;
+        const char* side;
     };
-    WorkPicture picture;
-    picture.setPicture(EdgePicture(W, H, 50, 350, edge));
-    pb.load(picture);
-    state.PerfStraightEdge = false;
-    FinderContext c = ctx();
-    CollectEdgePoints(c, picture, QStringLiteral("T"));
-    ASSERT_EQ(status.ErrorFlag, 0) << status.ErrorText.toStdString();
-    std::set<int> columns;
-    for (const FinderPoint& p : state.FinderEdgePoints) columns.insert(p.x);
-    EXPECT_EQ(columns, (std::set<int>{85, 99, 113}));
-    // The side's file keeps the points before the band.
-    const QStringList written = file(QStringLiteral("Lines76.dat"));
-    EXPECT_TRUE(written.contains(QStringLiteral("85,101")));
-    EXPECT_TRUE(written.contains(QStringLiteral("115,251")));
+    for (const Case k : {Case{300, 400, 15, "T"}, Case{1250, 1000, 30, "L"}}) {
+        const int b = k.band;
+        const auto edge = [b](int y) {
+            if (y >= 100 && y < 105) return 101 - b;
+            if (y >= 150 && y < 155) return 102 - b;
+            if (y >= 200 && y < 205) return 100 + b;
+            if (y >= 250 && y < 255) return 101 + b;
+            return 101;
+        };
+        WorkPicture picture;
+        picture.setPicture(EdgePicture(k.W, k.H, 50, k.H - 50, edge));
+        pb.load(picture);
+        state = FinderState{};
+        state.PerfStraightEdge = false;
+        status = RunStatus{};
+        FinderContext c = ctx();
+        CollectEdgePoints(c, picture, QString::fromLatin1(k.side));
+        ASSERT_EQ(status.ErrorFlag, 0) << status.ErrorText.toStdString();
+        std::set<int> columns;
+        for (const FinderPoint& p : state.FinderEdgePoints) columns.insert(p.x);
+        EXPECT_EQ(columns, (std::set<int>{100 - b, 99, 98 + b})) << "band " << b;
+        // The side's file keeps the points before the band.
+        const QStringList written = file(HoleBottomFile(QString::fromLatin1(k.side)));
+        EXPECT_TRUE(written.contains(Record({100 - b, 101})));
+        EXPECT_TRUE(written.contains(Record({100 + b, 251})));
+    }
 }
 
 // ---- Hole bottoms and the final line ----------------------------------------------------------------------------
@@ -618,6 +627,50 @@ TEST_F(Trace, FailuresOfTheTrace) {
     }
 }
 
+TEST_F(Trace, TheTraceAtItsBoundaries) {
+    // The other side of the failures' boundaries: a window starting at column 1, a reference block ending on the
+    // last row. And the colour tolerance on a picture 45 columns wide, which the window (29 to 51) leaves: a row whose
+    // design differs from the reference by 39 in a channel (either way) has its trace point at column 40 and stops
+    // there; one that differs by 40 has none, and its examination runs past the picture.
+    const auto narrow = [](int red) {
+        return [red](Trace& t) {
+            QImage image = Filled(45, 60, qRgb(200, 190, 180));
+            for (int y = 1; y <= 60; ++y)
+                for (int x = 40; x <= 45; ++x) SetBufferPixel(image, x, y, PackColour(y == 25 ? red : 60, 50, 40));
+            t.pb.load(image);
+        };
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Trace&)> change;
+        bool fails;
+    };
+    const Case cases[] = {
+        {"a window starting at column 1",
+         [](Trace& t) {
+             t.write(QStringLiteral("Lines34.dat"), {Record({-16, 10, 28}), Record({-16, 30, 28})});
+         },
+         false},
+        {"a reference block ending on the last row",
+         [](Trace& t) {
+             t.write(QStringLiteral("Lines34.dat"), {Record({12, 50, 28})});
+         },
+         false},
+        {"a design 39 above the reference colour", narrow(99), false},
+        {"a design 40 above the reference colour", narrow(100), true},
+        {"a design 39 below the reference colour", narrow(21), false},
+        {"a design 40 below the reference colour", narrow(20), true},
+    };
+    for (const Case& k : cases) {
+        SetUp();
+        status = RunStatus{};
+        k.change(*this);
+        FinderContext c = ctx();
+        TraceDesignEdge(c, QStringLiteral("L"));
+        EXPECT_EQ(status.ErrorFlag, k.fails ? 1 : 0) << k.what;
+    }
+}
+
 TEST_F(Trace, TheLeftSideLooksForWidthOneWhenNoBucketHasTheCount) {
     write(QStringLiteral("Lines16.dat"), {"10,9,28,5"});
     FinderContext c = ctx();
@@ -766,29 +819,6 @@ TEST(SizeBand, ThePictureAreaChoosesTheMultiplier) {
         EXPECT_EQ(SizeFactor(c.w, c.h), c.factor) << c.w << " x " << c.h;
         EXPECT_EQ(SizeFactor(c.h, c.w), c.factor) << "turned";
     }
-}
-
-TEST_F(Stage, OnALargeScanTheEdgePointBandIsTwiceAsWide) {
-    // As TheEdgePointBandKeepsPointsWithin15OfTheMeanOneColumnOut, every offset doubled: points at 70, 71, 129 and
-    // 130 around the mean 100; within 30 (strictly) they stay.
-    const int W = 1250, H = 1000;
-    const auto edge = [](int y) {
-        if (y >= 200 && y < 205) return 71;
-        if (y >= 300 && y < 305) return 72;
-        if (y >= 400 && y < 405) return 130;
-        if (y >= 500 && y < 505) return 131;
-        return 101;
-    };
-    WorkPicture picture;
-    picture.setPicture(EdgePicture(W, H, 50, 950, edge));
-    pb.load(picture);
-    state.PerfStraightEdge = false;
-    FinderContext c = ctx();
-    CollectEdgePoints(c, picture, QStringLiteral("L"));
-    ASSERT_EQ(status.ErrorFlag, 0) << status.ErrorText.toStdString();
-    std::set<int> columns;
-    for (const FinderPoint& p : state.FinderEdgePoints) columns.insert(p.x);
-    EXPECT_EQ(columns, (std::set<int>{70, 99, 128}));
 }
 
 TEST_F(Stage, OnALargeScanTheHoleSearchReachesTwiceAsFar) {

@@ -115,9 +115,45 @@ std::unique_ptr<orv::Session> GradingSession(const QTemporaryDir& folder, const 
     return session;
 }
 
-// The counters of one size: `seconds` of all iterations together, `before` the resident memory before the first.
-void SetCounters(benchmark::State& state, const SyntheticStamp& stamp, int threads, double seconds, double before,
-                 bool ownPeak) {
+// The threads a size runs on, from its second argument (1, or 0 for every core), while this lives.
+class Threads {
+public:
+    explicit Threads(const benchmark::State& state) : all_(QThreadPool::globalInstance()->maxThreadCount()) {
+        count_ = state.range(1) > 0 ? static_cast<int>(state.range(1)) : all_;
+        QThreadPool::globalInstance()->setMaxThreadCount(count_);
+    }
+    ~Threads() { QThreadPool::globalInstance()->setMaxThreadCount(all_); }
+    Threads(const Threads&) = delete;
+    Threads& operator=(const Threads&) = delete;
+    int count() const { return count_; }
+
+private:
+    int all_;
+    int count_ = 0;
+};
+
+// Where the memory of one size is measured from: the resident memory before its first iteration, and whether the
+// peak was reset there.
+struct MemoryStart {
+    double before = 0;
+    bool ownPeak = false;
+};
+
+MemoryStart StartMeasuringMemory() {
+    // Freed pictures of earlier sizes that the allocator kept (below its mapping threshold, about 32 MiB once a large
+    // block has been freed) would count as held before this size and hide its own need: they are handed back first.
+    malloc_trim(0);
+    MemoryStart start;
+    start.ownPeak = ResetPeakMemory();
+    start.before = CurrentMemoryMiB();
+    return start;
+}
+
+// The counters of one size: `seconds` of all iterations together.
+void SetCounters(benchmark::State& state, const SyntheticStamp& stamp, int threads, double seconds,
+                 const MemoryStart& memory) {
+    const double before = memory.before;
+    const bool ownPeak = memory.ownPeak;
     const double pixels = double(stamp.image.width()) * stamp.image.height();
     state.counters["MP"] = pixels / 1e6;
     state.counters["threads"] = threads;
@@ -129,19 +165,11 @@ void SetCounters(benchmark::State& state, const SyntheticStamp& stamp, int threa
 
 // Arguments: the scan's size in tenths of a megapixel; the threads (1, or 0 for every core).
 void BM_AutomaticBranch(benchmark::State& state) {
-    const int tenths = static_cast<int>(state.range(0));
-    const int threads = static_cast<int>(state.range(1));
-    const SyntheticStamp& stamp = StampFor(tenths);
+    const SyntheticStamp& stamp = StampFor(static_cast<int>(state.range(0)));
     const QString resolution = QString::number(stamp.dpi);
-    QThreadPool* pool = QThreadPool::globalInstance();
-    const int allThreads = pool->maxThreadCount();
-    pool->setMaxThreadCount(threads > 0 ? threads : allThreads);
+    const Threads threads(state);
 
-    // Freed pictures of earlier sizes that the allocator kept (below its mapping threshold, about 32 MiB once a large
-    // block has been freed) would count as held before this size and hide its own need: they are handed back first.
-    malloc_trim(0);
-    const bool ownPeak = ResetPeakMemory();
-    const double before = CurrentMemoryMiB();
+    const MemoryStart memory = StartMeasuringMemory();
     double seconds = 0;
     bool graded = true;
     for (auto _ : state) {
@@ -162,9 +190,8 @@ void BM_AutomaticBranch(benchmark::State& state) {
         state.SetIterationTime(elapsed);
         if (session->grading.panel.lblSpercendt.isEmpty()) graded = false;
     }
-    pool->setMaxThreadCount(allThreads);
     if (!graded) state.SkipWithError("not graded");
-    SetCounters(state, stamp, threads > 0 ? threads : allThreads, seconds, before, ownPeak);
+    SetCounters(state, stamp, threads.count(), seconds, memory);
 }
 
 // Magic Wand 2 on the same scans: the stamp graded once by the automatic branch (not timed), then the tool's whole
@@ -173,12 +200,8 @@ void BM_AutomaticBranch(benchmark::State& state) {
 //
 //     build/bench/orv_bench --benchmark_filter=BM_MagicWand2
 void BM_MagicWand2(benchmark::State& state) {
-    const int tenths = static_cast<int>(state.range(0));
-    const int threads = static_cast<int>(state.range(1));
-    const SyntheticStamp& stamp = StampFor(tenths);
+    const SyntheticStamp& stamp = StampFor(static_cast<int>(state.range(0)));
     const QString resolution = QString::number(stamp.dpi);
-    QThreadPool* pool = QThreadPool::globalInstance();
-    const int allThreads = pool->maxThreadCount();
 
     QTemporaryDir folder;
     const auto session = GradingSession(folder, resolution);
@@ -189,11 +212,9 @@ void BM_MagicWand2(benchmark::State& state) {
         session->workspace.picImage.setPicture(stamp.image);
         if (!orv::grading::RunAutomaticBranch(*session, host, report, {})) state.SkipWithError("not graded");
     }
-    pool->setMaxThreadCount(threads > 0 ? threads : allThreads);
+    const Threads threads(state);
 
-    malloc_trim(0);
-    const bool ownPeak = ResetPeakMemory();
-    const double before = CurrentMemoryMiB();
+    const MemoryStart memory = StartMeasuringMemory();
     double seconds = 0;
     bool placed = true;
     for (auto _ : state) {
@@ -207,38 +228,28 @@ void BM_MagicWand2(benchmark::State& state) {
         placed = placed && session->status.ErrorFlag == 0 && !session->grading.panel.lblSpercendt.isEmpty();
         session->grading.panel = {};
     }
-    pool->setMaxThreadCount(allThreads);
     if (!placed) state.SkipWithError("Magic Wand 2 failed");
-    SetCounters(state, stamp, threads > 0 ? threads : allThreads, seconds, before, ownPeak);
+    SetCounters(state, stamp, threads.count(), seconds, memory);
 }
 
 // Sizes in tenths of a megapixel, smallest first (so that even a monotone peak reads per size). Fixed iteration
 // counts keep the whole run to a few minutes, most of it drawing the largest scans.
-#define ORV_SIZE(tenths, iterations)                                                                  \
-    BENCHMARK(BM_AutomaticBranch)                                                                     \
+#define ORV_SIZE(bench, tenths, iterations)                                                           \
+    BENCHMARK(bench)                                                                                  \
         ->Args({tenths, 1})                                                                           \
         ->Args({tenths, 0})                                                                           \
         ->ArgNames({"tenths_MP", "threads"})                                                          \
         ->Iterations(iterations)                                                                      \
         ->UseManualTime()                                                                             \
         ->Unit(benchmark::kMillisecond)
-ORV_SIZE(5, 8);
-ORV_SIZE(20, 5);
-ORV_SIZE(80, 3);
-ORV_SIZE(240, 2);
-ORV_SIZE(600, 1);
-
-#define ORV_WAND_SIZE(tenths, iterations)                                                             \
-    BENCHMARK(BM_MagicWand2)                                                                          \
-        ->Args({tenths, 1})                                                                           \
-        ->Args({tenths, 0})                                                                           \
-        ->ArgNames({"tenths_MP", "threads"})                                                          \
-        ->Iterations(iterations)                                                                      \
-        ->UseManualTime()                                                                             \
-        ->Unit(benchmark::kMillisecond)
-ORV_WAND_SIZE(5, 8);
-ORV_WAND_SIZE(20, 5);
-ORV_WAND_SIZE(80, 3);
-ORV_WAND_SIZE(240, 2);
+ORV_SIZE(BM_AutomaticBranch, 5, 8);
+ORV_SIZE(BM_AutomaticBranch, 20, 5);
+ORV_SIZE(BM_AutomaticBranch, 80, 3);
+ORV_SIZE(BM_AutomaticBranch, 240, 2);
+ORV_SIZE(BM_AutomaticBranch, 600, 1);
+ORV_SIZE(BM_MagicWand2, 5, 8);
+ORV_SIZE(BM_MagicWand2, 20, 5);
+ORV_SIZE(BM_MagicWand2, 80, 3);
+ORV_SIZE(BM_MagicWand2, 240, 2);
 
 }  // namespace

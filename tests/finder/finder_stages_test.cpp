@@ -39,6 +39,28 @@ public:
         return c;
     }
     QStringList file(const QString& name) { return ReadRecords(dir.path() + QLatin1Char('/') + name); }
+    // The hole walk along GreenLinePoints at column 20 on rows 10 to `lastRow`: the side's file it writes.
+    QStringList holeBottoms(const QImage& image, int lastRow, const QString& side) {
+        WorkPicture picture;
+        picture.setPicture(image);
+        state.GreenLinePoints.clear();
+        for (int y = 10; y <= lastRow; ++y) state.GreenLinePoints.push_back({20, int16_t(y)});
+        status = RunStatus{};
+        FinderContext c = ctx();
+        FindHoleBottoms(c, picture, side);
+        EXPECT_EQ(status.ErrorFlag, 0);
+        return file(HoleBottomFile(side));
+    }
+    // Design stage A for `side` on a picture, from a fresh state.
+    void analyse(const QImage& image, const QString& side, WorkPicture& picture) {
+        picture.setPicture(image);
+        pb.load(picture);
+        state = FinderState{};
+        state.DesignSide = side;
+        status = RunStatus{};
+        FinderContext c = ctx();
+        AnalyseDesignSide(c, picture);
+    }
     void write(const QString& name, const QStringList& lines) {
         WriteRecords(dir.path() + QLatin1Char('/') + name, lines);
     }
@@ -297,14 +319,7 @@ TEST_F(Stage, TheMiddleOfAHoleIsItsHalfRoundedToEven) {
         QImage image = Filled(60, 40, kWhiteRgb);
         for (int y = 1; y <= 40; ++y)
             for (int x = 1; x <= (y >= 15 && y < 15 + c.k ? 25 : 19); ++x) SetBufferPixel(image, x, y, kBlack);
-        WorkPicture picture;
-        picture.setPicture(image);
-        GreenLineAt(state, 10, 30);
-        status = RunStatus{};
-        FinderContext ctxK = ctx();
-        FindHoleBottoms(ctxK, picture, QStringLiteral("R"));
-        ASSERT_EQ(status.ErrorFlag, 0);
-        EXPECT_EQ(file(QStringLiteral("Lines62.dat")), QStringList{Record({25, c.row})}) << "k = " << c.k;
+        EXPECT_EQ(holeBottoms(image, 30, QStringLiteral("R")), QStringList{Record({25, c.row})}) << "k = " << c.k;
     }
 }
 
@@ -459,13 +474,7 @@ TEST_F(Stage, DesignSideThresholds) {
         QImage image = DesignSidePicture();
         SetBufferPixel(image, 14, 40, k.pixel);
         WorkPicture picture;
-        picture.setPicture(image);
-        pb.load(picture);
-        state = FinderState{};
-        state.DesignSide = QStringLiteral("B");
-        status = RunStatus{};
-        FinderContext c2 = ctx();
-        AnalyseDesignSide(c2, picture);
+        analyse(image, QStringLiteral("B"), picture);
         ASSERT_EQ(status.ErrorFlag, 0);
         EXPECT_EQ(file(QStringLiteral("Lines51.dat")).contains(QStringLiteral("14,40")), k.accepted) << k.pixel;
     }
@@ -485,13 +494,7 @@ TEST_F(Stage, AMarginChannelOfExactly90KeepsThePixelOutOfTheMarginColour) {
         for (int y = 6; y <= 94; ++y)
             for (int x = 17; x <= 18; ++x) SetBufferPixel(image, x, y, k.darker);
         WorkPicture picture;
-        picture.setPicture(image);
-        pb.load(picture);
-        state = FinderState{};
-        state.DesignSide = QStringLiteral("R");
-        status = RunStatus{};
-        FinderContext c = ctx();
-        AnalyseDesignSide(c, picture);
+        analyse(image, QStringLiteral("R"), picture);
         ASSERT_EQ(status.ErrorFlag, 0);
         EXPECT_EQ(state.FinderMarginColor, k.margin) << k.darker;
     }
@@ -564,6 +567,16 @@ TEST_F(Stage, DesignSideFailuresSetTheFlagWithoutACode) {
 
 class Trace : public Stage {
 public:
+    // The trace of side L over the files and picture of SetUp, as `change` leaves them: the status it ends with.
+    RunStatus traceAfter(const std::function<void(Trace&)>& change) {
+        SetUp();
+        status = RunStatus{};
+        change(*this);
+        FinderContext c = ctx();
+        TraceDesignEdge(c, QStringLiteral("L"));
+        return status;
+    }
+
     // Stage A's files of side L: winning count, buckets, runs (edge column 40 from row 11 on) and margin points.
     void SetUp() override {
         write(QStringLiteral("Lines13.dat"), {QStringLiteral(" 7 ")});
@@ -617,14 +630,7 @@ TEST_F(Trace, FailuresOfTheTrace) {
         {"a margin point without its second field",
          [](Trace& t) { t.write(QStringLiteral("Lines52.dat"), {QStringLiteral("12")}); }},
     };
-    for (const Case& k : cases) {
-        SetUp();
-        status = RunStatus{};
-        k.change(*this);
-        FinderContext c = ctx();
-        TraceDesignEdge(c, QStringLiteral("L"));
-        EXPECT_EQ(status.ErrorText, QStringLiteral("Err: #214 WTL")) << k.what;
-    }
+    for (const Case& k : cases) EXPECT_EQ(traceAfter(k.change).ErrorText, QStringLiteral("Err: #214 WTL")) << k.what;
 }
 
 TEST_F(Trace, TheTraceAtItsBoundaries) {
@@ -661,14 +667,7 @@ TEST_F(Trace, TheTraceAtItsBoundaries) {
         {"a design 39 below the reference colour", narrow(21), false},
         {"a design 40 below the reference colour", narrow(20), true},
     };
-    for (const Case& k : cases) {
-        SetUp();
-        status = RunStatus{};
-        k.change(*this);
-        FinderContext c = ctx();
-        TraceDesignEdge(c, QStringLiteral("L"));
-        EXPECT_EQ(status.ErrorFlag, k.fails ? 1 : 0) << k.what;
-    }
+    for (const Case& k : cases) EXPECT_EQ(traceAfter(k.change).ErrorFlag, k.fails ? 1 : 0) << k.what;
 }
 
 TEST_F(Trace, TheLeftSideLooksForWidthOneWhenNoBucketHasTheCount) {
@@ -828,15 +827,8 @@ TEST_F(Stage, OnALargeScanTheHoleSearchReachesTwiceAsFar) {
         QImage image = Filled(size.width(), size.height(), kWhiteRgb);
         for (int y = 20; y <= 24; ++y)
             for (int x = 1; x <= 58; ++x) SetBufferPixel(image, x, y, kBlack);
-        WorkPicture picture;
-        picture.setPicture(image);
-        GreenLineAt(state, 10, 60);
-        status = RunStatus{};
-        FinderContext c = ctx();
-        FindHoleBottoms(c, picture, QStringLiteral("B"));
-        ASSERT_EQ(status.ErrorFlag, 0);
         const bool large = size.width() > 60;
-        EXPECT_EQ(file(QStringLiteral("Lines10.dat")), large ? QStringList{QStringLiteral("58,23")} : QStringList{})
+        EXPECT_EQ(holeBottoms(image, 60, QStringLiteral("B")), large ? QStringList{QStringLiteral("58,23")} : QStringList{})
             << size.width();
     }
 }
@@ -877,13 +869,7 @@ TEST_F(Stage, OnALargeScanTheMarginIsTakenBeyondAWiderPaperEdge) {
             SetBufferPixel(image, x, H - 5, kGreen);
         }
         WorkPicture picture;
-        picture.setPicture(image);
-        pb.load(picture);
-        state = FinderState{};
-        state.DesignSide = QStringLiteral("L");
-        status = RunStatus{};
-        FinderContext c = ctx();
-        AnalyseDesignSide(c, picture);
+        analyse(image, QStringLiteral("L"), picture);
         if (W == 120) {
             EXPECT_EQ(status.ErrorFlag, 1);
             EXPECT_EQ(state.FinderMarginColor, (FinderColour{184, 174, 164}));

@@ -47,6 +47,11 @@ void AutoBorderTolerance(Session& s, RunHost& host) {
     s.settings.HScroll1 = numbers::ParseNumberOrFail(s.grading.lblM1) > 120 ? 40 : 60;
 }
 
+bool NoDesignFound(const design_edges::DesignEdgesState& designEdges) {
+    const auto& fallback = designEdges.InnerFallbackUsed;
+    return std::all_of(fallback.begin(), fallback.end(), [](bool used) { return used; });
+}
+
 bool PictureHasDarkSurround(const QImage& picture, int16_t backgroundTolerance) {
     if (picture.isNull()) return false;
     const QImage img = picture.convertToFormat(QImage::Format_RGB32);
@@ -90,6 +95,11 @@ const QString& StepWords(outer_edges::FindEdgesStage stage) {
 
 namespace {
 
+// The black borders the branch puts round the picture (AddBorder 5 and 15): a narrow one before the deskew, the final
+// one before the measuring.
+constexpr int kNarrowBorder = 5;
+constexpr int kFinalBorder = 15;
+
 class Branch {
 public:
     Branch(Session& s, RunHost& host, TimingReport& report, const RunSteps& steps)
@@ -130,6 +140,8 @@ private:
 };
 
 void Branch::deskew() {
+    // The turn that makes this picture is recorded by the deskew itself; a deskew replaced by a test records none.
+    s_.outerEdges.deskew.FinalTurn = {};
     if (steps_.deskew) {
         steps_.deskew(s_, report_);
         return;
@@ -193,6 +205,8 @@ bool Branch::run() {
         ws.picOvlHolding.setPicture(platform::PictureInterior(ws.picImage.picture(), 15, ws.picOvlHolding.picture()));
     ws.picSource.setFrom(ws.picImage);
     ws.picFDSave.setFrom(ws.picSource);
+    s_.grading.PictureEdge =
+        outer_edges::OutlineAfterDeskew(ws.imgSave.size(), kNarrowBorder, s_.outerEdges.deskew.FinalTurn, kFinalBorder);
     report_.endBlock();
     report_.emptyLine();
     report_.timed(QStringLiteral("AddBorder Average'S = "), report_.blockStart, report_.blockEnd);
@@ -231,6 +245,10 @@ bool Branch::run() {
             // lines they drew. Before, such a picture (blank, paper only, noise) was graded.
             if (!PictureHasDarkSurround(ws.imgSave, s_.settings.BackgroundTolerance)) {
                 status.setDetail(kNoStampFoundText);
+                status.setFailed();
+            } else if (!status.failed() && NoDesignFound(s_.designEdges)) {
+                // Lines 12 pixels inside the outer ones on every side measure nothing: a blank card was graded.
+                status.setDetail(kNoDesignFoundText);
                 status.setFailed();
             }
         }))

@@ -28,9 +28,11 @@ FileWriteResult Failed(const QString& path, qint64 bytes, const QString& systemE
 const QString kTemporaryMark = QStringLiteral(".orv-tmp-");
 constexpr int kTemporaryLetters = 6;
 
-// The file a replacement writes: a symbolic link's target, so that the link stays a link.
+// The file a replacement writes: a symbolic link's target, so that the link stays a link. A link that leads to no
+// file (a device, a FIFO, a folder) is damage and is replaced itself: its target is never touched.
 QString ReplacedFile(const QString& path) {
     QFileInfo info(path);
+    if (info.isSymLink() && info.exists() && !info.isFile()) return path;
     for (int depth = 0; depth < 16 && info.isSymLink(); ++depth) info.setFile(info.symLinkTarget());
     return info.filePath();
 }
@@ -102,9 +104,13 @@ QString WriteFailureReason(const QString& path, qint64 bytes, const QString& sys
     if ((storage.isValid() && storage.isReadOnly()) || !folder.isWritable())
         return QStringLiteral("the folder is read-only");
     if (file.exists() && !file.isWritable()) return QStringLiteral("the file is read-only");
+    // The system's words name the cause where there are any: a folder the user may not write on a file system
+    // that reports no free space (as /proc does) is no full disk.
+    if (systemError == qt_error_string(ENOSPC) || systemError == qt_error_string(EDQUOT))
+        return QStringLiteral("the disk is full");
+    if (!systemError.isEmpty()) return systemError;
     if (storage.isValid() && storage.bytesAvailable() < bytes + kBlockSlack) return QStringLiteral("the disk is full");
-    if (systemError.isEmpty()) return QStringLiteral("the system refused to write it");
-    return systemError;
+    return QStringLiteral("the system refused to write it");
 }
 
 QStringList RemoveInterruptedWrites(const QString& folder) {

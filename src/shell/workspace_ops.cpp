@@ -31,6 +31,12 @@ ImageRefusal TooLargeImage(const QString& subject, QSize size) {
                  .arg(platform::kMaxPicturePixels / 1000000)}};
 }
 
+ImageRefusal TwoColourImage(const QString& subject) {
+    return {QStringLiteral("Invalid Image"),
+            {subject + QStringLiteral(" is a picture of two colours only (1 bit per pixel), which cannot be graded."),
+             QStringLiteral("Scan the stamp in grey or in colour, then open the new picture.")}};
+}
+
 std::optional<ImageRefusal> LoadWorkImage(ImageWorkspace& ws, const QString& path, const QString& name) {
     const QString subject = QStringLiteral("The file ") + name;
     const ImageRefusal invalid{QStringLiteral("Invalid Image"), {subject + QStringLiteral(" is not a valid image")}};
@@ -38,6 +44,7 @@ std::optional<ImageRefusal> LoadWorkImage(ImageWorkspace& ws, const QString& pat
     QSize promised;
     const platform::PictureLoadResult result = platform::LoadPictureFile(path, picture, &promised);
     if (result == platform::PictureLoadResult::TooLarge) return TooLargeImage(subject, promised);
+    if (result == platform::PictureLoadResult::TwoColours) return TwoColourImage(subject);
     if (result != platform::PictureLoadResult::Ok) return invalid;
     try {
         ws.picImage.setPicture(picture);

@@ -23,9 +23,13 @@ struct ImageRefusal {
 // The box for a picture above the size limit: `subject` is "The file scan.jpg" or "The Clipboard Image".
 ImageRefusal TooLargeImage(const QString& subject, QSize size);
 
+// The box for a picture of two colours only (a 1-bit BMP): a scan without its tones cannot be measured.
+ImageRefusal TwoColourImage(const QString& subject);
+
 // Loads the BMP or JPEG picture file at `path` into picImage (which takes its size). On a failure picImage is left
 // as it was and the refusal says why, naming the picture as `name`: "Invalid Image" for a missing file, no picture,
-// truncated or undecodable data; "Image Too Large", with the size, for a picture above the size limit.
+// truncated or undecodable data, a file too small for the picture its header claims, a picture of two colours only;
+// "Image Too Large", with the size, for a picture above the size limit.
 std::optional<ImageRefusal> LoadWorkImage(ImageWorkspace& ws, const QString& path, const QString& name);
 
 // Puts picImage, with everything drawn on it, on a black frame `width` pixels wide on every side; picImage and

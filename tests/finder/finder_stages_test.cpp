@@ -487,9 +487,10 @@ TEST_F(Stage, AMarginChannelOfExactly90KeepsThePixelOutOfTheMarginColour) {
         PackedColour darker;
         FinderColour margin;
     };
-    for (const Case k : {Case{PackColour(90, 190, 180), {200, 190, 180}}, Case{PackColour(200, 90, 180), {200, 190, 180}},
-                         Case{PackColour(200, 190, 90), {200, 190, 180}}, Case{PackColour(91, 190, 180), {156, 190, 180}},
-                         Case{PackColour(200, 190, 91), {200, 190, 144}}}) {
+    for (const Case k :
+         {Case{PackColour(90, 190, 180), {200, 190, 180}}, Case{PackColour(200, 90, 180), {200, 190, 180}},
+          Case{PackColour(200, 190, 90), {200, 190, 180}}, Case{PackColour(91, 190, 180), {156, 190, 180}},
+          Case{PackColour(200, 190, 91), {200, 190, 144}}}) {
         QImage image = DesignSidePicture();
         for (int y = 6; y <= 94; ++y)
             for (int x = 17; x <= 18; ++x) SetBufferPixel(image, x, y, k.darker);
@@ -821,15 +822,29 @@ TEST(SizeBand, ThePictureAreaChoosesTheMultiplier) {
 }
 
 TEST_F(Stage, OnALargeScanTheHoleSearchReachesTwiceAsFar) {
-    // A hole on rows 20..24 whose bottom lies 38 columns right of the green line's column 20: beyond the search's 20
-    // columns, within its 40 on a large picture.
-    for (const QSize size : {QSize(60, 70), QSize(1250, 1000)}) {
+    // Four holes whose bottoms lie 38 columns right of the green line's column 20, as on a scan of four times the
+    // resolution: beyond the search's 20 columns, within its 40 on a large picture. Under the band no hole bottom is
+    // found and the final line's fit fails with "Err: #210 LXP", the step at which Magic Wand 2 refused such scans.
+    for (const QSize size : {QSize(60, 200), QSize(1250, 1000)}) {
         QImage image = Filled(size.width(), size.height(), kWhiteRgb);
-        for (int y = 20; y <= 24; ++y)
-            for (int x = 1; x <= 58; ++x) SetBufferPixel(image, x, y, kBlack);
+        for (int top : {20, 60, 100, 140})
+            for (int y = top; y <= top + 4; ++y)
+                for (int x = 1; x <= 58; ++x) SetBufferPixel(image, x, y, kBlack);
         const bool large = size.width() > 60;
-        EXPECT_EQ(holeBottoms(image, 60, QStringLiteral("B")), large ? QStringList{QStringLiteral("58,23")} : QStringList{})
-            << size.width();
+        const QStringList bottoms = large ? QStringList{"58,23", "58,63", "58,103", "58,143"} : QStringList{};
+        EXPECT_EQ(holeBottoms(image, 180, QStringLiteral("B")), bottoms) << size.width();
+        state.PerfSide = QStringLiteral("B");
+        WorkPicture perf, display;
+        perf.setPicture(image);
+        display.setPicture(image);
+        FinderContext c = ctx();
+        DrawPerfLine(c, perf, display);
+        if (large) {
+            EXPECT_EQ(status.ErrorFlag, 0) << status.ErrorText.toStdString();
+            EXPECT_EQ(perf.picture().pixel(58, 500), ToQRgb(kGreen));
+        } else {
+            EXPECT_EQ(status.ErrorText, QStringLiteral("Err: #210 LXP"));
+        }
     }
 }
 

@@ -136,12 +136,6 @@ constexpr double kAcross = 2.0;  // pixels of the picture at its own size
 constexpr int kGradeMoved = 3;
 constexpr double kSameTurn = 0.5;  // degrees
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-
 struct EnlargedCase {
     const char* name;  // a photograph, "generated" or "generated cut"
     int scale;
@@ -222,7 +216,7 @@ protected:
 
 TEST_P(MagicWand2OnEnlargedPictures, TheSameLinesAndGradeAsAtTheOwnSize) {
     const EnlargedCase& c = GetParam();
-    if (kSanitized && c.scale > 4) GTEST_SKIP() << "a large picture: run in the normal build only";
+    if (orv::testing::kSanitizedBuild && c.scale > 4) GTEST_SKIP() << "a large picture: run in the normal build only";
     const QString name = QString::fromLatin1(c.name);
     QImage picture;
     if (name.startsWith(QLatin1String("generated"))) {

@@ -137,26 +137,48 @@ bool HasFewColours(const QImage& img, int limit) {
 QImage QuarterTurns(const QImage& src, int quarters) {
     const int w = src.width(), h = src.height();
     if (quarters == 0) return src.copy();
+    const uchar* from = src.constBits();
+    const qsizetype fromStride = src.bytesPerLine();
+    const auto sourceRow = [&](int y) { return reinterpret_cast<const QRgb*>(from + y * fromStride); };
     if (quarters == 2) {
         QImage out = NewPicture(w, h);
-        for (int y = 0; y < h; ++y) {
-            const QRgb* from = Row(src, y);
-            QRgb* to = Row(out, h - 1 - y);
-            for (int x = 0; x < w; ++x) to[w - 1 - x] = from[x];
-        }
+        uchar* to = out.bits();
+        const qsizetype toStride = out.bytesPerLine();
+        ForEachBand(h, kRowBand, [&](int first, int end) {
+            for (int y = first; y < end; ++y) {
+                const QRgb* row = sourceRow(y);
+                std::reverse_copy(row, row + w, reinterpret_cast<QRgb*>(to + (h - 1 - y) * toStride));
+            }
+        });
         return out;
     }
     QImage out = NewPicture(h, w);
-    // Clockwise (1): source (x, y) goes to (h - 1 - y, x). Anticlockwise (3): to (y, w - 1 - x).
-    for (int y = 0; y < h; ++y) {
-        const QRgb* from = Row(src, y);
-        for (int x = 0; x < w; ++x) {
-            if (quarters == 1)
-                Row(out, x)[h - 1 - y] = from[x];
-            else
-                Row(out, w - 1 - x)[y] = from[x];
+    uchar* to = out.bits();
+    const qsizetype toStride = out.bytesPerLine();
+    // Clockwise (1): source (x, y) goes to (h - 1 - y, x). Anticlockwise (3): to (y, w - 1 - x). A band is a run of
+    // source columns, whose pixels make whole rows of the turned picture; it is moved in square tiles, so that both
+    // pictures are read and written a few cache lines at a time.
+    constexpr int kTile = 32;
+    // The pixel of source row y goes to column h - 1 - y of the turned row (clockwise) or column y (anticlockwise);
+    // a tile's turned rows advance by `along` per source row.
+    const bool clockwise = quarters == 1;
+    const qsizetype along = clockwise ? -1 : 1;
+    const qsizetype rowStep = (clockwise ? 1 : -1) * toStride / qsizetype(sizeof(QRgb));
+    ForEachBand(w, kTile, [&](int first, int end) {
+        for (int x0 = first; x0 < end; x0 += kTile) {
+            const int n = std::min(end, x0 + kTile) - x0;
+            QRgb* firstRow = reinterpret_cast<QRgb*>(to + (clockwise ? x0 : w - 1 - x0) * toStride);
+            for (int y0 = 0; y0 < h; y0 += kTile) {
+                const int y1 = std::min(h, y0 + kTile);
+                QRgb* column = firstRow + (clockwise ? h - 1 - y0 : y0);
+                for (int y = y0; y < y1; ++y, column += along) {
+                    const QRgb* from = sourceRow(y) + x0;
+                    QRgb* to = column;
+                    for (int i = 0; i < n; ++i, to += rowStep) *to = from[i];
+                }
+            }
         }
-    }
+    });
     return out;
 }
 

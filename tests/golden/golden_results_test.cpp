@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 
+#include "finder/magic_wand2.h"
 #include "grading_run/fake_run_host.h"
 #include "grading/grading_run.h"
 #include "markup/markup_state.h"
@@ -17,8 +18,10 @@
 #include "support/synthetic_stamp.h"
 
 // Stored results of the automatic grading branch: for every picture the eight lines, the grade and the result
-// panel, and digests of the straightened picture and of the marked-up picture. Work made for speed must leave
-// every one of them as it is; a change of behaviour that is meant to change them rewrites them on purpose:
+// panel, and digests of the straightened picture and of the marked-up picture; and of Magic Wand 2 clicked on the
+// graded picture: its eight lines, the grade and the result panel they give, or the step at which it gave up (in
+// tests/golden/expected/magic_wand2/). Work made for speed must leave every one of them as it is; a change of
+// behaviour that is meant to change them rewrites them on purpose:
 //
 //     ORV_GOLDEN_UPDATE=1 build/tests/test_golden
 //
@@ -43,6 +46,10 @@ QString SourceDir() {
 
 QString ExpectedFolder() {
     return SourceDir() + QStringLiteral("/tests/golden/expected");
+}
+
+QString ExpectedWandFolder() {
+    return ExpectedFolder() + QStringLiteral("/magic_wand2");
 }
 
 QString RealPhotoFolder() {
@@ -158,33 +165,8 @@ GradeTable ShippedGrades() {
 // One record per picture: "key value" lines in a fixed order.
 using Record = std::vector<std::pair<QString, QString>>;
 
-Record Grade(const GoldenCase& c) {
-    orv::testing::TempSession session;
-    platform::FakePrompter prompter;
-    testing::FakeRunHost host{*session};
-    Session& s = *session;
-    s.services.prompter = &prompter;
-    s.grading.gradeTable = ShippedGrades();
-    // The recalculation reads the resolution box, which the run fills from the file's header.
-    s.grading.hooks.resolutionText = [&host] { return host.resolutionText; };
-
-    QString path;
-    if (c.spec) {
-        path = QDir(session.folder()).filePath(QStringLiteral("stamp.bmp"));
-        if (!SaveSyntheticStamp(MakeSyntheticStamp(c.spec()), path)) return {{"error", "cannot save the stamp"}};
-    } else {
-        path = RealPhotoFolder() + QLatin1Char('/') + c.photo;
-    }
-    s.shell.CurrentImagePath = path;
-    s.shell.CurrentImageName = QFileInfo(path).fileName();
-    ProcessEachOne(s, host, path);
-
-    Record r;
-    const QStringList boxes = prompter.titles();
-    r.push_back({"outcome", s.markup.loaded ? QStringLiteral("graded")
-                                            : QStringLiteral("not graded: ") + boxes.join(QStringLiteral(" / ")) +
-                                                  (prompter.count() ? QStringLiteral(": ") + prompter.last().text()
-                                                                    : QString())});
+// The eight lines of the LineTable, then the grade and the result panel.
+void AddLinesAndPanel(Record& r, const Session& s) {
     for (int i = 0; i < markup::kLineCount; ++i) {
         const LineEnds& e = s.markup.LineTable[i];
         r.push_back({QString::fromLatin1(markup::LineCodeOf(i)),
@@ -201,9 +183,62 @@ Record Grade(const GoldenCase& c) {
     r.push_back({"size mm", p.lblHorizMM + QLatin1Char(' ') + p.lblVertMM});
     r.push_back({"avg mm, % of stamp, edge ratio",
                  p.lblAvgMM + QLatin1Char(' ') + p.lblSpercendt + QLatin1Char(' ') + p.lblEdgeRVal});
+}
+
+// What the automatic branch gives, and what Magic Wand 2 gives when clicked on the graded picture.
+struct Records {
+    Record automatic;
+    Record wand;
+};
+
+Records Grade(const GoldenCase& c) {
+    orv::testing::TempSession session;
+    platform::FakePrompter prompter;
+    testing::FakeRunHost host{*session};
+    Session& s = *session;
+    s.services.prompter = &prompter;
+    s.grading.gradeTable = ShippedGrades();
+    // The recalculation reads the resolution box, which the run fills from the file's header.
+    s.grading.hooks.resolutionText = [&host] { return host.resolutionText; };
+
+    QString path;
+    if (c.spec) {
+        path = QDir(session.folder()).filePath(QStringLiteral("stamp.bmp"));
+        if (!SaveSyntheticStamp(MakeSyntheticStamp(c.spec()), path)) return {{{"error", "cannot save the stamp"}}, {}};
+    } else {
+        path = RealPhotoFolder() + QLatin1Char('/') + c.photo;
+    }
+    s.shell.CurrentImagePath = path;
+    s.shell.CurrentImageName = QFileInfo(path).fileName();
+    ProcessEachOne(s, host, path);
+
+    Records out;
+    Record& r = out.automatic;
+    const QStringList boxes = prompter.titles();
+    r.push_back({"outcome", s.markup.loaded ? QStringLiteral("graded")
+                                            : QStringLiteral("not graded: ") + boxes.join(QStringLiteral(" / ")) +
+                                                  (prompter.count() ? QStringLiteral(": ") + prompter.last().text()
+                                                                    : QString())});
+    AddLinesAndPanel(r, s);
     r.push_back({"straightened", Digest(s.workspace.picOvlHolding.picture())});
     r.push_back({"marked up", Digest(s.workspace.picImage.picture())});
-    return r;
+    if (!s.markup.loaded) return out;
+
+    // Magic Wand 2 on what the run shows. A failure reloads the picture (here nothing) after a message that names no
+    // code, so the record names the step the finder stopped at.
+    QString lastStep;
+    finder::FinderSteps watched;
+    watched.beforeStep = [&lastStep](const QString& step, const QString& side) { lastStep = step + QLatin1Char(' ') + side; };
+    prompter.clear();
+    finder::RunMagicWand2(s, host, {}, watched);
+    Record& w = out.wand;
+    w.push_back({"outcome", prompter.count() ? QStringLiteral("failed at ") + lastStep.trimmed() + QStringLiteral(": ") +
+                                                   prompter.last().text()
+                                             : QStringLiteral("placed")});
+    if (prompter.count()) return out;
+    AddLinesAndPanel(w, s);
+    w.push_back({"marked up", Digest(s.workspace.picImage.picture())});
+    return out;
 }
 
 QString Text(const Record& r) {
@@ -222,21 +257,14 @@ Record Parse(const QString& text) {
     return r;
 }
 
-class GoldenResults : public ::testing::TestWithParam<GoldenCase> {};
-
-TEST_P(GoldenResults, SameAsStored) {
-    const GoldenCase& c = GetParam();
-    if (c.large && !qEnvironmentVariableIsSet("ORV_GOLDEN_LARGE")) GTEST_SKIP() << "large scan: set ORV_GOLDEN_LARGE";
-    if (!c.spec && !QFileInfo::exists(RealPhotoFolder() + QLatin1Char('/') + c.photo))
-        GTEST_SKIP() << "real photograph not found in " << RealPhotoFolder().toStdString();
-
-    const Record now = Grade(c);
-    const QString file = ExpectedFolder() + QLatin1Char('/') + QString::fromStdString(c.name) + QStringLiteral(".txt");
+// Compares a record with the one stored in `folder`, or rewrites the stored one with ORV_GOLDEN_UPDATE.
+void ExpectSameAsStored(const GoldenCase& c, const Record& now, const QString& folder) {
+    const QString file = folder + QLatin1Char('/') + QString::fromStdString(c.name) + QStringLiteral(".txt");
     if (qEnvironmentVariableIsSet("ORV_GOLDEN_UPDATE")) {
         QFile out(file);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate)) << file.toStdString();
         out.write(Text(now).toUtf8());
-        GTEST_SKIP() << "stored results rewritten: " << file.toStdString();
+        return;
     }
     QFile in(file);
     ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << "no stored results in " << file.toStdString();
@@ -247,6 +275,26 @@ TEST_P(GoldenResults, SameAsStored) {
         EXPECT_EQ(nowByKey[key].toStdString(), value.toStdString()) << c.name << ", " << key.toStdString();
     }
     EXPECT_EQ(stored.size(), now.size()) << "the stored record has other keys; rewrite it on purpose";
+}
+
+class GoldenResults : public ::testing::TestWithParam<GoldenCase> {};
+
+TEST_P(GoldenResults, SameAsStored) {
+    const GoldenCase& c = GetParam();
+    if (c.large && !qEnvironmentVariableIsSet("ORV_GOLDEN_LARGE")) GTEST_SKIP() << "large scan: set ORV_GOLDEN_LARGE";
+    if (!c.spec && !QFileInfo::exists(RealPhotoFolder() + QLatin1Char('/') + c.photo))
+        GTEST_SKIP() << "real photograph not found in " << RealPhotoFolder().toStdString();
+
+    const Records now = Grade(c);
+    {
+        SCOPED_TRACE("automatic branch");
+        ExpectSameAsStored(c, now.automatic, ExpectedFolder());
+    }
+    if (!now.wand.empty()) {
+        SCOPED_TRACE("Magic Wand 2");
+        ExpectSameAsStored(c, now.wand, ExpectedWandFolder());
+    }
+    if (qEnvironmentVariableIsSet("ORV_GOLDEN_UPDATE")) GTEST_SKIP() << "stored results rewritten: " << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, GoldenResults, ::testing::ValuesIn(Cases()),

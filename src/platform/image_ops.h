@@ -15,8 +15,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
+
+#include "platform/picture_memory.h"
 
 namespace orv::platform {
 
@@ -211,13 +214,18 @@ public:
     void invert();
 
 private:
-    // Leaves the bytes a vector grows by as they are (a region made whole sets them itself).
+    // Leaves the bytes a vector grows by as they are (a region made whole sets them itself), in scan memory.
     template <typename T>
     struct UnsetAllocator : std::allocator<T> {
         template <typename U>
         struct rebind {
             using other = UnsetAllocator<U>;
         };
+        T* allocate(size_t n) {
+            if (void* block = TakeScanMemory(n * sizeof(T))) return static_cast<T*>(block);
+            throw std::bad_alloc();
+        }
+        void deallocate(T* block, size_t n) { GiveBackScanMemory(block, n * sizeof(T)); }
         template <typename U, typename... Args>
         void construct(U* place, Args&&... args) {
             if constexpr (sizeof...(Args) == 0)

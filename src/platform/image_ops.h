@@ -47,9 +47,9 @@ enum class Resampling {
 // is 50 x 100). The kit's rotation with flags 5.
 QImage RotatePicture(const QImage& picture, int hundredths, QRgb fill, Resampling resampling = Resampling::Auto);
 
-// Whether turns may use the processor's wider vector instructions where it has them (the default); they give the
-// same pixels either way. For tests that hold both forms to the same result.
-void UseWideVectorTurns(bool allowed);
+// Whether the turns and the median may use the processor's wider vector instructions where it has them (the
+// default); they give the same pixels either way. For tests that hold both forms to the same result.
+void UseWideVectors(bool allowed);
 
 // The geometry of a turn that is not a whole number of quarter turns: the canvas of the turned picture and, for each
 // canvas pixel, the point of the source picture it shows (continuous coordinates: pixel i covers [i, i + 1)).

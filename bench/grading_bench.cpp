@@ -14,6 +14,10 @@
 #include "grading/automatic_branch.h"
 #include "grading/grading_run.h"
 #include "grading/timing_report.h"
+#include "platform/fake_prompter.h"
+#include "platform/file_chooser.h"
+#include "platform/image_file.h"
+#include "shell/image_sources.h"
 #include "shell/session.h"
 #include "support/synthetic_stamp.h"
 
@@ -34,9 +38,16 @@
 // 0.5, 2, 8, 24 and 60 megapixels (BenchmarkStampSpec); 24 megapixels is a 2400-dpi scan of a 39 x 52 mm stamp.
 // `orv_bench_stamps` writes the same pictures as PNG files for bench/opencv_pipeline.py, which times a comparable
 // OpenCV pipeline on them.
+//
+// BM_OpenAndGrade times what the user waits for: from the stamp's JPEG file on disk, chosen in File > Open, through
+// the program's own Open (the file tested by loading it) and its grading run (which takes the picture Open decoded)
+// to the filled results, with the same host without windows.
+//
+//     build/bench/orv_bench --benchmark_filter=BM_OpenAndGrade
 
 namespace {
 
+namespace shell = orv::shell;
 using orv::testing::BenchmarkStampSpec;
 using orv::testing::MakeSyntheticStamp;
 using orv::testing::SyntheticStamp;
@@ -105,13 +116,22 @@ orv::grading::GradeTable GradeBands() {
     return table;
 }
 
-// Arguments: the scan's size in tenths of a megapixel; the threads (1, or 0 for every core).
-void BM_AutomaticBranch(benchmark::State& state) {
-    const int tenths = static_cast<int>(state.range(0));
+// A fresh Session for one grading, as the program's run starts from, in a folder of its own; the resolution box
+// reads the stamp's resolution. On the heap: a Session is large.
+std::unique_ptr<orv::Session> FreshSession(const QTemporaryDir& folder, const QString& resolution) {
+    auto session = std::make_unique<orv::Session>(orv::ProgramPaths::At(folder.path(), folder.path()));
+    session->paths.ensureFolders();
+    session->grading.hooks.resolutionText = [resolution] { return resolution; };
+    session->grading.gradeTable = GradeBands();
+    return session;
+}
+
+// Times `grade` (true when it graded) once per iteration, after an untimed `prepare`, on the threads the benchmark's
+// second argument asks for (1, or 0 for every core), and gives the counters of a scan of `size`.
+template <typename Prepare, typename Grade>
+void TimeGradings(benchmark::State& state, QSize size, Prepare prepare, Grade grade) {
     const int threads = static_cast<int>(state.range(1));
-    const SyntheticStamp& stamp = StampFor(tenths);
-    const double pixels = double(stamp.image.width()) * stamp.image.height();
-    const QString resolution = QString::number(stamp.dpi);
+    const double pixels = double(size.width()) * size.height();
     QThreadPool* pool = QThreadPool::globalInstance();
     const int allThreads = pool->maxThreadCount();
     pool->setMaxThreadCount(threads > 0 ? threads : allThreads);
@@ -124,25 +144,12 @@ void BM_AutomaticBranch(benchmark::State& state) {
     double seconds = 0;
     bool graded = true;
     for (auto _ : state) {
-        QTemporaryDir folder;
-        // On the heap: a Session is large, and a fresh one per grading is what the program's run starts from.
-        auto session = std::make_unique<orv::Session>(orv::ProgramPaths::At(folder.path(), folder.path()));
-        session->paths.ensureFolders();
-        session->grading.hooks.resolutionText = [&] { return resolution; };
-        session->grading.gradeTable = GradeBands();
-        NoWindows host(*session);
-        orv::grading::TimingReport report(*session);
-
+        prepare();
         const auto start = std::chrono::steady_clock::now();
-        // The run has loaded the scan into picImage (shared with the picture as opened) before the branch starts.
-        session->workspace.imgSave = stamp.image;
-        session->workspace.picImage.setPicture(stamp.image);
-        graded = orv::grading::RunAutomaticBranch(*session, host, report, {}) && graded;
-        const auto end = std::chrono::steady_clock::now();
-        const double elapsed = std::chrono::duration<double>(end - start).count();
+        graded = grade() && graded;
+        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         seconds += elapsed;
         state.SetIterationTime(elapsed);
-        if (session->grading.panel.lblSpercendt.isEmpty()) graded = false;
     }
     pool->setMaxThreadCount(allThreads);
     if (!graded) state.SkipWithError("not graded");
@@ -153,23 +160,95 @@ void BM_AutomaticBranch(benchmark::State& state) {
     state.counters["ms_per_MP"] = seconds * 1000.0 / iterations / (pixels / 1e6);
     state.counters["peak_bytes_per_pixel"] = (PeakMemoryMiB() - before) * 1024 * 1024 / pixels;
     state.counters["own_peak"] = ownPeak ? 1 : 0;
-    state.SetLabel(QStringLiteral("%1 x %2 px").arg(stamp.image.width()).arg(stamp.image.height()).toStdString());
+    state.SetLabel(QStringLiteral("%1 x %2 px").arg(size.width()).arg(size.height()).toStdString());
 }
 
-// Sizes in tenths of a megapixel, smallest first (so that even a monotone peak reads per size). Fixed iteration
-// counts keep the whole run to a few minutes, most of it drawing the largest scans.
-#define ORV_SIZE(tenths, iterations)                                                                  \
-    BENCHMARK(BM_AutomaticBranch)                                                                     \
+// Arguments: the scan's size in tenths of a megapixel; the threads (1, or 0 for every core).
+void BM_AutomaticBranch(benchmark::State& state) {
+    const SyntheticStamp& stamp = StampFor(static_cast<int>(state.range(0)));
+    const QString resolution = QString::number(stamp.dpi);
+    std::unique_ptr<orv::Session> session;
+    std::unique_ptr<QTemporaryDir> folder;
+    const auto prepare = [&] {
+        session.reset();
+        folder = std::make_unique<QTemporaryDir>();
+        session = FreshSession(*folder, resolution);
+    };
+    TimeGradings(state, stamp.image.size(), prepare, [&] {
+        NoWindows host(*session);
+        orv::grading::TimingReport report(*session);
+        // The run has loaded the scan into picImage (shared with the picture as opened) before the branch starts.
+        session->workspace.imgSave = stamp.image;
+        session->workspace.picImage.setPicture(stamp.image);
+        return orv::grading::RunAutomaticBranch(*session, host, report, {}) &&
+               !session->grading.panel.lblSpercendt.isEmpty();
+    });
+}
+
+// The stamp of `tenths` as a JPEG file (quality 90, its resolution in the header), written once per process.
+const QString& StampFileFor(int tenths) {
+    static QTemporaryDir folder;
+    static std::map<int, QString> files;
+    QString& path = files[tenths];
+    if (path.isEmpty()) {
+        const SyntheticStamp& stamp = StampFor(tenths);
+        path = folder.filePath(QStringLiteral("stamp_%1.jpg").arg(tenths));
+        if (!orv::platform::WriteJpeg(stamp.image, path, stamp.dpi, stamp.dpi)) path.clear();
+    }
+    return path;
+}
+
+// Arguments as for BM_AutomaticBranch.
+void BM_OpenAndGrade(benchmark::State& state) {
+    const int tenths = static_cast<int>(state.range(0));
+    const QString& file = StampFileFor(tenths);
+    const SyntheticStamp& stamp = StampFor(tenths);
+    const QString resolution = QString::number(stamp.dpi);
+    if (file.isEmpty()) {
+        state.SkipWithError("the stamp's JPEG file could not be written");
+        return;
+    }
+    std::unique_ptr<orv::Session> session;
+    std::unique_ptr<QTemporaryDir> folder;
+    orv::platform::FakeFileChooser chooser;
+    orv::platform::FakePrompter prompter;
+    shell::SourceWindows windows;
+    const auto prepare = [&] {
+        session.reset();
+        folder = std::make_unique<QTemporaryDir>();
+        session = FreshSession(*folder, resolution);
+        session->services.fileChooser = &chooser;
+        session->services.prompter = &prompter;
+        chooser.script({file});
+    };
+    TimeGradings(state, stamp.image.size(), prepare, [&] {
+        NoWindows host(*session);
+        shell::SourceContext sources{*session, session->sources, windows, [&](const QString& path) {
+                                         orv::grading::ProcessEachOne(*session, host, path);
+                                     }};
+        shell::OpenImageFile(sources);
+        return prompter.empty() && !session->grading.panel.lblSpercendt.isEmpty();
+    });
+}
+
+// Sizes in tenths of a megapixel, smallest first (so that even a monotone peak reads per size), the Open path beside
+// the branch from 8 megapixels on, so that each scan is drawn once. Fixed iteration counts keep the whole run to a
+// few minutes, most of it drawing the largest scans.
+#define ORV_SIZES(function, tenths, iterations)                                                       \
+    BENCHMARK(function)                                                                               \
         ->Args({tenths, 1})                                                                           \
         ->Args({tenths, 0})                                                                           \
         ->ArgNames({"tenths_MP", "threads"})                                                          \
         ->Iterations(iterations)                                                                      \
         ->UseManualTime()                                                                             \
         ->Unit(benchmark::kMillisecond)
-ORV_SIZE(5, 8);
-ORV_SIZE(20, 5);
-ORV_SIZE(80, 3);
-ORV_SIZE(240, 2);
-ORV_SIZE(600, 1);
+ORV_SIZES(BM_AutomaticBranch, 5, 8);
+ORV_SIZES(BM_AutomaticBranch, 20, 5);
+ORV_SIZES(BM_AutomaticBranch, 80, 3);
+ORV_SIZES(BM_OpenAndGrade, 80, 3);
+ORV_SIZES(BM_AutomaticBranch, 240, 2);
+ORV_SIZES(BM_OpenAndGrade, 240, 2);
+ORV_SIZES(BM_AutomaticBranch, 600, 1);
+ORV_SIZES(BM_OpenAndGrade, 600, 1);
 
 }  // namespace

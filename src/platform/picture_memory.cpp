@@ -37,8 +37,8 @@ bool Mapped(size_t bytes) {
 
 }  // namespace
 
-void* TakeScanMemory(size_t bytes) {
-    if (!Mapped(bytes)) return std::malloc(bytes);
+void* TakeScanMemory(size_t bytes, bool zeroed) {
+    if (!Mapped(bytes)) return zeroed ? std::calloc(bytes, 1) : std::malloc(bytes);
     const size_t size = MappedSize(bytes);
     // One large page more than needed, so that an aligned start lies inside; the rest goes back at once.
     void* mapped = mmap(nullptr, size + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);

@@ -16,8 +16,9 @@ namespace {
 
 // Transparent huge pages: 2 MiB on x86-64 and most other processors Linux runs on.
 constexpr size_t kLargePage = size_t(1) << 21;
-// Below this a buffer comes from the heap: a large page it only partly used would cost more than its faults.
-constexpr size_t kLargePagesFrom = 4 * kLargePage;
+// Below this a buffer comes from the heap: most of the large page it took would lie unused. From here on, a buffer
+// wastes at most the unused part of its last large page, and its faults cost far more than that page's zeroing.
+constexpr size_t kLargePagesFrom = kLargePage / 2;
 
 // A mapped buffer takes whole large pages: only its last one is partly used, little beside the buffer.
 size_t MappedSize(size_t bytes) {

@@ -24,7 +24,7 @@ constexpr int kBandsPerThread = 8;
 // `minimumBand` lines.
 int ThreadsFor(int count, int minimumBand) {
     const int byCount = count / std::max(1, minimumBand);
-    return std::clamp(std::min(QThreadPool::globalInstance()->maxThreadCount(), byCount), 1, count);
+    return std::clamp(std::min(QThreadPool::globalInstance()->maxThreadCount(), byCount), 1, std::max(1, count));
 }
 
 // Runs work(i) for every i in [0, workers): 0 on the calling thread, the others on idle workers of the pool (or
@@ -71,6 +71,14 @@ void OnThreads(int workers, const std::function<void(int)>& work, const std::fun
     if (eventsFailure) std::rethrow_exception(eventsFailure);
 }
 
+// Whether a pass over `count` lines needs no thread but the calling one: then it has run there (or had nothing to do).
+bool RanAlone(int count, int threads, const std::function<void(int begin, int end)>& body) {
+    if (count <= 0) return true;
+    if (threads > 1) return false;
+    body(0, count);
+    return true;
+}
+
 // Band i of `bands` equal bands over [0, count).
 int BandStart(int count, int bands, int i) {
     return static_cast<int>(static_cast<long long>(count) * i / bands);
@@ -80,24 +88,16 @@ int BandStart(int count, int bands, int i) {
 
 void ForEachBand(int count, int minimumBand, const std::function<void(int begin, int end)>& body,
                  const std::function<void()>& pendingEvents) {
-    if (count <= 0) return;
     const int bands = ThreadsFor(count, minimumBand);
-    if (bands == 1) {
-        body(0, count);
-        return;
-    }
+    if (RanAlone(count, bands, body)) return;
     OnThreads(
         bands, [&](int i) { body(BandStart(count, bands, i), BandStart(count, bands, i + 1)); }, pendingEvents);
 }
 
 void ForEachBandInTurn(int count, int minimumBand, const std::function<void(int begin, int end)>& body,
                        const std::function<void()>& pendingEvents) {
-    if (count <= 0) return;
     const int threads = ThreadsFor(count, minimumBand);
-    if (threads == 1) {
-        body(0, count);
-        return;
-    }
+    if (RanAlone(count, threads, body)) return;
     const int bands = std::clamp(count / std::max(1, minimumBand), threads, threads * kBandsPerThread);
     std::atomic<int> next{0};
     OnThreads(

@@ -9,10 +9,9 @@
 #include <QThread>
 #include <optional>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 
 #include "platform/image_file.h"
+#include "support/file_times.h"
 #include "support/graded_main_window.h"
 #include "support/synthetic_stamp.h"
 
@@ -23,19 +22,6 @@ QImage FreshDecode(const QString& path) {
     QImage picture;
     EXPECT_EQ(platform::LoadPictureFile(path, picture), platform::PictureLoadResult::Ok);
     return picture;
-}
-
-std::optional<struct stat> StatusOf(const QString& path) {
-    struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0) return std::nullopt;
-    return status;
-}
-
-// Gives the file the access and modification times of `times` again, to the nanosecond (as a tool that keeps a
-// file's times does).
-bool PutTimesBack(const QString& path, const struct stat& times) {
-    const timespec both[2] = {times.st_atim, times.st_mtim};
-    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), both, 0) == 0;
 }
 
 TEST(DecodeOnce, OpenAndReloadGradeTheFileDecodedOnceUntilItChanges) {
@@ -60,13 +46,13 @@ TEST(DecodeOnce, OpenAndReloadGradeTheFileDecodedOnceUntilItChanges) {
     EXPECT_EQ(run.session.grading.panel.lblSpercendt, grade);
 
     // The file changed behind the program's back, its modification time put back: read again.
-    const std::optional<struct stat> times = StatusOf(path);
+    const std::optional<struct stat> times = testing::StatusOf(path);
     ASSERT_TRUE(times);
     QThread::msleep(20);  // past the file system's clock tick, which a change of status times in
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 40; ++x) stamp.setPixel(x, y, qRgb(200, 0, 0));
     ASSERT_TRUE(platform::WriteJpeg(stamp, path, 300, 300));
-    ASSERT_TRUE(PutTimesBack(path, *times));
+    ASSERT_TRUE(testing::PutTimesBack(path, *times));
     run.session.grading.GradingCompleted = false;
     run.window->handlers().ReloadImage();
     ASSERT_TRUE(run.session.grading.GradingCompleted);

@@ -10,14 +10,12 @@
 #include <thread>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include "foundation/pixel_buffer.h"
 #include "foundation/run_status.h"
 #include "picture_files.h"
 #include "platform/image_file.h"
 #include "shell/workspace_ops.h"
+#include "support/file_times.h"
 
 namespace orv::shell {
 namespace {
@@ -127,19 +125,6 @@ TEST(LoadWorkImage, TakesAPictureAndSaysWhyItRefusesAnythingElse) {
     EXPECT_EQ(ws.picImage.picture(), orv::testing::SmallPicture(12, 9));
 }
 
-std::optional<struct stat> StatusOf(const QString& path) {
-    struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0) return std::nullopt;
-    return status;
-}
-
-// Gives the file the access and modification times of `times` again, to the nanosecond (as a tool that keeps a
-// file's times does).
-bool PutTimesBack(const QString& path, const struct stat& times) {
-    const timespec both[2] = {times.st_atim, times.st_mtim};
-    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), both, 0) == 0;
-}
-
 // A source tests a file by loading it and the grading run loads it again: the second load of an unchanged file takes
 // the picture the first decoded, which is exactly what a fresh decode gives; a file changed in between (even with
 // the same size and its modification time put back), replaced or gone is read again.
@@ -186,7 +171,7 @@ TEST(LoadWorkImage, AnUnchangedFileIsDecodedOnceAndAChangedOneReadAgain) {
         EXPECT_EQ(ws.picImage.picture(), freshDecode());
 
         // The file changed: same size, its modification time put back.
-        const std::optional<struct stat> times = StatusOf(path);
+        const std::optional<struct stat> times = orv::testing::StatusOf(path);
         ASSERT_TRUE(times);
         const qint64 size = QFileInfo(path).size();
         QThread::msleep(20);  // past the file system's clock tick, which a change of status times in
@@ -199,7 +184,7 @@ TEST(LoadWorkImage, AnUnchangedFileIsDecodedOnceAndAChangedOneReadAgain) {
         } else {
             ASSERT_TRUE(orv::testing::WriteBytes(path, c.encode(second)));
         }
-        ASSERT_TRUE(PutTimesBack(path, *times));
+        ASSERT_TRUE(orv::testing::PutTimesBack(path, *times));
         if (c.sameSize) {
             ASSERT_EQ(QFileInfo(path).size(), size);
         }

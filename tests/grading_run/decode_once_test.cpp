@@ -9,7 +9,6 @@
 #include <QThread>
 #include <optional>
 
-
 #include "platform/image_file.h"
 #include "support/file_times.h"
 #include "support/graded_main_window.h"

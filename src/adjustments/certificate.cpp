@@ -85,8 +85,8 @@ CertificateTexts FillCertificateTexts(const CertificateInputs& in) {
     if (in.adjustmentsActive) {
         for (const QString& line : in.adjustmentLines)
             if (!line.isEmpty()) lines << line;
-        // Without chosen lines on file there is nothing to add: the computed grade stands as the adjusted one.
-        set("lblAdjustedGradeValue", lines.isEmpty() ? p.lblVorantPlus : p.lblAdjGrade);
+        // The grade is the one the main window shows, whether or not "AdjGrade.txt" could be written.
+        set("lblAdjustedGradeValue", p.lblAdjGrade);
     } else {
         set("lblAdjustedGradeValue", QString());
     }

@@ -147,6 +147,11 @@ std::vector<SheetControl> MakeControls() {
     SheetControl notes = Label("txtUserNotes", "", 6060, 10860, 4815, 1095);
     notes.kind = SheetKind::TextBox;
     v.push_back(notes);
+    // Not on paper: in the preview only, it says how many lines of the notes the page has no room for.
+    SheetControl leftOut = Label("", "", 6060, 11970, 4815, 255);
+    leftOut.name = kNotesLeftOutName;
+    leftOut.hidden = true;
+    v.push_back(leftOut);
 
     SheetControl resolutionCaption = Label("lblImageResolution", "Image Resolution:", 885, 12345, 1755, 285);
     resolutionCaption.autoSize = true;
@@ -177,6 +182,11 @@ std::vector<SheetControl> MakeControls() {
 
 }  // namespace
 
+QString NotesLeftOutText(int lines) {
+    return lines == 1 ? QStringLiteral("Notes too long: 1 line will not be printed.")
+                      : QStringLiteral("Notes too long: %1 lines will not be printed.").arg(lines);
+}
+
 const std::vector<SheetControl>& CertificateSheetControls() {
     static const std::vector<SheetControl> controls = MakeControls();
     return controls;
@@ -196,26 +206,33 @@ std::optional<double> PreviewZoomOf(const QString& entry) {
     return std::nullopt;
 }
 
-std::optional<double> PreviewFontSize(const SheetControl& c, double heightRatio) {
-    double atFull = 0;
+std::optional<double> PreviewFontSize(const SheetControl& c, double zoom, double heightRatio) {
+    if (zoom == 1.0) {
+        // The page's own sizes: the title, the subtitle and the notes take the sizes they are printed with.
+        if (c.name == QLatin1String("lblTitle")) return 16;
+        if (c.name == QLatin1String("lblSubTitle")) return 18;
+        if (c.name == QLatin1String("txtUserNotes")) return 9;
+        heightRatio = 1;
+    }
+    double base = 0;
     switch (c.kind) {
         case SheetKind::Label:
-            atFull = c.name == QLatin1String("lblTitle") ? 16 : c.name == QLatin1String("lblSubTitle") ? 18 : 10.5;
+            base = 10.5;
             break;
         case SheetKind::TextBox:
-            atFull = c.name == QLatin1String("txtUserNotes") ? 9 : 12;
+            base = 12;
             break;
         case SheetKind::ComboBox:
-            atFull = 10;
+            base = 10;
             break;
         case SheetKind::Button:
-            atFull = 11;
+            base = 11;
             break;
         case SheetKind::Picture:
         case SheetKind::Shape:
             return std::nullopt;
     }
-    return atFull * heightRatio;
+    return base * heightRatio;
 }
 
 std::optional<double> PrintFontSize(const QString& name) {

@@ -34,6 +34,12 @@ struct SheetControl {
     QString caption;  // the label before it on its row whose text it follows ("Left:" before the left figure)
 };
 
+// The preview's line under the notes saying how many of their lines the page has no room for; hidden when all fit
+// and whenever the sheet is printed.
+inline const QString kNotesLeftOutName = QStringLiteral("lblNotesLeftOut");
+// Its text for `lines` lines left out (at least one).
+QString NotesLeftOutText(int lines);
+
 // The sheet's controls in the window's control order.
 const std::vector<SheetControl>& CertificateSheetControls();
 const SheetControl* FindSheetControl(const QString& name);
@@ -45,10 +51,11 @@ constexpr int kSheetDesignHeightTwips = 14715;
 // The zoom a Combo1 entry stands for, from its first word ("50 %" -> 0.5); nothing for any other text.
 std::optional<double> PreviewZoomOf(const QString& entry);
 
-// A control's font size in the preview: its size at 100 % times the sheet's height ratio. At 100 % the title has
-// 16 points, the subtitle 18, the notes 9, every other label 10.5, a combo box 10, a button 11; pictures and the
-// frame have none.
-std::optional<double> PreviewFontSize(const SheetControl& control, double heightRatio);
+// A control's font size in the preview at `zoom`: the base size of its kind (label 10.5, text box 12, combo box 10,
+// button 11) times the sheet's height ratio, the title, subtitle and notes included. At 100 % the sizes are exact
+// (ratio 1) and the title has 16 points, the subtitle 18 and the notes 9, as on paper. Pictures and the frame have
+// none.
+std::optional<double> PreviewFontSize(const SheetControl& control, double zoom, double heightRatio);
 
 // The font sizes set on the sheet's labels just before it is printed; nothing for a control not in the table.
 std::optional<double> PrintFontSize(const QString& name);

@@ -1,8 +1,11 @@
 #include "adjustments/certificate_number.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <limits>
 
+#include "platform/data_codec.h"
 #include "platform/prompter.h"
 #include "shell/data_files.h"
 #include "shell/session.h"
@@ -12,13 +15,20 @@ namespace orv::adjustments {
 
 namespace {
 
-IssuedCertificateNumber Refuse(Session& s, CertificateNumberFailure failure, const QString& first) {
+IssuedCertificateNumber Refuse(Session& s, CertificateNumberFailure failure, const QStringList& first) {
     if (s.services.prompter) {
-        QStringList lines{first, QStringLiteral("No certificate was issued. Please contact:")};
+        QStringList lines = first;
         lines << shell::ReadSupportContact(s.services.settings).lines();
         s.services.prompter->critical(kCertificateNumberTitle, lines);
     }
     return {{}, failure};
+}
+
+// A counter that cannot be read must not be guessed at or started again: either could issue a number twice. The
+// user is told which file it is, where, and how to go on; the rest of the program is not touched.
+IssuedCertificateNumber RefuseDamaged(Session& s) {
+    const QString folder = QDir::toNativeSeparators(QFileInfo(s.paths.file(kCertificateNumberFileName)).absolutePath());
+    return Refuse(s, CertificateNumberFailure::Damaged, DamagedCounterLines(folder));
 }
 
 std::optional<QString> FirstLine(Session& s) {
@@ -28,6 +38,14 @@ std::optional<QString> FirstLine(Session& s) {
 }
 
 }  // namespace
+
+QStringList DamagedCounterLines(const QString& folder) {
+    return {QStringLiteral("The certificate counter \"") + kCertificateNumberFileName +
+                QStringLiteral("\" is damaged: the number of the last certificate can not be read."),
+            QStringLiteral("No certificate was issued, so that no number is given twice."),
+            QStringLiteral("Folder: ") + folder,
+            QStringLiteral("Put back a copy of the file from a backup, then print the certificate again; or contact:")};
+}
 
 QString CertificateNumberText(int32_t n) {
     return QStringLiteral("%1").arg(n, 7, 10, QLatin1Char('0'));
@@ -47,16 +65,19 @@ std::optional<int32_t> ParseCertificateNumber(const QString& line) {
 
 IssuedCertificateNumber IssueCertificateNumber(Session& s) {
     int32_t next = 1;
-    if (QFile::exists(s.paths.file(kCertificateNumberFileName))) {
-        const auto stored = FirstLine(s);
-        if (!stored) return {{}, CertificateNumberFailure::Codec};
-        const auto last = ParseCertificateNumber(*stored);
-        if (!last)
-            return Refuse(s, CertificateNumberFailure::Damaged,
-                          QStringLiteral("The last certificate number stored can not be read."));
+    const QString path = s.paths.file(kCertificateNumberFileName);
+    if (QFile::exists(path)) {
+        if (!s.services.codec) {
+            shell::DecodeDataFile(s, kCertificateNumberFileName);  // says there is no codec
+            return {{}, CertificateNumberFailure::Codec};
+        }
+        const auto plain = s.services.codec->decodeFile(path);
+        const auto last = plain ? ParseCertificateNumber(shell::SplitDataLines(*plain).value(0)) : std::nullopt;
+        if (!last) return RefuseDamaged(s);
         if (*last == std::numeric_limits<int32_t>::max())
             return Refuse(s, CertificateNumberFailure::Exhausted,
-                          QStringLiteral("The certificate numbers are used up."));
+                          {QStringLiteral("The certificate numbers are used up."),
+                           QStringLiteral("No certificate was issued. Please contact:")});
         next = *last + 1;
     }
     if (!shell::EncodeDataLines(s, {CertificateNumberText(next)}, kCertificateNumberFileName))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 
@@ -22,8 +23,8 @@ std::optional<int32_t> ParseCertificateNumber(const QString& line);
 
 enum class CertificateNumberFailure {
     None,
-    Codec,      // the counter could not be decoded or encoded: the codec's box was shown and ErrorFlag set
-    Damaged,    // the stored text is no certificate number: a box was shown
+    Codec,      // there is no codec, or the counter could not be stored: the codec's box was shown, ErrorFlag set
+    Damaged,    // the stored file does not decode, or holds no certificate number: the box naming it was shown
     Exhausted,  // the stored number is the last one there is: a box was shown
 };
 
@@ -38,5 +39,8 @@ struct IssuedCertificateNumber {
 IssuedCertificateNumber IssueCertificateNumber(Session& session);
 
 inline const QString kCertificateNumberTitle = QStringLiteral("Certificate Number");
+// The box for a damaged counter in `folder`, before the support lines: which file, that nothing was issued, where
+// it is and what to do.
+QStringList DamagedCounterLines(const QString& folder);
 
 }  // namespace orv::adjustments

@@ -197,6 +197,7 @@ void RunSteps(Session& session, const std::function<void()>& pendingEvents) {
                     take, pendingEvents);
             } catch (const UpSampleFailed&) {
                 session.status.setFailed();
+                ShowMarkupAgain(session);
                 SampleOf(std::nullopt);
             }
         }

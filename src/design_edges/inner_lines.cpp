@@ -151,6 +151,7 @@ QStringList ScanSide(Session& session, const SideSpec& spec, const outer_edges::
             [&](const QString& point) { accepted << point; }, pendingEvents);
     } catch (const UpSampleFailed&) {
         session.status.setFailed();
+        ShowMarkupAgain(session);
         SampleOf(std::nullopt);
     }
     return accepted;

@@ -85,8 +85,7 @@ std::optional<SampleColour> Get10UpSample(const PixelBuffer& buffer, shell::Meas
                                           const std::function<void()>& showMarkupAgain, int16_t x, int16_t y) {
     if (status.failed()) return std::nullopt;
     try {
-        if (settings.hsBorderControlV > topOuterY1)
-            shell::SetSlider(settings.hsBorderControlV, QStringLiteral("hsBorderControlV"), topOuterY1 - 1);
+        if (settings.hsBorderControlV > topOuterY1) settings.hsBorderControlV = topOuterY1 - 1;
         return RunMean(buffer, settings.hsBorderControlV, x, y, 0, -1);
     } catch (const std::exception&) {
         status.setFailed();
@@ -98,9 +97,7 @@ std::optional<SampleColour> Get10UpSample(const PixelBuffer& buffer, shell::Meas
 SampleColour Get10DownSample(const PixelBuffer& buffer, shell::MeasurementSettings& settings, int16_t bottomOuterY1,
                              int pictureHeight, int16_t x, int16_t y) {
     const float d = static_cast<float>(pictureHeight) - static_cast<float>(bottomOuterY1);
-    if (d < settings.hsBorderControlV)
-        shell::SetSlider(settings.hsBorderControlV, QStringLiteral("hsBorderControlV"),
-                         numbers::ToInt16(static_cast<double>(d) - 1));
+    if (d < settings.hsBorderControlV) settings.hsBorderControlV = numbers::ToInt16(static_cast<double>(d) - 1);
     return RunMean(buffer, settings.hsBorderControlV, x, y, 0, 1);
 }
 
@@ -160,8 +157,8 @@ QString Get10AccrossRtoL(Session& session, int16_t x, int16_t y) {
 }
 
 QString Get10Up(Session& session, int16_t x, int16_t y) {
-    return Get10Up(session.workspace.pixelBuffer, session.settings, session.markup.LineTable[markup::TO].Y1,
-                   session.status, {}, x, y);
+    const std::optional<SampleColour> sample = Get10UpSample(session, x, y);
+    return sample ? TextOf(*sample) : QString();
 }
 
 QString Get10Down(Session& session, int16_t x, int16_t y) {
@@ -182,8 +179,13 @@ SampleColour Get10AccrossRtoLSample(Session& session, int16_t x, int16_t y) {
 }
 
 std::optional<SampleColour> Get10UpSample(Session& session, int16_t x, int16_t y) {
-    return Get10UpSample(session.workspace.pixelBuffer, session.settings, session.markup.LineTable[markup::TO].Y1,
-                         session.status, {}, x, y);
+    return Get10UpSample(
+        session.workspace.pixelBuffer, session.settings, session.markup.LineTable[markup::TO].Y1, session.status,
+        [&session] { ShowMarkupAgain(session); }, x, y);
+}
+
+void ShowMarkupAgain(Session& session) {
+    if (session.markup.loaded && session.markup.window) session.markup.window->ShowWindow();
 }
 
 SampleColour Get10DownSample(Session& session, int16_t x, int16_t y) {

@@ -91,5 +91,7 @@ SampleColour Get10AccrossSample(Session& session, int16_t x, int16_t y);
 SampleColour Get10AccrossRtoLSample(Session& session, int16_t x, int16_t y);
 std::optional<SampleColour> Get10UpSample(Session& session, int16_t x, int16_t y);
 SampleColour Get10DownSample(Session& session, int16_t x, int16_t y);
+// What a failed upward run does besides setting ErrorFlag: the markup window, when it is loaded, is shown again.
+void ShowMarkupAgain(Session& session);
 
 }  // namespace orv::design_edges

@@ -25,23 +25,13 @@ void PixelBuffer::clear() {
     bits_ = nullptr;
     stride_ = 0;
     width_ = height_ = 0;
-    reservedWritten_ = false;
+    reserved_ = {};
 }
 
 void PixelBuffer::store(WorkPicture& picture) const {
     if (!loaded()) Fail("pixel buffer was never loaded");
     if (picture.width() != width_ || picture.height() != height_) Fail("picture size differs from the pixel buffer");
-    if (!reservedWritten_) {
-        picture.setPicture(image_);
-        return;
-    }
-    QImage opaque = image_.copy();
-    if (opaque.isNull()) Fail("out of picture memory");
-    for (int y = 0; y < height_; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(opaque.scanLine(y));
-        for (int x = 0; x < width_; ++x) row[x] |= 0xFF000000u;  // RGB32 keeps its fourth byte at 0xFF
-    }
-    picture.setPicture(opaque);
+    picture.setPicture(image_);
 }
 
 void PixelBuffer::Miss(int channel, int x, int y) {
@@ -58,8 +48,13 @@ uint8_t* PixelBuffer::writable() {
 
 void PixelBuffer::set(int channel, int x, int y, int value) {
     const size_t i = index(channel, x, y);
+    if (channel == 4) {
+        // Kept beside the picture: RGB32 must keep its own fourth byte at 0xFF.
+        if (reserved_.empty()) reserved_.assign(stride_ / 4 * static_cast<size_t>(height_), 0);
+        reserved_[i / 4] = static_cast<uint8_t>(value & 0xFF);
+        return;
+    }
     writable()[i] = static_cast<uint8_t>(value & 0xFF);
-    if (channel == 4) reservedWritten_ = true;
 }
 
 PackedColour PixelBuffer::colour(int x, int y) const {

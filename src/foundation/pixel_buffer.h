@@ -2,16 +2,18 @@
 
 #include <QImage>
 #include <cstdint>
+#include <vector>
 
 #include "foundation/work_picture.h"
 
 namespace orv {
 
 // The 1-based (channel, x, y) view of a picture: channel 1 blue, 2 green, 3 red, 4 reserved; x 1..W, y 1..H with
-// row 1 on top. Loaded from and stored into a work picture in one call. It behaves as a copy: a later change of the
-// picture it was loaded from does not reach it, nor does a change of the buffer reach the picture before it is
-// stored. It shares the picture's pixels until one of the two is written, so loading costs nothing. Every access is
-// range-checked; a miss throws StepFailure.
+// row 1 on top. The reserved byte belongs to no colour: it reads 0 after a load and keeps what is written to it, and
+// a picture never sees it (storing leaves the picture's own fourth byte as it must be). Loaded from and stored into a
+// work picture in one call. It behaves as a copy: a later change of the picture it was loaded from does not reach it,
+// nor does a change of the buffer reach the picture before it is stored. It shares the picture's pixels until one of
+// the two is written, so loading costs nothing. Every access is range-checked; a miss throws StepFailure.
 class PixelBuffer {
 public:
     // Replaces the content with the drawing surface of `picture` (everything drawn on it included).
@@ -26,7 +28,10 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
 
-    uint8_t get(int channel, int x, int y) const { return bits_[index(channel, x, y)]; }
+    uint8_t get(int channel, int x, int y) const {
+        const size_t i = index(channel, x, y);
+        return channel == 4 ? reservedAt(i) : bits_[i];
+    }
     void set(int channel, int x, int y, int value);
 
     // Red, green and blue at (x, y) and the packed colour (red in the low byte).
@@ -37,7 +42,8 @@ public:
     void setColour(int x, int y, PackedColour colour);
 
     bool contains(int x, int y) const { return x >= 1 && y >= 1 && x <= width_ && y <= height_; }
-    // Row y (1-based) as 4*W bytes B,G,R,X; for tight inner loops after a range check of the row.
+    // Row y (1-based) as 4*W bytes B,G,R,X (X is the picture's own fourth byte, not channel 4); for tight inner loops
+    // after a range check of the row.
     const uint8_t* row(int y) const;
     // The picture the buffer holds (Format_RGB32), for reads by whole rows.
     const QImage& image() const { return image_; }
@@ -51,6 +57,8 @@ private:
         return static_cast<size_t>(y - 1) * stride_ + static_cast<size_t>(x - 1) * 4 + static_cast<size_t>(channel - 1);
     }
     [[noreturn]] static void Miss(int channel, int x, int y);
+    // Channel 4 at the byte index of a pixel's reserved byte.
+    uint8_t reservedAt(size_t i) const { return reserved_.empty() ? 0 : reserved_[i / 4]; }
     // The bytes for writing; the first write after a load detaches the buffer from the picture.
     uint8_t* writable();
 
@@ -59,7 +67,8 @@ private:
     size_t stride_ = 0;
     QImage image_;
     const uint8_t* bits_ = nullptr;
-    bool reservedWritten_ = false;  // channel 4 was written: storing puts back RGB32's opaque fourth byte
+    // Channel 4: one byte per pixel, indexed as the picture's four-byte pixels are; made on its first write.
+    std::vector<uint8_t> reserved_;
 };
 
 }  // namespace orv

@@ -25,6 +25,11 @@ void WorkPicture::clear() {
     surface_ = QImage();
 }
 
+void WorkPicture::clear(int width, int height) {
+    makeBlank(width, height, kWorkPictureBackground);
+    stored_ = QImage();
+}
+
 void WorkPicture::makeBlank(int width, int height, PackedColour fill) {
     if (width <= 0 || height <= 0) Fail("picture size must be positive");
     QImage img(width, height, QImage::Format_RGB32);

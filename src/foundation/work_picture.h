@@ -7,6 +7,9 @@
 
 namespace orv {
 
+// The background colour of a work picture's box, which a cleared box of a given size shows.
+constexpr PackedColour kWorkPictureBackground = 0xF0F0F0;
+
 // A hidden work picture: a stored picture and a drawing surface over it, both QImage::Format_RGB32.
 // Drawing (points, lines) goes on the surface; point() reads the surface. "Set from" copies another picture's
 // stored picture and drops this one's drawing; "fold" makes the drawing the stored picture.
@@ -35,6 +38,9 @@ public:
     void ownSurface(const std::function<void()>& pendingEvents);
     // Remove the picture; the surface is cleared too.
     void clear();
+    // Remove the picture and give the box a size: the surface becomes a blank of that size in the background colour
+    // (kWorkPictureBackground), with no picture behind it.
+    void clear(int width, int height);
     // A blank picture of the given size filled with one colour (stored and surface).
     void makeBlank(int width, int height, PackedColour fill);
 

@@ -90,6 +90,11 @@ const QString& StepWords(outer_edges::FindEdgesStage stage) {
 
 namespace {
 
+// The black borders the branch puts round the picture (AddBorder 5 and 15): a narrow one before the deskew, the final
+// one before the measuring.
+constexpr int kNarrowBorder = 5;
+constexpr int kFinalBorder = 15;
+
 class Branch {
 public:
     Branch(Session& s, RunHost& host, TimingReport& report, const RunSteps& steps)
@@ -130,6 +135,8 @@ private:
 };
 
 void Branch::deskew() {
+    // The turn that makes this picture is recorded by the deskew itself; a deskew replaced by a test records none.
+    s_.outerEdges.deskew.FinalTurn = {};
     if (steps_.deskew) {
         steps_.deskew(s_, report_);
         return;
@@ -193,6 +200,8 @@ bool Branch::run() {
         ws.picOvlHolding.setPicture(platform::PictureInterior(ws.picImage.picture(), 15, ws.picOvlHolding.picture()));
     ws.picSource.setFrom(ws.picImage);
     ws.picFDSave.setFrom(ws.picSource);
+    s_.grading.PictureEdge =
+        outer_edges::OutlineAfterDeskew(ws.imgSave.size(), kNarrowBorder, s_.outerEdges.deskew.FinalTurn, kFinalBorder);
     report_.endBlock();
     report_.emptyLine();
     report_.timed(QStringLiteral("AddBorder Average'S = "), report_.blockStart, report_.blockEnd);

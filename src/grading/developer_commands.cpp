@@ -59,6 +59,8 @@ void OldOpenPreparation(Session& s, RunHost& host) {
     left.Y.clear();
     s.outerEdges.outer.EdgePointPair = {};
     s.grading.LeftInnerLineCopy = {};
+    // These commands frame the picture their own way: where its edges lie is not known.
+    s.grading.PictureEdge = {};
     const QString lineData = s.paths.lineDataFolder();
     for (const QString& f : {lineData + QStringLiteral("Lines46.dat"), lineData + QStringLiteral("Lines47.dat"),
                              s.paths.outputFile(QStringLiteral("leftEdgeXYinner.txt"))})

@@ -143,6 +143,7 @@ void ProtectedPart(Session& s, RunHost& host, const QString& path, TimingReport&
     shell.ManualMarkup = manual;
 
     g.panel.clear();
+    g.PictureEdge = {};
     host.ShowResultPanel();
     host.ClearNotes();
     host.ProcessPendingEvents();
@@ -151,8 +152,8 @@ void ProtectedPart(Session& s, RunHost& host, const QString& path, TimingReport&
     s.markup.MarkupZoomed = false;
     s.markup.MarkupZoomFactor = 1;
     g.ddlZoomText = QStringLiteral("100 %");
-    ws.picZoom.clear();
-    ws.picZoomTemp.clear();
+    ws.picZoom.clear(172, 150);
+    ws.picZoomTemp.clear(172, 150);
     host.ShowZoomText();
     host.ProcessPendingEvents();
 
@@ -246,7 +247,7 @@ void ProtectedPart(Session& s, RunHost& host, const QString& path, TimingReport&
     ws.picOvlHolding.setPicture(ws.imgSave);
     host.ShowThumbnail(ws.imgSave);
     host.ProcessPendingEvents();
-    ws.picOvlHolding.clear();
+    ws.picOvlHolding.clear(112, 135);
 
     ws.picImage.setPicture(ws.imgSave);
 
@@ -279,6 +280,7 @@ void GradingFailurePath(Session& s, RunHost& host, TimingReport* report) {
     if (s.shell.Wand4Running) {
         s.grading.MagicCancelMode = false;
         s.status.ErrorText.clear();
+        host.FocusMainWindow();
         if (prompter)
             prompter->critical(QStringLiteral("Reloading Original Image..."),
                                {QStringLiteral("Magic Button 4 can not process this Image!")});

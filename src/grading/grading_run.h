@@ -45,6 +45,11 @@ public:
     // empty removes it.
     virtual void ShowStep(const QString& /*step*/) {}
     virtual void HideHintPanels() {}
+    // Panel 3 alone hidden (the zoom menu leaves a hint in panel 4 as it is).
+    virtual void HideIndicatorPanel() {}
+    // Panel 5 shows, and keeps until the next work, the text a failed recalculation that the user asked for left
+    // (GradingState::recalcStatusText); nothing when it left none.
+    virtual void ShowRecalculationStatus() {}
     virtual void SetBusyPointer(bool /*busy*/) {}
     // The pointer over the tool box (while it is loaded): hourglass or normal.
     virtual void SetToolBoxBusyPointer(bool /*busy*/) {}

@@ -8,6 +8,7 @@
 #include "foundation/geometry.h"
 #include "grading/grade_table.h"
 #include "grading/result_panel.h"
+#include "outer_edges/picture_edge.h"
 
 namespace orv::grading {
 
@@ -72,6 +73,10 @@ struct GradingState {
     // "Zoom In" means 100 %) and the zoom last applied. Whether the picture is enlarged is the markup state's.
     QString ddlZoomText = QStringLiteral("Zoom In");
     QString PreviousZoom;
+
+    // Where the picture as loaded lies in the measured picture, set by the automatic branch once the picture is
+    // straightened and framed; the recalculation marks the sides whose outer line lies on its edge.
+    outer_edges::PictureOutline PictureEdge;
 
     bool UserRecalculated = false;
     bool GradingCompleted = false;

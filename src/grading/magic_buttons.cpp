@@ -133,7 +133,7 @@ QString CurrentPictureToRegrade(const Session& s, bool rapidArrowVisible) {
 GammaLoopResult RunGammaLoop(Session& s, const std::function<QString(Session&)>& measure) {
     GammaLoopResult result;
     shell::MeasurementSettings& settings = s.settings;
-    const int max = shell::SliderRange(QStringLiteral("hsGama1")).max;
+    const int max = settings.hsGama1.max();
     bool stop = false;
     while (!stop) {
         if (result.passes >= kGammaLoopPassLimit) {

@@ -86,6 +86,9 @@ void Measure(Session& s, std::vector<PanelLabel>& written) {
     }
 
     CaptureMarkupLines(g, s.markup);
+    const auto& area = g.AreaLines;
+    g.panel.SideOnPictureEdge = outer_edges::OuterLinesOnPictureEdge(
+        {area[markup::LO], area[markup::RO], area[markup::TO], area[markup::BO]}, g.PictureEdge, zoom);
     using AreaFn = int32_t (*)(GradingState&, const WorkPicture&);
     constexpr AreaFn areas[kSideCount] = {LeftMarginArea, RightMarginArea, TopMarginArea, BottomMarginArea};
     for (int side = kLeftSide; side < kSideCount; ++side) {
@@ -217,6 +220,7 @@ RecalcOutcome ReCalculateWithOutcome(Session& s) {
         Measure(s, outcome.written);
         outcome.end = RecalcEnd::Completed;
     } catch (const PictureResourcesExhausted&) {
+        g.panel.SideOnPictureEdge = {};
         if (s.status.SkipErrorTrap) throw;
         s.status.ErrorText = QStringLiteral("Err: 480 - Image to Big! Out of Resources");
         if (g.hooks.unloadMarkupWindows) g.hooks.unloadMarkupWindows();
@@ -226,6 +230,8 @@ RecalcOutcome ReCalculateWithOutcome(Session& s) {
         busyShown = false;
         if (g.hooks.enableMainCommands) g.hooks.enableMainCommands();
     } catch (const std::exception&) {
+        // A failed measurement marks no side: its margins are not shown as measured.
+        g.panel.SideOnPictureEdge = {};
         if (s.status.SkipErrorTrap) throw;
         s.status.setFailed();
         s.status.setCode(QStringLiteral("Err: #999"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <array>
 
 namespace orv::grading {
 
@@ -28,10 +29,25 @@ struct ResultPanel {
     QString lblCenteringOffsetV;  // "Offset to bottom" / "Offset to Top"
     QString lblVorant;            // grade name
 
+    // Sides whose outer line lies on the picture's edge, left, right, top, bottom: their margins were read from the
+    // picture's edge, not from the stamp's own, and their boxes in "Margin Ratios" are marked.
+    std::array<bool, 4> SideOnPictureEdge{};
+
     // Empties every label, as a new grading run does.
     void clear() { *this = ResultPanel{}; }
 
     friend bool operator==(const ResultPanel&, const ResultPanel&) = default;
 };
+
+// What the marked box of a side says when the pointer rests on it, in lines of a tooltip's width.
+inline const QString kPictureEdgeToolTip = QStringLiteral(
+    "The stamp touches the picture's edge on this side: its outer\n"
+    "line lies on the edge of the picture, so this margin was measured\n"
+    "to the picture's edge, not to the stamp's. Drag the outer line\n"
+    "to the stamp's edge and ReCalculate.");
+
+// The status bar's words for the sides on the picture's edge ("Stamp touches the picture's edge: Left, Top"), empty
+// when there are none.
+QString PictureEdgeStatusText(const ResultPanel& panel);
 
 }  // namespace orv::grading

@@ -72,7 +72,8 @@ struct ZoomSnapshot {
     QString zoomText;
     bool zoomed = false;
     int factor = 1;
-    QImage picImage, picZoom, picZoomTemp;
+    QImage picImage;
+    WorkPicture picZoom, picZoomTemp;  // a cleared box keeps its blank of the run's size
 
     static ZoomSnapshot Take(const Session& s) {
         ZoomSnapshot z;
@@ -82,8 +83,8 @@ struct ZoomSnapshot {
         z.zoomed = s.markup.MarkupZoomed;
         z.factor = s.markup.MarkupZoomFactor;
         z.picImage = s.workspace.picImage.picture();
-        z.picZoom = s.workspace.picZoom.picture();
-        z.picZoomTemp = s.workspace.picZoomTemp.picture();
+        z.picZoom = s.workspace.picZoom;
+        z.picZoomTemp = s.workspace.picZoomTemp;
         return z;
     }
     void restore(Session& s) const {
@@ -93,14 +94,8 @@ struct ZoomSnapshot {
         s.markup.MarkupZoomed = zoomed;
         s.markup.MarkupZoomFactor = factor;
         s.workspace.picImage.setPicture(picImage);
-        if (picZoom.isNull())
-            s.workspace.picZoom.clear();
-        else
-            s.workspace.picZoom.setPicture(picZoom);
-        if (picZoomTemp.isNull())
-            s.workspace.picZoomTemp.clear();
-        else
-            s.workspace.picZoomTemp.setPicture(picZoomTemp);
+        s.workspace.picZoom = picZoom;
+        s.workspace.picZoomTemp = picZoomTemp;
     }
 };
 
@@ -275,7 +270,7 @@ void ApplyZoom(Session& s, RunHost& host) {
 }
 
 ZoomMenuEnd ZoomMenuChoice(Session& s, RunHost& host, const QString& entry) {
-    host.HideHintPanels();
+    host.HideIndicatorPanel();
     if (entry == QLatin1String("Cancel")) return ZoomMenuEnd::Closed;
     if (entry == QLatin1String("Zoom 100 %")) {
         s.grading.ddlZoomText = QStringLiteral("100 %");
@@ -289,7 +284,9 @@ ZoomMenuEnd ZoomMenuChoice(Session& s, RunHost& host, const QString& entry) {
     s.grading.ddlZoomText = z;
     if (s.grading.PreviousZoom != z) {
         ApplyZoom(s, host);
-        host.HideHintPanels();
+        host.HideIndicatorPanel();
+        // The zoom's processing text has had panel 5 meanwhile: the recalculation's failure goes up at the end.
+        host.ShowRecalculationStatus();
         return ZoomMenuEnd::Closed;
     }
     host.ShowZoomText();
@@ -299,6 +296,7 @@ ZoomMenuEnd ZoomMenuChoice(Session& s, RunHost& host, const QString& entry) {
     host.MoveMarkupWindowTwips(6615, 360);
     host.ShowMarkupWindow();
     host.EnableMainCommands();
+    host.ShowRecalculationStatus();
     host.FocusMainWindow();
     return ZoomMenuEnd::StaysHidden;
 }

@@ -25,8 +25,9 @@ void RestoreLinesAt300NoHandles(Session& session);
 void ScaleLinesDownFrom200(Session& session);
 void ScaleLinesDownFrom300(Session& session);
 
-// A click on an entry of the zoom pop-up menu: "Cancel", "Zoom 100 %", "Zoom 200 %" or "Zoom 300 %".
-// `recalculate` is the ReCalculate Measurement command that runs before a zoom to 200 or 300 %.
+// A click on an entry of the zoom pop-up menu: "Cancel", "Zoom 100 %", "Zoom 200 %" or "Zoom 300 %". A zoom to 200
+// or 300 % first runs ReCalculate Measurement on the lines on show; when that fails, its status text stands in
+// panel 5 once the zoom has ended.
 enum class ZoomMenuEnd { Closed, StaysHidden };
 ZoomMenuEnd ZoomMenuChoice(Session& session, RunHost& host, const QString& entry);
 

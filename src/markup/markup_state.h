@@ -64,6 +64,8 @@ public:
     virtual void Picture1_MouseUp(int button, int shift) = 0;
     // Show what MarkupState now holds (lines, balls, pictures) after the caller changed it directly.
     virtual void refreshFromState() = 0;
+    // Show the window (modeless) as it is; a hidden window comes back.
+    virtual void ShowWindow() = 0;
 };
 
 // The eight lines: the LineTable filled by the line finders, and the Line controls of the markup window, which are

@@ -30,13 +30,18 @@ const QRgb kFill = qRgb(0, 0, 0);
 constexpr int kDeskewTrimKeep = 10;
 
 // The picture turned by `hundredths` and trimmed of its near-black surround (the fill included), worked out only
-// for the part the trim keeps.
-QImage TurnAndTrim(const QImage& picture, int32_t hundredths, const std::function<void()>& pendingEvents) {
-    if (hundredths % 9000 == 0)
-        return platform::TrimUniformSurround(platform::RotatePicture(picture, hundredths, kFill), kDeskewTrimTolerance,
-                                             kDeskewTrimKeep);
+// for the part the trim keeps; `turn` records where that part lies on the turned canvas.
+QImage TurnAndTrim(const QImage& picture, int32_t hundredths, KeptTurn& turn,
+                   const std::function<void()>& pendingEvents) {
+    turn = {picture.size(), hundredths, QRect()};
+    if (hundredths % 9000 == 0) {
+        const QImage turned = platform::RotatePicture(picture, hundredths, kFill);
+        turn.kept = platform::UniformSurroundTrim(turned, kDeskewTrimTolerance, kDeskewTrimKeep);
+        return platform::CopyPicture(turned, turn.kept);
+    }
     const platform::TurnedPicture turned(picture, hundredths, kFill);
-    return turned.render(turned.trimRect(kDeskewTrimTolerance, kDeskewTrimKeep, pendingEvents), pendingEvents);
+    turn.kept = turned.trimRect(kDeskewTrimTolerance, kDeskewTrimKeep, pendingEvents);
+    return turned.render(turn.kept, pendingEvents);
 }
 
 // The trial turn as the deskew's scans read it: the trimmed part of the turned picture, each pixel worked out when
@@ -110,6 +115,7 @@ int32_t CorrectionHundredths(double angle, const QString& sense) {
 void newRotateAndTrim(DeskewRun& run) {
     RunTrapped(run.status, [&] {
         WorkPicture& picture = run.picImage;
+        run.state.FinalTurn = {};
         if (!picture.hasPicture() || picture.width() < 25 || picture.height() < 25) return;
 
         const bool timed = run.settings.TimeCheck && run.timing;
@@ -162,6 +168,7 @@ void newRotateAndTrim(DeskewRun& run) {
             for (bool flag : run.state.SideTouchesFrame) touching += flag ? 1 : 0;
             if (touching >= 2) {
                 showTrial();
+                run.state.FinalTurn = {run.state.picHolding.size(), kTrialTurn, kept};
                 return;
             }
 
@@ -192,13 +199,18 @@ void newRotateAndTrim(DeskewRun& run) {
             if (angle == 0) {
                 // No final turn: the trial turn stays, trimmed once more.
                 run.state.Correction = kTrialTurn;
-                picture.setPicture(
-                    platform::TrimUniformSurround(trial.render(kept), kDeskewTrimTolerance, kDeskewTrimKeep));
+                const QImage trialPicture = trial.render(kept);
+                const QRect trimmed =
+                    platform::UniformSurroundTrim(trialPicture, kDeskewTrimTolerance, kDeskewTrimKeep);
+                picture.setPicture(platform::CopyPicture(trialPicture, trimmed));
+                run.state.FinalTurn = {run.state.picHolding.size(), kTrialTurn, trimmed.translated(kept.topLeft())};
                 return;
             }
             run.state.Correction = CorrectionHundredths(angle, run.RotationSense);
             clock.restart();
-            picture.setPicture(TurnAndTrim(run.state.picHolding, run.state.Correction, run.pendingEvents));
+            KeptTurn turn;
+            picture.setPicture(TurnAndTrim(run.state.picHolding, run.state.Correction, turn, run.pendingEvents));
+            run.state.FinalTurn = turn;
             lap("    Lead Final Rotate = ");
         } catch (...) {
             // A failed step leaves the trial picture on show, as it was before the scans began.

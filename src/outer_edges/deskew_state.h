@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
+#include <QSize>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -55,6 +57,16 @@ enum FrameSide { kFrameLeft = 0, kFrameRight, kFrameTop, kFrameBottom };
 // Order of the point-list arrays.
 enum FitSide { kFitTop = 0, kFitBottom, kFitRight, kFitLeft };
 
+// Where the deskewed picture came from: the part `kept` of the canvas of the received picture (of size `source`)
+// turned by `hundredths` of a degree, positive clockwise. An empty `source` when the deskew has not turned the picture
+// it received.
+struct KeptTurn {
+    QSize source;
+    int32_t hundredths = 0;
+    QRect kept;
+    friend bool operator==(const KeptTurn&, const KeptTurn&) = default;
+};
+
 // Side-line fits, tilt angles, frame tests and corners of the deskew.
 struct DeskewState {
     FittedSideLinesRecord FittedSideLines;
@@ -72,6 +84,8 @@ struct DeskewState {
     // degree, positive clockwise. Kept for the timing and the developer commands.
     double ChosenAngle = 0;
     int32_t Correction = 0;
+    // The turn and trim that made the deskewed picture, so that the picture's own edges can be found in it.
+    KeptTurn FinalTurn;
     // The picture as the deskew received it, the source of its final turn ("picHolding"); kept until the next one
     // (the automatic branch lets go of it once the deskew is done, so that its memory serves the next picture).
     QImage picHolding;
@@ -86,6 +100,7 @@ struct DeskewState {
         StampCorners = {};
         ChosenAngle = 0;
         Correction = 0;
+        FinalTurn = {};
     }
 };
 

@@ -102,9 +102,13 @@ QString WriteFailureReason(const QString& path, qint64 bytes, const QString& sys
     if ((storage.isValid() && storage.isReadOnly()) || !folder.isWritable())
         return QStringLiteral("the folder is read-only");
     if (file.exists() && !file.isWritable()) return QStringLiteral("the file is read-only");
+    // The system's words name the cause where there are any: a folder the user may not write on a file system
+    // that reports no free space (as /proc does) is no full disk.
+    if (systemError == qt_error_string(ENOSPC) || systemError == qt_error_string(EDQUOT))
+        return QStringLiteral("the disk is full");
+    if (!systemError.isEmpty()) return systemError;
     if (storage.isValid() && storage.bytesAvailable() < bytes + kBlockSlack) return QStringLiteral("the disk is full");
-    if (systemError.isEmpty()) return QStringLiteral("the system refused to write it");
-    return systemError;
+    return QStringLiteral("the system refused to write it");
 }
 
 QStringList RemoveInterruptedWrites(const QString& folder) {

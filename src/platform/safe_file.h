@@ -31,7 +31,8 @@ struct FileWriteResult {
 FileWriteResult WriteFileSafely(const QString& path, const QByteArray& bytes, WriteMode mode = WriteMode::Replace);
 
 // The words for a failed write of `bytes` bytes to `path`: the folder's state decides where it can (missing,
-// read-only, no space left); otherwise the system's own text.
+// read-only), then the system's own text ("the disk is full" for no space left or a quota used up); the free space
+// only where the system gave no text.
 QString WriteFailureReason(const QString& path, qint64 bytes, const QString& systemError);
 
 // Removes, in `folder` (not below it), the temporary files that a replacement interrupted by a crash or a kill

@@ -24,7 +24,10 @@ std::vector<MonitorInfo> QtScreenProvider::monitors() const {
         const QRect g = screen->geometry();
         const QRect a = screen->availableGeometry();
         MonitorInfo m;
+        m.handle = reinterpret_cast<intptr_t>(screen);
         m.name = screen->name();
+        m.description = (screen->manufacturer() + QLatin1Char(' ') + screen->model()).trimmed();
+        m.serialNumber = screen->serialNumber();
         m.left = g.x();
         m.top = g.y();
         m.right = g.x() + g.width();

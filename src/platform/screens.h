@@ -2,13 +2,19 @@
 
 #include <QPoint>
 #include <QString>
+#include <cstdint>
 #include <vector>
 
 namespace orv::platform {
 
 // One display monitor as the windowing system reports it, in screen pixels. Right and bottom are exclusive.
 struct MonitorInfo {
+    // The windowing system's identity of the monitor while it is connected; 0 when it gives none.
+    intptr_t handle = 0;
     QString name;
+    // The monitor's maker and model, and its serial number, as far as the monitor tells them (empty otherwise).
+    QString description;
+    QString serialNumber;
     int left = 0;
     int top = 0;
     int right = 0;
@@ -28,6 +34,8 @@ public:
     virtual ~ScreenProvider() = default;
 
     virtual std::vector<MonitorInfo> monitors() const = 0;
+    // Whether the platform can have more than one monitor; without it, the desk is one screen at the origin.
+    virtual bool multiMonitorSupport() const { return true; }
     // Twips per pixel of the primary screen: 1440 divided by its logical dots per inch (15 at 96 dpi).
     virtual double twipsPerPixelX() const = 0;
     virtual double twipsPerPixelY() const = 0;
@@ -61,6 +69,8 @@ public:
         tppY_ = y;
     }
     void setCursor(QPoint p) { cursor_ = p; }
+    bool multiMonitorSupport() const override { return multiMonitor_; }
+    void setMultiMonitorSupport(bool on) { multiMonitor_ = on; }
 
     // A monitor whose work area is the whole monitor.
     static MonitorInfo Monitor(int left, int top, int width, int height, bool primary, const QString& name = {}) {
@@ -79,6 +89,7 @@ private:
     double tppX_ = 15;
     double tppY_ = 15;
     QPoint cursor_;
+    bool multiMonitor_ = true;
 };
 
 }  // namespace orv::platform

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <string>
 
 #include "foundation/numbers.h"
 #include "foundation/run_status.h"
@@ -10,16 +11,45 @@
 
 namespace orv::shell {
 
+// A hidden slider's whole-number value, kept inside its range: assigning a value outside it is a failure of the
+// step that assigns it (a StepFailure), and the old value stays. Some sliders have a hidden caption beside them that
+// follows every change of the value, the program's own changes included ("Get 4").
+class Slider {
+public:
+    Slider(int16_t min, int16_t max, int16_t value, const char* captionBefore = "", const char* captionAfter = "")
+        : min_(min), max_(max), value_(value), before_(captionBefore), after_(captionAfter) {}
+
+    operator int16_t() const { return value_; }
+    Slider& operator=(int value) {
+        if (value < min_ || value > max_)
+            Fail("slider set to " + std::to_string(value) + ", outside " + std::to_string(min_) + ".." +
+                 std::to_string(max_));
+        value_ = static_cast<int16_t>(value);
+        return *this;
+    }
+    int16_t min() const { return min_; }
+    int16_t max() const { return max_; }
+    // The hidden caption; empty for a slider without one.
+    QString caption() const {
+        if (*before_ == 0 && *after_ == 0) return {};
+        return QLatin1String(before_) + QString::number(value_) + QLatin1String(after_);
+    }
+
+private:
+    int16_t min_, max_, value_;
+    const char* before_;
+    const char* after_;
+};
+
 // Tolerances and switches of the measuring steps, held by hidden controls of the main window with fixed starting
 // values that no user action changes. The main window's hidden controls show these values and write back into
 // them; the measuring steps read and write them here.
 struct MeasurementSettings {
-    // Sliders: whole numbers kept inside their ranges (SliderRange).
-    int16_t hsBackToll = 80;       // "Bk Grd Toll": tolerance of the first outer-edge step's region fills
-    int16_t HScroll1 = 50;         // "Border Toll"; 80 when "Heavy Cancle" is ticked
-    int16_t hsBorderControlH = 2;  // run length in pixels of the across samples
-    int16_t hsBorderControlV = 2;  // run length in pixels of the upward and downward samples
-    int16_t hsGama1 = 90;          // "Gama": gamma in hundredths that makes picM1 from picTemp
+    Slider hsBackToll{10, 200, 80};  // "Bk Grd Toll": tolerance of the first outer-edge step's region fills
+    Slider HScroll1{1, 125, 50, "Border Toll   (", ")"};  // the border tolerance; 80 when "Heavy Cancle" is ticked
+    Slider hsBorderControlH{1, 50, 2, "Get "};            // run length in pixels of the across samples
+    Slider hsBorderControlV{1, 50, 2, "Get "};            // run length in pixels of the upward and downward samples
+    Slider hsGama1{1, 500, 90};                           // "Gama": gamma in hundredths that makes picM1 from picTemp
 
     // Text boxes and their copies.
     QString txtWhiteSetting = QStringLiteral("185");
@@ -42,27 +72,6 @@ struct MeasurementSettings {
     bool UseOriginalImage = false;   // "Use Original Image"
 };
 
-struct SliderLimits {
-    int16_t min;
-    int16_t max;
-};
-
-// The range of a settings slider, by its control name; {0, 0} for an unknown name.
-inline SliderLimits SliderRange(const QString& name) {
-    if (name == QLatin1String("hsBackToll")) return {10, 200};
-    if (name == QLatin1String("HScroll1")) return {1, 125};
-    if (name == QLatin1String("hsBorderControlH") || name == QLatin1String("hsBorderControlV")) return {1, 50};
-    if (name == QLatin1String("hsGama1")) return {1, 500};
-    return {0, 0};
-}
-
-// Sets a slider value. A value outside the slider's range is a failure of the step that assigns it.
-inline void SetSlider(int16_t& slider, const QString& name, int value) {
-    const SliderLimits r = SliderRange(name);
-    if (value < r.min || value > r.max) Fail("slider " + name.toStdString() + " set outside its range");
-    slider = static_cast<int16_t>(value);
-}
-
 // picM1 := picTemp's picture at gamma g; run on every change of hsGama1.
 inline void RecomputeGammaPicture(ImageWorkspace& workspace, int16_t g) {
     if (!workspace.picTemp.hasPicture()) {
@@ -74,7 +83,7 @@ inline void RecomputeGammaPicture(ImageWorkspace& workspace, int16_t g) {
 
 // Sets hsGama1 and recomputes picM1, as moving the slider does.
 inline void SetGama1(MeasurementSettings& settings, ImageWorkspace& workspace, int value) {
-    SetSlider(settings.hsGama1, QStringLiteral("hsGama1"), value);
+    settings.hsGama1 = value;
     RecomputeGammaPicture(workspace, settings.hsGama1);
 }
 

@@ -107,10 +107,11 @@ TEST(CertificateFill, AdjustmentsResolutionAndEmptyLabels) {
     EXPECT_EQ(t.text("lblDimensionsMMHorizontalValue"), "");
     EXPECT_EQ(t.text("lblDimensionsMMVerticalValue"), "");
 
-    // Active, but the file is missing or empty: the computed grade stands as the adjusted one, no lines.
+    // Active, but the file is missing or empty (its write failed): the adjusted grade the main window shows, no
+    // lines.
     in.adjustmentLines.clear();
     t = FillCertificateTexts(in);
-    EXPECT_EQ(t.text("lblAdjustedGradeValue"), "VF  78");
+    EXPECT_EQ(t.text("lblAdjustedGradeValue"), "F  70");
     EXPECT_EQ(t.adjustmentLinesShown, 0);
     EXPECT_EQ(t.text("lblAdjusted0Value"), "");
 }
@@ -133,6 +134,30 @@ TEST(CertificatePreview, ZoomEntriesAndFontSizes) {
     EXPECT_EQ(PrintFontSize(QStringLiteral("Label63")), 11);
     EXPECT_EQ(PrintFontSize(QStringLiteral("lblGradeAdjustments")), std::nullopt);
     EXPECT_EQ(PrintFontSize(QStringLiteral("txtUserNotes")), std::nullopt);
+}
+
+// The preview's fonts: the base size of the control's kind times the height ratio, the title, subtitle and notes
+// included; at 100 % exactly, with the title, subtitle and notes at their sizes on paper.
+TEST(CertificatePreview, FontSizesByKindAndZoom) {
+    struct Case {
+        const char* control;
+        double at50, at75, at100;  // height ratios 0.5 and 0.75
+    };
+    const Case cases[] = {
+        {"lblTitle", 5.25, 7.875, 16},  {"lblSubTitle", 5.25, 7.875, 18}, {"txtUserNotes", 6, 9, 9},
+        {"lblPath", 5.25, 7.875, 10.5}, {"Label6", 5.25, 7.875, 10.5},    {"lblVorantValue", 5.25, 7.875, 10.5},
+        {"Combo1", 5, 7.5, 10},         {"cmdPrint", 5.5, 8.25, 11},
+    };
+    for (const Case& c : cases) {
+        const SheetControl* control = FindSheetControl(QString::fromLatin1(c.control));
+        ASSERT_NE(control, nullptr) << c.control;
+        EXPECT_EQ(PreviewFontSize(*control, 0.5, 0.5), c.at50) << c.control;
+        EXPECT_EQ(PreviewFontSize(*control, 0.75, 0.75), c.at75) << c.control;
+        // At 100 % a window a pixel off its design size changes no font.
+        EXPECT_EQ(PreviewFontSize(*control, 1.0, 1.002), c.at100) << c.control;
+    }
+    for (const char* none : {"Shape1", "imgSource", "Image1"})
+        EXPECT_EQ(PreviewFontSize(*FindSheetControl(QString::fromLatin1(none)), 0.75, 0.75), std::nullopt) << none;
 }
 
 TEST(CertificatePreview, PicturesFitTheirControlKeepingTheirProportions) {

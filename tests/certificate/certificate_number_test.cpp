@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 
 #include "platform/data_codec.h"
@@ -61,37 +62,64 @@ TEST_F(CertificateCounter, NumbersFollowOnAndAreStoredEncoded) {
     EXPECT_TRUE(prompter.empty());
 }
 
+// A damaged counter is never guessed at or started again (either could issue a number twice): the box names the file,
+// its folder and what to do, and nothing else of the program is touched (no ErrorFlag, so no lock follows).
 TEST_F(CertificateCounter, ADamagedOrExhaustedCounterIssuesNothing) {
+    const QString folder = QDir::toNativeSeparators(s->paths.programFolder);
+    const QStringList damaged = {
+        "The certificate counter \"CertificateNumber.txt\" is damaged: the number of the last certificate can not be "
+        "read.",
+        "No certificate was issued, so that no number is given twice.", "Folder: " + folder,
+        "Put back a copy of the file from a backup, then print the certificate again; or contact:"};
+    const QStringList exhausted = {"The certificate numbers are used up.",
+                                   "No certificate was issued. Please contact:"};
     struct Case {
         const char* stored;
+        bool encoded;  // through the codec, or the bytes as they stand (a file the codec cannot read)
         CertificateNumberFailure failure;
-        const char* firstLine;
     };
     const Case cases[] = {
-        {"abc\r\n", CertificateNumberFailure::Damaged, "The last certificate number stored can not be read."},
-        {"", CertificateNumberFailure::Damaged, "The last certificate number stored can not be read."},
-        {"-0000005\r\n", CertificateNumberFailure::Damaged, "The last certificate number stored can not be read."},
-        {"54.5\r\n", CertificateNumberFailure::Damaged, "The last certificate number stored can not be read."},
-        {"99999999999\r\n", CertificateNumberFailure::Damaged, "The last certificate number stored can not be read."},
-        {"2147483647\r\n", CertificateNumberFailure::Exhausted, "The certificate numbers are used up."},
+        {"abc\r\n", true, CertificateNumberFailure::Damaged},
+        {"", true, CertificateNumberFailure::Damaged},
+        {"-0000005\r\n", true, CertificateNumberFailure::Damaged},
+        {"54.5\r\n", true, CertificateNumberFailure::Damaged},
+        {"99999999999\r\n", true, CertificateNumberFailure::Damaged},
+        {"0000054\r\n", false, CertificateNumberFailure::Damaged},
+        {"\x01\x02garbage", false, CertificateNumberFailure::Damaged},
+        {"2147483647\r\n", true, CertificateNumberFailure::Exhausted},
     };
     for (const Case& c : cases) {
         prompter.clear();
-        store(c.stored);
+        QByteArray before;
+        if (c.encoded) {
+            store(c.stored);
+        } else {
+            QFile raw(path());
+            ASSERT_TRUE(raw.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            raw.write(c.stored);
+        }
+        {
+            QFile raw(path());
+            ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+            before = raw.readAll();
+        }
         const IssuedCertificateNumber n = IssueCertificateNumber(*s);
         EXPECT_EQ(n.failure, c.failure) << c.stored;
         EXPECT_TRUE(n.number.isEmpty()) << c.stored;
-        EXPECT_EQ(stored(), QByteArray(c.stored)) << c.stored;
+        QFile raw(path());
+        ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+        EXPECT_EQ(raw.readAll(), before) << c.stored;
         ASSERT_EQ(prompter.count(), 1) << c.stored;
         EXPECT_EQ(prompter.last().title, kCertificateNumberTitle);
         EXPECT_EQ(prompter.last().icon, platform::PromptIcon::Critical);
-        EXPECT_EQ(prompter.last().lines.value(0), QString::fromLatin1(c.firstLine));
-        EXPECT_EQ(prompter.last().lines.value(1), "No certificate was issued. Please contact:");
+        const QStringList& expected = c.failure == CertificateNumberFailure::Damaged ? damaged : exhausted;
+        EXPECT_EQ(prompter.last().lines.mid(0, expected.size()), expected) << c.stored;
+        EXPECT_GT(prompter.last().lines.size(), expected.size()) << "the support lines follow";
         EXPECT_EQ(s->status.ErrorFlag, 0) << c.stored;
     }
 }
 
-TEST_F(CertificateCounter, ACodecFailureIssuesNothingAndKeepsTheStoredNumber) {
+TEST_F(CertificateCounter, ACounterThatCannotBeStoredIssuesNothingAndKeepsTheStoredNumber) {
     store("0000054\r\n");
     codec.failEncode = true;
     IssuedCertificateNumber n = IssueCertificateNumber(*s);
@@ -101,21 +129,21 @@ TEST_F(CertificateCounter, ACodecFailureIssuesNothingAndKeepsTheStoredNumber) {
     EXPECT_EQ(s->status.ErrorFlag, 1);
     EXPECT_EQ(prompter.last().title, shell::kUnrecoverableErrorTitle);
 
+    // A codec that cannot read the stored file: the counter counts as damaged.
     codec.failEncode = false;
     codec.failDecode = true;
     s->status.ErrorFlag = 0;
     n = IssueCertificateNumber(*s);
-    EXPECT_EQ(n.failure, CertificateNumberFailure::Codec);
+    EXPECT_EQ(n.failure, CertificateNumberFailure::Damaged);
+    EXPECT_EQ(prompter.last().title, kCertificateNumberTitle);
     EXPECT_EQ(stored(), "0000054\r\n");
+    EXPECT_EQ(s->status.ErrorFlag, 0);
 
-    // A stored file that is no stored file at all.
-    codec.failDecode = false;
-    QFile raw(path());
-    ASSERT_TRUE(raw.open(QIODevice::WriteOnly));
-    raw.write("0000054\r\n");
-    raw.close();
+    // No codec at all.
+    s->services.codec = nullptr;
     n = IssueCertificateNumber(*s);
     EXPECT_EQ(n.failure, CertificateNumberFailure::Codec);
+    EXPECT_EQ(prompter.last().title, shell::kUnrecoverableErrorTitle);
 }
 
 TEST(CertificateNumberText, SevenDigitsAtLeast) {

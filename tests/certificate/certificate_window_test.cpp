@@ -6,6 +6,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +16,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <cmath>
 
 #include "adjustments/certificate_layout.h"
@@ -33,6 +36,7 @@
 #include "shell/data_files.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/toolbar_picture.h"
+#include "support/failing_writes.h"
 #include "support/graded_main_window.h"
 
 namespace orv::adjustments::ui {
@@ -101,11 +105,14 @@ protected:
         const QSizeF design = sheet()->designSize();
         EXPECT_NEAR(outer().width(), design.width() * zoom, 1.0) << zoom;
         EXPECT_NEAR(outer().height(), design.height() * zoom, 1.0) << zoom;
-        const double ratio = zoom == 1.0 ? 1.0 : sheet()->PreviewHeightRatio();
+        const bool full = zoom == 1.0;
+        const double ratio = full ? 1.0 : sheet()->PreviewHeightRatio();
         EXPECT_NEAR(ratio, zoom, 0.002);
-        EXPECT_DOUBLE_EQ(fontSize("lblTitle"), 16 * ratio) << zoom;
-        EXPECT_DOUBLE_EQ(fontSize("lblSubTitle"), 18 * ratio) << zoom;
-        EXPECT_DOUBLE_EQ(fontSize("txtUserNotes"), 9 * ratio) << zoom;
+        // Below 100 % the title and subtitle are labels like any other and the notes a text box (base 12); at 100 %
+        // they take their sizes on paper.
+        EXPECT_DOUBLE_EQ(fontSize("lblTitle"), full ? 16 : 10.5 * ratio) << zoom;
+        EXPECT_DOUBLE_EQ(fontSize("lblSubTitle"), full ? 18 : 10.5 * ratio) << zoom;
+        EXPECT_DOUBLE_EQ(fontSize("txtUserNotes"), full ? 9 : 12 * ratio) << zoom;
         for (const char* label : {"lblVorantValue", "lblBalance", "Label6", "lblPath", "lblGradeAdjustments",
                                   "lblCirtificateNumber", "lblLeft"})
             EXPECT_DOUBLE_EQ(fontSize(label), 10.5 * ratio) << label << " at " << zoom;
@@ -238,6 +245,84 @@ TEST_F(CertificateWindow, ClosingThePreviewGivesEverythingBack) {
     EXPECT_EQ(sheetText("lblCirtificateNumber"), "0000002");
 }
 
+// Every certificate starts from the design layout at 75 %, whatever the last one was left at: after a print at
+// 100 % the next one opens at 75 %, and its zoom box and print button say so.
+TEST_F(CertificateWindow, EachNewCertificateStartsAtThreeQuarters) {
+    clickPrintCertificate();
+    ASSERT_NE(sheet(), nullptr);
+    chooseZoom("100 %");
+    QTest::mouseClick(sheet()->findChild<QPushButton*>(QStringLiteral("cmdPrint")), Qt::LeftButton);
+    QApplication::processEvents();
+    auto* dialog = sheet()->findChild<QDialog*>(QStringLiteral("PrinterDialog"));
+    ASSERT_NE(dialog, nullptr);
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("cmdOkButton")), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(app.printers.jobs().size(), 1);
+    EXPECT_EQ(session().adjustments.PreviewZoom, 1.0);
+    sheet()->close();
+    QApplication::processEvents();
+
+    clickPrintCertificate();
+    ASSERT_NE(sheet(), nullptr);
+    EXPECT_EQ(session().adjustments.PreviewZoom, 0.75);
+    expectScale(0.75);
+    auto* combo = sheet()->findChild<QComboBox*>(QStringLiteral("Combo1"));
+    EXPECT_TRUE(combo->isVisible());
+    EXPECT_EQ(combo->currentText(), "75 %");
+    auto* print = sheet()->findChild<QPushButton*>(QStringLiteral("cmdPrint"));
+    EXPECT_TRUE(print->isVisible());
+    EXPECT_EQ(print->icon().pixmap(print->iconSize()).toImage(),
+              sheet()->findChild<QLabel*>(QStringLiteral("imgP75"))->pixmap().toImage());
+}
+
+// A close of the main window while the sheet is prepared (it lets window events run while it lays itself out)
+// waits for the sheet to be ready; the program then shuts down with it.
+TEST_F(CertificateWindow, ACloseOfTheMainWindowWaitsForTheSheet) {
+    bool visibleAfterClose = false;
+    QTimer::singleShot(0, &main(), [this, &visibleAfterClose] {
+        main().close();
+        visibleAfterClose = main().isVisible();
+    });
+    clickPrintCertificate();
+    EXPECT_TRUE(visibleAfterClose);
+    QApplication::processEvents();
+    EXPECT_FALSE(main().isVisible());
+    EXPECT_EQ(sheet(), nullptr);
+}
+
+// The same while the zoom box lays the sheet out anew: the close comes once the box's choice is done with.
+TEST_F(CertificateWindow, ACloseOfTheMainWindowWaitsForTheZoomChange) {
+    clickPrintCertificate();
+    ASSERT_NE(sheet(), nullptr);
+    bool visibleAfterClose = false;
+    QTimer::singleShot(0, &main(), [this, &visibleAfterClose] {
+        main().close();
+        visibleAfterClose = main().isVisible();
+    });
+    chooseZoom("100 %");
+    EXPECT_TRUE(visibleAfterClose);
+    QApplication::processEvents();
+    EXPECT_FALSE(main().isVisible());
+    EXPECT_EQ(sheet(), nullptr);
+}
+
+// Chosen adjustments whose file could not be written: the sheet's adjusted grade is the one the main window shows.
+TEST_F(CertificateWindow, TheAdjustedGradeIsTheMainWindowsWhenItsFileIsMissing) {
+    {
+        orv::testing::FailingWrites full;
+        chooseAdjustments();
+    }
+    ASSERT_TRUE(session().adjustments.AdjustmentsActive);
+    ASSERT_FALSE(QFile::exists(session().paths.file(kAdjustmentListFileName)));
+    const QString adjusted = main().resultText(QStringLiteral("lblAdjGrade"));
+    ASSERT_FALSE(adjusted.isEmpty());
+    ASSERT_NE(adjusted, main().resultText(QStringLiteral("lblVorantPlus")));
+    clickPrintCertificate();
+    ASSERT_NE(sheet(), nullptr);
+    EXPECT_EQ(sheetText("lblAdjustedGradeValue"), adjusted);
+    EXPECT_FALSE(sheet()->findChild<QLabel*>(QStringLiteral("lblAdjusted0Value"))->isVisible());
+}
+
 TEST_F(CertificateWindow, AGradingRunClosesTheSheet) {
     clickPrintCertificate();
     ASSERT_NE(sheet(), nullptr);
@@ -288,16 +373,37 @@ TEST_F(CertificateWindow, ACounterThatCannotBeStoredOpensNoSheet) {
     EXPECT_TRUE(toolBox->isVisible());
 }
 
-TEST_F(CertificateWindow, ADamagedCounterOpensNoSheet) {
-    ASSERT_TRUE(app.writeDataFile(kCertificateNumberFileName, "00x0054\r\n"));
-    app.prompter.clear();
+// A counter whose text is no number, and one the codec cannot read at all: the box names the file and its folder,
+// no sheet opens, and the program stays usable (nothing is locked; the next certificate can be tried).
+TEST_F(CertificateWindow, ADamagedCounterOpensNoSheetAndLocksNothing) {
+    const QString counter = session().paths.file(kCertificateNumberFileName);
+    for (const bool encoded : {true, false}) {
+        if (encoded) {
+            ASSERT_TRUE(app.writeDataFile(kCertificateNumberFileName, "00x0054\r\n"));
+        } else {
+            QFile raw(counter);
+            ASSERT_TRUE(raw.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            raw.write("not a stored file");
+        }
+        app.prompter.clear();
+        clickPrintCertificate();
+        EXPECT_EQ(sheet(), nullptr);
+        ASSERT_EQ(app.prompter.count(), 1) << encoded;
+        EXPECT_EQ(app.prompter.last().title, kCertificateNumberTitle);
+        EXPECT_TRUE(app.prompter.last().lines.value(0).contains(QStringLiteral("\"CertificateNumber.txt\"")));
+        EXPECT_TRUE(app.prompter.last().lines.contains(QStringLiteral("Folder: ") +
+                                                       QDir::toNativeSeparators(session().paths.programFolder)));
+        EXPECT_FALSE(session().shell.MainWindowLocked) << encoded;
+        EXPECT_EQ(session().status.ErrorFlag, 0) << encoded;
+        for (const char* name : {"imgPrintCertificate", "imgOpen", "imgReload", "mnuFile", "mnuEdit"})
+            EXPECT_TRUE(main().isElementEnabled(QString::fromLatin1(name))) << name << " " << encoded;
+        EXPECT_TRUE(app.services().markupWindow()->isVisible());
+    }
+    // Put back in order, the next click issues the next number.
+    ASSERT_TRUE(app.writeDataFile(kCertificateNumberFileName, "0000054\r\n"));
     clickPrintCertificate();
-    EXPECT_EQ(sheet(), nullptr);
-    ASSERT_EQ(app.prompter.count(), 1);
-    EXPECT_EQ(app.prompter.last().title, kCertificateNumberTitle);
-    EXPECT_FALSE(session().shell.MainWindowLocked);
-    EXPECT_TRUE(main().isElementEnabled(QStringLiteral("imgPrintCertificate")));
-    EXPECT_TRUE(app.services().markupWindow()->isVisible());
+    ASSERT_NE(sheet(), nullptr);
+    EXPECT_EQ(sheetText("lblCirtificateNumber"), "0000055");
 }
 
 TEST_F(CertificateWindow, ARedResolutionBoxShowsNotAvailable) {

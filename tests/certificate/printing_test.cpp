@@ -16,7 +16,11 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <map>
 
+#include "adjustments/certificate_layout.h"
 #include "adjustments/ui/adjustments_services.h"
 #include "adjustments/ui/certificate_sheet.h"
 #include "adjustments/ui/printer_dialog.h"
@@ -67,7 +71,7 @@ protected:
         EXPECT_NEAR(sheet()->frameGeometry().height(), sheet()->designSize().height() * zoom, 1.0);
         EXPECT_TRUE(control("Combo1")->isVisible());
         EXPECT_TRUE(control("cmdPrint")->isVisible());
-        EXPECT_DOUBLE_EQ(control("lblTitle")->font().pointSizeF(), 16 * sheet()->PreviewHeightRatio());
+        EXPECT_DOUBLE_EQ(control("lblTitle")->font().pointSizeF(), 10.5 * sheet()->PreviewHeightRatio());
         EXPECT_DOUBLE_EQ(control("lblPath")->font().pointSizeF(), 10.5 * sheet()->PreviewHeightRatio());
     }
 
@@ -89,14 +93,172 @@ TEST_F(Printing, TheCurrentPrinterIsPreselectedAndCancellingPrintsNothing) {
     EXPECT_TRUE(app.printers.jobs().isEmpty());
     expectPreviewAsBefore(0.75);
 
-    // The close box cancels too.
+    // Escape is the Cancel button's too.
     clickPrint();
     ASSERT_NE(printerDialog(), nullptr);
-    printerDialog()->close();
+    QTest::keyClick(printerDialog(), Qt::Key_Escape);
     QApplication::processEvents();
+    EXPECT_EQ(printerDialog(), nullptr);
+    EXPECT_TRUE(app.session.adjustments.PrintCancelled);
     EXPECT_TRUE(app.printers.jobs().isEmpty());
     EXPECT_TRUE(QDir(app.printedFolder()).entryList(QDir::Files).isEmpty());
     expectPreviewAsBefore(0.75);
+}
+
+// Closing the printer choice by its close box cancels nothing: the sheet is printed on the current printer.
+TEST_F(Printing, ClosingThePrinterChoicePrintsOnTheCurrentPrinter) {
+    clickPrint();
+    ASSERT_NE(printerDialog(), nullptr);
+    // Another entry selected, then the window closed: the selection is no choice.
+    printerList()->setCurrentRow(0);
+    printerDialog()->close();
+    QApplication::processEvents();
+    EXPECT_FALSE(app.session.adjustments.PrintCancelled);
+    ASSERT_EQ(app.printers.jobs().size(), 1);
+    EXPECT_EQ(app.printers.jobs().front().printer, "B");
+    EXPECT_EQ(app.printers.currentPrinter(), "B");
+    EXPECT_EQ(app.session.adjustments.PreviewZoom, 1.0);
+    EXPECT_FALSE(control("cmdPrint")->isVisible());
+}
+
+// The fonts for paper, every control of the sheet: the labels of the table take its size; the other labels keep
+// the 10.5 points of the 100 % preview and the notes its 9 points.
+TEST_F(Printing, EveryControlTakesItsSizeForPaper) {
+    const std::map<QString, double> paper = {
+        {"lblSubTitle", 18},
+        {"lblTitle", 16},
+        {"lblVorantValue", 16},
+        {"lblVorant", 14},
+        {"Label6", 11},
+        {"Label41", 11},
+        {"Label60", 11},
+        {"Label63", 11},
+        {"lblBalance", 10},
+        {"lblSize", 10},
+        {"lblAverage", 10},
+        {"lblHorizontal", 10},
+        {"lblVertical", 10},
+        {"lblBalanceValue", 10},
+        {"lblSizeValue", 10},
+        {"lblAverageValue", 10},
+        {"lblHorizontalValue", 10},
+        {"lblVerticalValue", 10},
+        {"lblRatios", 9},
+        {"lblTop", 9},
+        {"lblLeft", 9},
+        {"lblBottom", 9},
+        {"lblRight", 9},
+        {"lblEdgeRatio", 9},
+        {"lblSource", 9},
+        {"lblVersion", 9},
+        {"lblCertificate", 9},
+        {"lblAdjustedGrade", 9},
+        {"lblPath", 9},
+        {"lblDimensionsMMHorizontal", 9},
+        {"lblDimensionsMMVertical", 9},
+        {"lblTopValue", 9},
+        {"lblLeftValue", 9},
+        {"lblBalanceVH", 9},
+        {"lblRightValue", 9},
+        {"lblBottomValue", 9},
+        {"lblEdgeRatioValue", 9},
+        {"lblHorzOffsetValue", 9},
+        {"lblVerticalOffsetValue", 9},
+        {"lblAdjustedGradeValue", 9},
+        {"lblAdjusted0Value", 9},
+        {"lblAdjusted1Value", 9},
+        {"lblAdjusted2Value", 9},
+        {"lblAdjusted3Value", 9},
+        {"lblResolution", 9},
+        {"lblCirtificateNumber", 9},
+        {"lblDate", 9},
+        {"lblDimensionsMMHorizontalValue", 9},
+        {"lblDimensionsMMVerticalValue", 9},
+    };
+    clickPrint();
+    clickDialogButton("cmdOkButton");
+    ASSERT_EQ(app.printers.jobs().size(), 1);
+    int labels = 0;
+    for (const SheetControl& c : CertificateSheetControls()) {
+        const auto it = paper.find(c.name);
+        EXPECT_EQ(PrintFontSize(c.name), it == paper.end() ? std::nullopt : std::optional<double>(it->second))
+            << c.name.toStdString();
+        if (c.kind != SheetKind::Label && c.kind != SheetKind::TextBox) continue;
+        const double expected = it != paper.end() ? it->second : c.kind == SheetKind::TextBox ? 9 : 10.5;
+        EXPECT_DOUBLE_EQ(control(c.name.toLatin1().constData())->font().pointSizeF(), expected) << c.name.toStdString();
+        if (it != paper.end()) ++labels;
+    }
+    EXPECT_EQ(labels, static_cast<int>(paper.size())) << "every label of the table is on the sheet";
+}
+
+// Notes longer than their box: the preview says how many lines the page leaves out, the page shows whole lines
+// only, and the notes stay whole in the main window and on the sheet.
+TEST_F(Printing, LongNotesPrintWholeLinesAndThePreviewSaysHowManyAreLeftOut) {
+    sheet()->close();
+    QApplication::processEvents();
+    QStringList lines;
+    for (int i = 1; i <= 8; ++i) lines << QStringLiteral("Note line %1 of the stamp").arg(i);
+    auto* notes = app.mainWindow().findChild<QTextEdit*>(QStringLiteral("txtNotes"));
+    notes->setPlainText(lines.join(QLatin1Char('\n')));
+    QTest::mouseClick(app.mainWindow().picture(QStringLiteral("imgPrintCertificate")), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_NE(sheet(), nullptr);
+
+    auto* leftOut = static_cast<QLabel*>(control("lblNotesLeftOut"));
+    ASSERT_NE(leftOut, nullptr);
+    EXPECT_TRUE(leftOut->isVisible());
+    const QRegularExpressionMatch said =
+        QRegularExpression(QStringLiteral("^Notes too long: (\\d+) lines will not be printed\\.$"))
+            .match(leftOut->text());
+    ASSERT_TRUE(said.hasMatch()) << leftOut->text().toStdString();
+    const int left = said.captured(1).toInt();
+    const int printed = 8 - left;
+    // The box of the design holds five lines of 9 points.
+    EXPECT_EQ(printed, 5);
+    // Every zoom shows whole lines only.
+    auto* box = static_cast<QPlainTextEdit*>(control("txtUserNotes"));
+    EXPECT_EQ(box->toPlainText(), lines.join(QLatin1Char('\n')));
+
+    clickPrint();
+    clickDialogButton("cmdOkButton");
+    ASSERT_EQ(app.printers.jobs().size(), 1);
+    EXPECT_FALSE(leftOut->isVisible());
+    const QString text = orv::testing::RunPoppler("pdftotext", {app.printers.jobs().front().file, QStringLiteral("-")});
+    for (int i = 1; i <= 8; ++i)
+        EXPECT_EQ(text.contains(lines[i - 1]), i <= printed) << i << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("will not be printed")));
+    EXPECT_EQ(notes->toPlainText(), lines.join(QLatin1Char('\n')));  // nothing the user typed is lost
+
+    // Notes that fit: nothing to say.
+    sheet()->close();
+    QApplication::processEvents();
+    notes->setPlainText(lines.mid(0, 3).join(QLatin1Char('\n')));
+    QTest::mouseClick(app.mainWindow().picture(QStringLiteral("imgPrintCertificate")), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_NE(sheet(), nullptr);
+    EXPECT_FALSE(control("lblNotesLeftOut")->isVisible());
+    // One line too many: said in the singular.
+    static_cast<QPlainTextEdit*>(control("txtUserNotes"))->setPlainText(lines.mid(0, 6).join(QLatin1Char('\n')));
+    EXPECT_TRUE(control("lblNotesLeftOut")->isVisible());
+    EXPECT_EQ(static_cast<QLabel*>(control("lblNotesLeftOut"))->text(),
+              "Notes too long: 1 line will not be printed.");
+}
+
+// A close of the main window while the sheet is laid out for printing waits for the print's end: the page is
+// printed, then the program shuts down.
+TEST_F(Printing, ACloseOfTheMainWindowWaitsForThePrint) {
+    clickPrint();
+    bool visibleAfterClose = false;
+    QTimer::singleShot(0, &app.mainWindow(), [this, &visibleAfterClose] {
+        app.mainWindow().close();
+        visibleAfterClose = app.mainWindow().isVisible();
+    });
+    clickDialogButton("cmdOkButton");
+    EXPECT_TRUE(visibleAfterClose);
+    EXPECT_EQ(app.printers.jobs().size(), 1);
+    QApplication::processEvents();
+    EXPECT_FALSE(app.mainWindow().isVisible());
+    EXPECT_EQ(sheet(), nullptr);
 }
 
 TEST_F(Printing, TheSheetIsPrintedOnTheChosenPrinterAtFullSize) {
@@ -230,6 +392,54 @@ TEST_F(Printing, ThePdfFilePrinterAsksForTheFile) {
     ASSERT_TRUE(QFileInfo::exists(path + QStringLiteral(".pdf")));
     const QString text = orv::testing::RunPoppler("pdftotext", {path + QStringLiteral(".pdf"), QStringLiteral("-")});
     EXPECT_TRUE(text.contains(QStringLiteral("Certificate of Measurement & Grading")));
+    app.session.services.printers = &app.printers;
+}
+
+// A name typed without ".pdf": the dialog asked about that name, but the file written is "<name>.pdf". An existing
+// one is replaced only when the user says so; No asks for the file again.
+TEST_F(Printing, APdfNameWithoutItsEndingAsksBeforeReplacingTheFile) {
+    platform::QtPrinterProvider system;
+    app.session.services.printers = &system;
+    QDir(app.folder()).mkpath(QStringLiteral("saved"));
+    const QString typed = QDir(app.folder()).filePath(QStringLiteral("saved/certificate"));
+    const QString pdf = typed + QStringLiteral(".pdf");
+    QFile earlier(pdf);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("%PDF-1.4 the certificate printed before");
+    earlier.close();
+    auto printToPdfFile = [this] {
+        clickPrint();
+        ASSERT_NE(printerDialog(), nullptr);
+        printerList()->setCurrentRow(printerList()->count() - 1);
+        clickDialogButton("cmdOkButton");
+    };
+
+    // No, then cancelled when asked again: nothing is written.
+    app.prompter.clear();
+    app.files.script({typed, QString()});
+    app.prompter.script(platform::PromptAnswer::No);
+    const int asked = app.files.calls().size();
+    printToPdfFile();
+    ASSERT_EQ(app.prompter.count(), 1);
+    EXPECT_EQ(app.prompter.last().title, "Save Certificate");
+    EXPECT_EQ(app.prompter.last().icon, platform::PromptIcon::Question);
+    EXPECT_EQ(app.prompter.last().buttons, platform::PromptButtons::YesNo);
+    EXPECT_EQ(app.prompter.last().lines,
+              QStringList({"\"certificate.pdf\" already exists.", "Do you want to replace it?"}));
+    ASSERT_EQ(app.files.calls().size(), asked + 2);
+    EXPECT_EQ(app.files.last().request.fileName, "certificate.pdf");  // asked again with the full name
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlier.readAll(), "%PDF-1.4 the certificate printed before");
+    earlier.close();
+    expectPreviewAsBefore(0.75);
+
+    // Yes: replaced by the certificate.
+    app.files.script({typed});
+    app.prompter.script(platform::PromptAnswer::Yes);
+    printToPdfFile();
+    const QString text = orv::testing::RunPoppler("pdftotext", {pdf, QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(QStringLiteral("Certificate of Measurement & Grading"))) << text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(typed));
     app.session.services.printers = &app.printers;
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 
+#include "design_edges/design_mint.h"
 #include "markup/markup_state.h"
 #include "measure_fixture.h"
 #include "outer_edges/edge_filter.h"
@@ -132,6 +133,33 @@ INSTANTIATE_TEST_SUITE_P(Bands, SizeBands,
                                            BandCase{"band2", 1700, 67, 2875002, 4500000},
                                            BandCase{"band3", 2450, 74, 6125001, 8000000}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The band's run lengths are the sliders' values times 2 (or 4), and a slider holds 1 to 50: the left side, which
+// starts from the values the sliders hold, takes 25 (50 pixels) but refuses 26, and the step ends with ErrorFlag
+// before any side is scanned. Its sliders are back at their resting values either way.
+TEST(DesignEdgeRules, BandedRunLengthsStayWithinTheSlidersRange) {
+    TempSession s;
+    Measure(*s, MakeSyntheticStamp(BandStamp(1100, 0)).image);
+    ASSERT_EQ(s->status.ErrorFlag, 0);
+    ASSERT_GT(outer_edges::OuterArea(s->workspace.picImage), 1250000);
+    struct Case {
+        shell::Slider shell::MeasurementSettings::*slider;
+        int value;
+        bool refused;
+    };
+    const Case cases[] = {{&shell::MeasurementSettings::hsBorderControlH, 25, false},
+                          {&shell::MeasurementSettings::hsBorderControlH, 26, true},
+                          {&shell::MeasurementSettings::hsBorderControlV, 26, true}};
+    for (const Case& c : cases) {
+        s->status.ErrorFlag = 0;
+        s->settings.*c.slider = c.value;
+        GetDesignMint(*s);
+        EXPECT_EQ(s->status.ErrorFlag, c.refused ? 1 : 0) << c.value;
+        EXPECT_EQ(s->designEdges.DesignEdgeTable.size(), c.refused ? 0u : 4u) << c.value;
+        EXPECT_EQ(s->settings.hsBorderControlH, 2);
+        EXPECT_EQ(s->settings.hsBorderControlV, 2);
+    }
+}
 
 // Between 4,500,000 and 6,125,000 the design-edge scan has its largest band and the inner lines none: a toning the
 // scan passes stops every inner-line walk where the toning fades, far from the design-edge value, and every side

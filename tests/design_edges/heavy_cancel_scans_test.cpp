@@ -4,9 +4,11 @@
 
 #include <QFile>
 #include <cmath>
+#include <functional>
 
 #include "design_edges/heavy_cancel.h"
 #include "measure_fixture.h"
+#include "support/fake_markup_window.h"
 #include "support/session_fixture.h"
 #include "support/synthetic_stamp.h"
 
@@ -235,6 +237,136 @@ TEST(Scans, FromBelowTheWalksStartFromTheLowerEndOfTheSide) {
     const QLineF& design = stamp.truth.innerLeft;
     const double designAt = design.x1() + (row - design.y1()) / (design.y2() - design.y1()) * (design.x2() - design.x1());
     EXPECT_NEAR(RowOf(*s, 'L').Below, designAt + kBorder, 2.0);
+}
+
+// The scan from above counts a sample as margin only below the margin colour plus the red channel's headroom, in
+// all three channels. A pale blue design, whose red and green lie inside the margin window, leaves it in blue only
+// by that headroom: the scans from above find it where a clean stamp's design is. With each channel's own headroom
+// (255 - its margin value), or with the tolerance above as below, the blue would count as margin.
+TEST(Scans, AboveTakesTheRedHeadroomForEveryChannel) {
+    SyntheticStamp stamp = MakeSyntheticStamp(SmallStamp());
+    const auto& t = stamp.truth;
+    const QRgb paleBlue = qRgb(180, 200, 240);
+    for (int y = static_cast<int>(std::lround(t.innerTop.y1())); y < std::lround(t.innerBottom.y1()); ++y)
+        for (int x = static_cast<int>(std::lround(t.innerLeft.x1())); x < std::lround(t.innerRight.x1()); ++x)
+            stamp.image.setPixel(x, y, paleBlue);
+    TempSession s;
+    Measure(*s, stamp);
+    ASSERT_EQ(s->status.ErrorFlag, 0);
+    // The margin colour the blue has to leave: more headroom in blue than in red.
+    const outer_edges::BorderColorRow& margin = s->outerEdges.outer.BorderColorTable.front();
+    ASSERT_LT(margin.Blue + (255 - margin.Red), 240);
+    ASSERT_GT(margin.Blue + (255 - margin.Blue), 240);
+    const Expected e = DesignEdgesOf(stamp);
+    const std::pair<char, int> sides[] = {{'L', e.left}, {'R', e.right}, {'T', e.top}, {'B', e.bottom}};
+    for (const auto& [side, value] : sides) {
+        EXPECT_TRUE(RowOf(*s, side).AboveFound) << side;
+        EXPECT_EQ(RowOf(*s, side).Above, value) << side;
+    }
+}
+
+// The scans on their own, over a picture made pixel by pixel: paper of one colour (the margin colour of every side
+// and LastBorderColor), "Heavy Cancle" ticked with the border tolerance 80 and the background tolerance 60.
+class ScanBench : public ::testing::Test {
+protected:
+    static constexpr QRgb kPaper = qRgb(230, 225, 210);
+    static constexpr QRgb kInk = qRgb(92, 70, 118);
+
+    void SetUp() override {
+        s->settings.HeavyCancle = true;
+        s->settings.HScroll1 = 80;
+        s->settings.BackgroundTolerance = 60;
+        auto& outer = s->outerEdges.outer;
+        outer.LastBorderColor = {230, 225, 210};
+        for (const char side : {'L', 'R', 'T', 'B'}) outer.BorderColorTable.push_back({side, 230, 225, 210});
+    }
+    // The picture, `colour` given for PixelBuffer positions (1-based).
+    void picture(int width, int height, const std::function<QRgb(int x, int y)>& colour) {
+        QImage image(width, height, QImage::Format_RGB32);
+        for (int y = 1; y <= height; ++y)
+            for (int x = 1; x <= width; ++x) image.setPixel(x - 1, y - 1, colour(x, y));
+        s->workspace.picImage.setPicture(image);
+        s->workspace.pixelBuffer.load(s->workspace.picImage);
+    }
+    // Straight outer lines at these columns and rows.
+    void outerLines(int16_t left, int16_t right, int16_t top, int16_t bottom) {
+        const int16_t w = static_cast<int16_t>(s->workspace.picImage.width());
+        const int16_t h = static_cast<int16_t>(s->workspace.picImage.height());
+        auto& lines = s->markup.LineTable;
+        lines[markup::LO] = {left, 0, left, h};
+        lines[markup::RO] = {right, 0, right, h};
+        lines[markup::TO] = {0, top, w, top};
+        lines[markup::BO] = {0, bottom, w, bottom};
+    }
+    void points(std::vector<outer_edges::EdgePoint> list) {
+        s->outerEdges.outer.EdgePointList = std::move(list);
+        s->outerEdges.outer.EdgePointListBuilt = true;
+    }
+
+    TempSession s;
+};
+
+// A margin sample past the middle gives up the whole scan line, not only the walk from the point at hand. The left
+// side's first walk on the first line (row 40) meets nothing but paper up to column 102, past the middle of the
+// 203-pixel-wide picture. Had the line gone on with the side's next point, that walk, starting in the black frame,
+// would spend the side's one step-over there; on the next line (row 55) the grey obstacle at columns 20 to 22
+// would then end the scan instead of being stepped over on the way to the design at column 60.
+TEST_F(ScanBench, AMarginSamplePastTheMiddleGivesUpTheWholeLine) {
+    picture(203, 120, [](int x, int y) {
+        if (x <= 6) return qRgb(0, 0, 0);
+        if (x >= 20 && x <= 22 && y >= 50 && y <= 56) return qRgb(130, 130, 130);
+        if (x >= 60 && x <= 150 && y >= 45) return kInk;
+        return kPaper;
+    });
+    outerLines(6, 196, 10, 110);
+    points({{'L', 6, 10}, {'L', 0, 60}});
+    GetDesignEdgeAbove(*s);
+    ASSERT_EQ(s->status.ErrorFlag, 0);
+    EXPECT_TRUE(RowOf(*s, 'L').AboveFound);
+    EXPECT_EQ(RowOf(*s, 'L').Above, 59);
+}
+
+// The top side's scan from below averages its runs rightward (from the scan column on), the scan from above
+// leftward. At Magic Button 2's run length of 15 the direction moves a run 14 columns. The design's top is stepped at
+// the first column from below (column 150, right of the middle, so the step-over looks rightward too): row 30 from
+// column 151 on, row 44 up to column 150. The run rightward meets the design at row 30; one leftward would only at
+// row 44.
+TEST_F(ScanBench, FromBelowTheTopSideAveragesItsRunsRightward) {
+    s->settings.hsBorderControlH = 15;
+    picture(200, 300, [](int x, int y) {
+        if (x >= 151 && x <= 170 && y >= 30 && y <= 250) return kInk;
+        if (x >= 120 && x <= 150 && y >= 44 && y <= 250) return kInk;
+        return kPaper;
+    });
+    outerLines(20, 180, 10, 290);
+    points({{'T', 100, 10}});
+    GetDesignEdgeAbove(*s);
+    GetDesignEdgeBelow(*s);
+    ASSERT_EQ(s->status.ErrorFlag, 0);
+    EXPECT_TRUE(RowOf(*s, 'T').BelowFound);
+    EXPECT_EQ(RowOf(*s, 'T').Below, 29);
+}
+
+// A failed upward run (the run above the top outer line at row 1 asks for a length of 0) ends the step and shows the
+// markup window again.
+TEST_F(ScanBench, AFailedUpwardRunShowsTheMarkupWindowAgain) {
+    orv::testing::FakeMarkupWindow window;
+    s->markup.window = &window;
+    s->markup.loaded = true;
+    picture(100, 100, [](int, int) { return kPaper; });
+    outerLines(5, 95, 1, 95);
+    points({{'L', 5, 40}});
+    GetDesignEdgeAbove(*s);
+    EXPECT_EQ(s->status.ErrorFlag, 1);
+    EXPECT_EQ(window.calls, QStringList{"ShowWindow"});
+    EXPECT_EQ(s->settings.hsBorderControlV, 2);
+    // Not while the window is unloaded.
+    window.calls.clear();
+    s->markup.loaded = false;
+    s->status.ErrorFlag = 0;
+    GetDesignEdgeAbove(*s);
+    EXPECT_EQ(s->status.ErrorFlag, 1);
+    EXPECT_TRUE(window.calls.isEmpty());
 }
 
 TEST(Merge, OneFoundValueIsUsedAndNoneLeavesTheSideWithout) {

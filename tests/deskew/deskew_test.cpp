@@ -9,6 +9,7 @@
 #include <numbers>
 
 #include "platform/fake_prompter.h"
+#include "platform/image_ops.h"
 #include "support/session_fixture.h"
 #include "support/synthetic_stamp.h"
 
@@ -215,9 +216,9 @@ TEST_F(Deskew, DegeneratePicturesEndCleanly) {
     }
 }
 
-TEST_F(Deskew, StampAgainstTheFrameKeepsTheTrialTurn) {
-    // After the trial turn the surround is trimmed away, so a small stamp cut by two picture edges lies within a
-    // few pixels of every edge on average.
+// A small stamp cut by two picture edges: after the trial turn the surround is trimmed away, so it lies within a few
+// pixels of every edge on average.
+SyntheticStampSpec AgainstTheFrame() {
     SyntheticStampSpec spec;
     spec.width = 100;
     spec.height = 110;
@@ -225,7 +226,11 @@ TEST_F(Deskew, StampAgainstTheFrameKeepsTheTrialTurn) {
     spec.canvasHeight = 140;
     spec.shiftX = 20;
     spec.shiftY = 20;
-    const QImage entry = MakeSyntheticStamp(spec).image;
+    return spec;
+}
+
+TEST_F(Deskew, StampAgainstTheFrameKeepsTheTrialTurn) {
+    const QImage entry = MakeSyntheticStamp(AgainstTheFrame()).image;
     run(entry);
     EXPECT_EQ(session->status.ErrorFlag, 0);
     const auto& flags = session->outerEdges.deskew.SideTouchesFrame;
@@ -233,6 +238,43 @@ TEST_F(Deskew, StampAgainstTheFrameKeepsTheTrialTurn) {
     // No angle was chosen: the result is the trial turn.
     EXPECT_EQ(session->outerEdges.deskew.ChosenAngle, 0);
     EXPECT_EQ(session->outerEdges.deskew.picHolding, entry);
+}
+
+// Where the picture's own edges lie after the deskew is worked out from the turn it records: the deskewed picture is
+// exactly the kept part of the received picture turned by the recorded angle, whichever way the deskew ended.
+TEST_F(Deskew, RecordsTheTurnThatMadeThePicture) {
+    struct Case {
+        const char* name;
+        double tilt;
+        bool againstTheFrame;
+        int32_t turn;  // the turn recorded, hundredths of a degree
+    };
+    const Case cases[] = {
+        {"straightened", 1.5, false, 200 - 350},
+        {"already straight: the trial turn undone, no turn left", 0, false, 0},
+        {"against the frame: the trial turn kept", 0, true, kTrialTurn},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SyntheticStampSpec spec;
+        spec.width = 300;
+        spec.height = 360;
+        spec.tiltDegrees = c.tilt;
+        if (c.againstTheFrame) spec = AgainstTheFrame();
+        const QImage entry = MakeSyntheticStamp(spec).image;
+        session->status = RunStatus{};
+        run(entry);
+        ASSERT_EQ(session->status.ErrorFlag, 0);
+        const KeptTurn& turn = session->outerEdges.deskew.FinalTurn;
+        EXPECT_EQ(turn.source, entry.size());
+        EXPECT_NEAR(turn.hundredths, c.turn, 2);
+        const QImage turned = platform::RotatePicture(entry, turn.hundredths, qRgb(0, 0, 0));
+        EXPECT_EQ(turned.copy(turn.kept).convertToFormat(QImage::Format_RGB32),
+                  result().convertToFormat(QImage::Format_RGB32));
+    }
+    // A picture too small to straighten is left as it was, with no turn to record.
+    run(MakeUniformPicture(20, 20, 200, 200, 200));
+    EXPECT_EQ(session->outerEdges.deskew.FinalTurn, KeptTurn{});
 }
 
 TEST_F(Deskew, NothingOfThePreviousPictureLeaksIntoTheNext) {

@@ -168,7 +168,8 @@ TEST(RealScanFeatures, WhatDefeatsTheRules) {
     FinderOutcome out = RunOn(MakeSyntheticStamp(WithFeature(true, [](auto& s) { s.neighbourStrip = true; })));
     EXPECT_EQ(out.status.ErrorText, QStringLiteral("Err: #205 LXA"));
     // Teeth cut by the picture's edge: the same on the left side.
-    out = RunOn(MakeSyntheticStamp(WithFeature(true, [](auto& s) { s.leftEdgeCut = 2; })));
+    out = RunOn(
+        MakeSyntheticStamp(WithFeature(true, [](auto& s) { CutByPictureEdge(s, orv::testing::StampSide::Left, 2); })));
     EXPECT_EQ(out.status.ErrorText, QStringLiteral("Err: #205 LXA"));
     // Pale ink is never more than 50 below the margin colour: no design edge, the run fails.
     out = RunOn(MakeSyntheticStamp(WithFeature(true, [](auto& s) { s.paleDesign = true; })));

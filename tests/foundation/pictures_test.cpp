@@ -89,6 +89,28 @@ TEST(PixelBuffers, OneBasedChannelsBlueGreenRed) {
     EXPECT_EQ(p.point(1, 0), kRed);
 }
 
+// The fourth byte of a pixel is reserved: it reads 0 after a load, keeps what is written to it, and the picture never
+// sees it.
+TEST(PixelBuffers, TheReservedChannelReadsZeroAndNeverReachesThePicture) {
+    WorkPicture p;
+    p.setPicture(Filled(3, 2, kRed));
+    PixelBuffer buf;
+    buf.load(p);
+    for (int y = 1; y <= 2; ++y)
+        for (int x = 1; x <= 3; ++x) EXPECT_EQ(buf.get(4, x, y), 0) << x << ", " << y;
+    const QImage before = p.picture();
+    buf.set(4, 2, 1, 7);
+    EXPECT_EQ(buf.get(4, 2, 1), 7);
+    EXPECT_EQ(buf.get(4, 1, 1), 0);
+    EXPECT_EQ(buf.get(3, 2, 1), 255);
+    buf.store(p);
+    EXPECT_EQ(p.picture(), before);
+    EXPECT_EQ(p.picture().pixel(1, 0), qRgb(255, 0, 0));  // opaque, as RGB32 keeps it
+    // A new load starts the reserved channel at 0 again.
+    buf.load(p);
+    EXPECT_EQ(buf.get(4, 2, 1), 0);
+}
+
 TEST(PixelBuffers, AccessOutsideIsAStepFailure) {
     PixelBuffer buf;
     WorkPicture p;

@@ -6,24 +6,14 @@
 #include "grading/grade_scale.h"
 #include "grading/line_capture.h"
 #include "platform/fake_prompter.h"
+#include "support/fake_markup_window.h"
 #include "support/session_fixture.h"
 
 namespace orv::grading {
 namespace {
 
+using orv::testing::FakeMarkupWindow;
 using platform::FakePrompter;
-
-class FakeMarkupWindow : public markup::MarkupWindowApi {
-public:
-    QStringList calls;
-    void ReposLines_Click() override { calls << "ReposLines_Click"; }
-    void ReposLines_GotFocus() override { calls << "ReposLines_GotFocus"; }
-    void SetThLinesManual() override { calls << "SetThLinesManual"; }
-    void HideHandles() override { calls << "HideHandles"; }
-    void ResetBallImages() override { calls << "ResetBallImages"; }
-    void Picture1_MouseUp(int, int) override { calls << "Picture1_MouseUp"; }
-    void refreshFromState() override { calls << "refreshFromState"; }
-};
 
 // A 400 x 300 picture with outer lines at x 20 / 380 and y 20 / 280 and inner lines at x 50 / 360, y 45 / 252:
 // margins of 30, 20, 25 and 28 pixels.
@@ -270,6 +260,33 @@ TEST_F(Recalc, FailedUserRecalculationSaysSoAndEmptiesWhatItCouldNotCompute) {
     ReCalculateMeasurement(s);
     EXPECT_EQ(s.grading.panel, ResultPanel{});
     EXPECT_EQ(s.grading.recalcStatusText, "Err: #999 - This image can not be graded");
+}
+
+// With the loaded picture's edges at x 20 and 390, y 10 and 290, only the left outer line (x 20) lies on an edge.
+TEST_F(Recalc, MarksTheSidesWhoseOuterLineLiesOnThePicturesEdge) {
+    Session& s = *session;
+    s.grading.PictureEdge = {true, {QPointF(20, 10), QPointF(390, 10), QPointF(390, 290), QPointF(20, 290)}};
+    ReCalculateMeasurement(s);
+    ASSERT_EQ(s.status.ErrorFlag, 0);
+    EXPECT_EQ(s.grading.panel.SideOnPictureEdge, (std::array<bool, 4>{true, false, false, false}));
+    EXPECT_EQ(PictureEdgeStatusText(s.grading.panel), "Stamp touches the picture's edge: Left");
+    // The left line moved 3 pixels in: nothing is marked.
+    setLines(1, 23, 380, 20, 280, 50, 360, 45, 252);
+    ReCalculateMeasurement(s);
+    EXPECT_EQ(s.grading.panel.SideOnPictureEdge, (std::array<bool, 4>{}));
+    // A failed recalculation marks nothing, whatever the lines.
+    setLines(1, 20, 380, 20, 280, 50, 360, 45, 252);
+    resolution = QStringLiteral("abc");
+    ReCalculateMeasurement(s);
+    ASSERT_EQ(s.status.ErrorFlag, 1);
+    EXPECT_EQ(s.grading.panel.SideOnPictureEdge, (std::array<bool, 4>{}));
+    EXPECT_EQ(PictureEdgeStatusText(s.grading.panel), "");
+    // Covers and lines placed by hand: where the picture's edge lies is not known.
+    resolution = QStringLiteral("300");
+    s.grading.PictureEdge = {};
+    ReCalculateMeasurement(s);
+    ASSERT_EQ(s.status.ErrorFlag, 0);
+    EXPECT_EQ(s.grading.panel.SideOnPictureEdge, (std::array<bool, 4>{}));
 }
 
 TEST(Balls, PlacedOnTheLineEnds) {

@@ -24,6 +24,7 @@ public:
     bool zoomOffered = false;
     int reloads = 0;
     std::function<void()> onReload;
+    std::function<void()> onFocusMainWindow;
 
     bool MonitorSetupBeforeRun() override { return true; }
     void DisableImageCommands() override { calls << "DisableImageCommands"; }
@@ -63,6 +64,10 @@ public:
         markup::SetThLinesManual(s_.markup, s_.workspace.picImage.width(), s_.workspace.picImage.height());
     }
     void ScaleAdjustedGrade(int16_t grade) override { calls << QStringLiteral("ScaleAdjustedGrade %1").arg(grade); }
+    void FocusMainWindow() override {
+        calls << "FocusMainWindow";
+        if (onFocusMainWindow) onFocusMainWindow();
+    }
     void ReloadImage() override {
         ++reloads;
         calls << "ReloadImage";

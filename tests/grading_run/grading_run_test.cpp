@@ -76,6 +76,28 @@ TEST_F(GradingRun, NoPictureSaysInvalidImageAndLeavesErrorFlag) {
     EXPECT_FALSE(session->markup.loaded);
 }
 
+// The pictures of the previous picture's zoom and thumbnail are cleared, and their boxes keep the sizes the run gives
+// them: the zoom pictures 172 x 150, the holding picture 112 x 135 once the thumbnail is made.
+TEST_F(GradingRun, ClearedWorkPicturesTakeTheirBoxSizes) {
+    Session& s = *session;
+    s.workspace.picZoom.makeBlank(800, 600, kWhite);
+    s.workspace.picZoomTemp.makeBlank(800, 600, kWhite);
+    bool seen = false;
+    steps.beforeStep = [&](const QString& step) {
+        if (step != QLatin1String("ManualBranch")) return;
+        seen = true;
+        for (const WorkPicture* p : {&s.workspace.picZoom, &s.workspace.picZoomTemp}) {
+            EXPECT_FALSE(p->hasPicture());
+            EXPECT_EQ(p->surface().size(), QSize(172, 150));
+            EXPECT_EQ(p->point(100, 100), kWorkPictureBackground);
+        }
+        EXPECT_FALSE(s.workspace.picOvlHolding.hasPicture());
+        EXPECT_EQ(s.workspace.picOvlHolding.surface().size(), QSize(112, 135));
+    };
+    runCover(writePicture(QStringLiteral("c.bmp")), QStringLiteral("c.bmp"));
+    EXPECT_TRUE(seen);
+}
+
 TEST_F(GradingRun, ResolutionBoxThatIsNoNumberEndsTheRunWithTheFocusInIt) {
     for (const QString& typed : {QStringLiteral("abc"), QString()}) {
         prompter.clear();
@@ -246,9 +268,15 @@ TEST_F(GradingRun, MagicCancelFailureReloadsOnceAndTheReloadKeepsItsResult) {
         s.shell.ManualMarkup = true;
         ProcessEachOne(s, host, path, steps);
     };
+    // The main window has the focus when the box comes up.
+    int boxesAtFocus = -1;
+    host.onFocusMainWindow = [&] {
+        if (boxesAtFocus < 0) boxesAtFocus = prompter.count();
+    };
     s.shell.Wand4Running = true;
     s.grading.MagicCancelMode = true;
     runCover(path, QStringLiteral("m.bmp"));
+    EXPECT_EQ(boxesAtFocus, 0);
     ASSERT_EQ(prompter.count(), 1);
     EXPECT_EQ(prompter.last().title, QStringLiteral("Reloading Original Image..."));
     EXPECT_EQ(prompter.last().text(), QStringLiteral("Magic Button 4 can not process this Image!"));

@@ -76,8 +76,10 @@ TEST_F(GammaLoop, CloseToTheTargetOneHalfStepThenStop) {
         int gamma;
     };
     // Half the distance from 125, rounded half to even; the pass that sets the stop mark still takes its step.
-    for (const Case c : {Case{121, 92}, Case{123, 91}, Case{124, 90}, Case{126, 90}, Case{127, 89}, Case{129, 88},
-                         Case{122.6, 91}}) {
+    // 122 and 128 are three away: the step of 1.5 from the exact half goes to the even neighbour, 91.5 to 92 and
+    // 88.5 to 88.
+    for (const Case c : {Case{121, 92}, Case{122, 92}, Case{123, 91}, Case{124, 90}, Case{126, 90}, Case{127, 89},
+                         Case{128, 88}, Case{129, 88}, Case{122.6, 91}}) {
         session->settings.hsGama1 = 90;
         gammas.clear();
         const GammaLoopResult r = RunGammaLoop(*session, answers({c.mean, 200}));
@@ -259,6 +261,31 @@ TEST_F(MagicButtons, MagicCancelThatFailsShowsItsBoxReloadsOnceAndKeepsTheBatchI
     EXPECT_TRUE(grading().IsMarkupLoaded());
     EXPECT_TRUE(session->grading.GradingCompleted);
     EXPECT_FALSE(window->resultText(QStringLiteral("lblVorantPlus")).isEmpty());
+}
+
+// In the middle of a Rapid Process batch, Magic Cancel and Magic Button 2 grade the picture on show (neither the
+// next one nor the batch's first or last) and leave the batch where it was.
+TEST_F(MagicButtons, InTheMiddleOfABatchTheReRunsGradeThePictureOnShow) {
+    const QString a = stampFile(QStringLiteral("a.bmp"));
+    const QString b = stampFile(QStringLiteral("b.bmp"));
+    const QString c = stampFile(QStringLiteral("c.bmp"));
+    window->handlers().DropImageFiles({a, b, c});
+    ASSERT_TRUE(session->shell.RapidProcessActive);
+    window->handlers().NextRapidProcessImage();  // entry 2 of 3 on show
+    ASSERT_EQ(session->shell.RapidProcessIndex, 2);
+    ASSERT_EQ(QFileInfo(session->shell.CurrentImageName).fileName(), QStringLiteral("b.bmp"));
+    prompter.clear();
+
+    QStringList runs;  // the picture of each run that reached its measuring
+    grading().steps().beforeStep = [&](const QString& step) {
+        if (step == QLatin1String("FindEdges")) runs << QFileInfo(session->shell.CurrentImageName).fileName();
+    };
+    clickWand(QStringLiteral("imgWand4"));
+    hiddenButton(QStringLiteral("cmdMagic2"))->click();
+    EXPECT_EQ(runs, (QStringList{"b.bmp", "b.bmp"}));
+    EXPECT_EQ(session->shell.RapidProcessIndex, 2);
+    EXPECT_TRUE(session->shell.RapidProcessActive);
+    EXPECT_TRUE(prompter.empty()) << prompter.last().text().toStdString();
 }
 
 TEST_F(MagicButtons, AfterASuccessfulMagicCancelAFailingRunIsNotGraded) {

@@ -15,11 +15,13 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QUrlQuery>
 
+#include "grading/automatic_branch.h"
 #include "platform/clock.h"
 #include "platform/data_codec.h"
 #include "platform/fake_prompter.h"
@@ -151,6 +153,23 @@ TEST(MainWindow, StartsWithNoPictureCommandsGreyAndTheResultPanelEmpty) {
     EXPECT_EQ(s->grading.gradeTable.size() > 0, true);
     EXPECT_TRUE(w.Timer2()->isActive());
     EXPECT_TRUE(run.prompter.empty());
+}
+
+// The toolbar strip at its places (15 twips to the pixel): the frame reaches above the window's top, so the pictures
+// sit close under the menu bar; the help picture is wider and lower than the others.
+TEST(MainWindow, TheToolbarStripSitsAtItsPlaces) {
+    QTemporaryDir folder;
+    ProgramRun run(folder.path());
+    ASSERT_EQ(run.start(), StartupOutcome::Ready);
+    MainWindow& w = *run.window;
+    const auto place = [&w](const char* name) { return w.findChild<QWidget*>(QString::fromLatin1(name))->geometry(); };
+    EXPECT_EQ(place("Frame5"), QRect(4, -5, 451, 40));
+    EXPECT_EQ(place("imgOpen"), QRect(8, 8, 24, 23));
+    EXPECT_EQ(place("imgHelp"), QRect(251, 8, 31, 15));
+    EXPECT_EQ(place("Label17").topLeft(), QPoint(298, 13));
+    EXPECT_EQ(place("txtResolution"), QRect(333, 13, 36, 16));
+    // Seen in the window: the strip's pictures begin 3 pixels below the top of the window's own area.
+    EXPECT_EQ(w.picture(QStringLiteral("imgOpen"))->mapTo(w.centralWidget(), QPoint(0, 0)), QPoint(12, 3));
 }
 
 // A first start on an empty program folder shows the main window and nothing else: the decimal symbol starts as the
@@ -684,6 +703,51 @@ TEST(MainWindow, ProcessingTextAndPictureName) {
     EXPECT_EQ(w.statusPanel(2)->text(), MiddleEllipsis("a very long picture file name of a stamp.bmp", 28));
 }
 
+// While a wand runs, its hint is up (the click), the run's step and the processing text show: the step and the
+// processing text are shown whole, in the hint's place, and the name gives way in its middle; at the end the hint
+// is back.
+TEST(MainWindow, WhileAWandRunsTheStatusBarShowsItsTextsWhole) {
+    QTemporaryDir folder;
+    ProgramRun run(folder.path());
+    run.start();
+    MainWindow& w = *run.window;
+    w.ShowPictureName(QStringLiteral("199221001.jpg"));
+    QTest::mouseMove(w.findChild<ToolbarPicture*>(QStringLiteral("imgOpen")), QPoint(5, 5));
+    ASSERT_TRUE(w.statusPanel(4)->isVisible());
+    auto whole = [](const QLabel* panel) {
+        return panel->isVisible() &&
+               panel->fontMetrics().horizontalAdvance(panel->text()) <= panel->contentsRect().width();
+    };
+    w.ShowProcessing(true);
+    for (const QString& step :
+         {grading::steps::kPreparing, grading::steps::kStraightening, grading::steps::kLayingOut,
+          grading::steps::kBrightness, grading::steps::kOutline, grading::steps::kLeftEdge, grading::steps::kRightEdge,
+          grading::steps::kBottomEdge, grading::steps::kMargins, grading::steps::kDesignEdges,
+          grading::steps::kDesignLines, grading::steps::kGrading, grading::steps::kFiltering}) {
+        w.ShowStep(step);
+        QApplication::processEvents();
+        EXPECT_TRUE(whole(w.stepPanel())) << step.toStdString();
+        EXPECT_TRUE(whole(w.statusPanel(5))) << step.toStdString();
+        EXPECT_FALSE(w.statusPanel(4)->isVisible());
+        EXPECT_TRUE(w.statusPanel(2)->isVisible());
+        EXPECT_GT(w.statusPanel(2)->width(), 20);
+        EXPECT_LE(w.statusPanel(5)->geometry().right(), w.statusBar()->contentsRect().right());
+    }
+    // A long name gives way too.
+    w.ShowPictureName(QStringLiteral("a very long picture file name of a stamp.bmp"));
+    QApplication::processEvents();
+    EXPECT_TRUE(whole(w.stepPanel()));
+    EXPECT_TRUE(whole(w.statusPanel(5)));
+    w.ShowPictureName(QStringLiteral("199221001.jpg"));
+    w.ShowProcessing(false);
+    QApplication::processEvents();
+    EXPECT_FALSE(w.stepPanel()->isVisible());
+    EXPECT_TRUE(w.statusPanel(4)->isVisible());
+    EXPECT_EQ(w.statusPanel(4)->text(), "Open Image File");
+    EXPECT_TRUE(whole(w.statusPanel(2)));
+    EXPECT_TRUE(whole(w.statusPanel(4)));
+}
+
 TEST(MainWindow, ShowsTheMeasurementAndTheSettingsTheStepsLeft) {
     QTemporaryDir folder;
     ProgramRun run(folder.path());
@@ -710,6 +774,39 @@ TEST(MainWindow, ShowsTheMeasurementAndTheSettingsTheStepsLeft) {
     EXPECT_TRUE(w.findChild<QCheckBox*>("cbHeavyCancle")->isChecked());
 }
 
+// Three hidden sliders have a hidden caption that follows their value, whoever changes it; a value outside a
+// slider's range is refused and the old value stays.
+TEST(MainWindow, HiddenSliderCaptionsFollowTheirValues) {
+    QTemporaryDir folder;
+    ProgramRun run(folder.path());
+    run.start();
+    MainWindow& w = *run.window;
+    Session* s = &run.session;
+    const auto caption = [&w](const char* name) { return w.findChild<QLabel*>(QString::fromLatin1(name))->text(); };
+    EXPECT_EQ(caption("lblBToll"), "Border Toll   (50)");
+    EXPECT_EQ(caption("lblBorderControlH"), "Get 2");
+    EXPECT_EQ(caption("lblBorderControlV"), "Get 2");
+    // Moved in the window.
+    w.findChild<QScrollBar*>("hsBorderControlH")->setValue(8);
+    EXPECT_EQ(s->settings.hsBorderControlH, 8);
+    EXPECT_EQ(caption("lblBorderControlH"), "Get 8");
+    // Set by the program.
+    s->settings.HScroll1 = 80;
+    s->settings.hsBorderControlV = 15;
+    EXPECT_EQ(s->settings.HScroll1.caption(), "Border Toll   (80)");
+    EXPECT_EQ(s->settings.hsBorderControlV.caption(), "Get 15");
+    w.RefreshSettingsControls();
+    EXPECT_EQ(caption("lblBToll"), "Border Toll   (80)");
+    EXPECT_EQ(caption("lblBorderControlV"), "Get 15");
+    // Out of range: a step failure, the value and its caption as they were.
+    EXPECT_THROW(s->settings.hsBorderControlV = 51, StepFailure);
+    EXPECT_THROW(s->settings.hsBorderControlV = 0, StepFailure);
+    EXPECT_THROW(s->settings.HScroll1 = 126, StepFailure);
+    EXPECT_EQ(s->settings.hsBorderControlV, 15);
+    EXPECT_EQ(s->settings.hsBorderControlV.caption(), "Get 15");
+    EXPECT_EQ(s->settings.hsGama1.caption(), "");
+}
+
 TEST(AboutBox, LinksAreGreenWhilePressedAndOpenTheirTargets) {
     QTemporaryDir folder;
     ProgramRun run(folder.path());
@@ -719,6 +816,18 @@ TEST(AboutBox, LinksAreGreenWhilePressedAndOpenTheirTargets) {
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->windowTitle(), "About Orvalis");
     EXPECT_EQ(box->findChild<QLabel*>("Label1")->text(), "Orvalis         v3.0.9");
+    // The two small pictures at their places (15 twips to the pixel), each showing its picture.
+    const std::pair<const char*, QRect> pictures[] = {{"Image4", QRect(93, 42, 16, 19)},
+                                                      {"Image5", QRect(148, 20, 16, 10)}};
+    for (const auto& [name, place] : pictures) {
+        auto* pic = box->findChild<QLabel*>(QString::fromLatin1(name));
+        ASSERT_NE(pic, nullptr) << name;
+        EXPECT_EQ(pic->geometry(), place) << name;
+        EXPECT_TRUE(pic->isVisible()) << name;
+        EXPECT_FALSE(pic->pixmap().isNull()) << name;
+        const QImage shown = pic->pixmap().toImage();
+        EXPECT_GT(shown.pixelColor(shown.width() / 2, shown.height() / 2).alpha(), 0) << name << " shows nothing";
+    }
 
     auto* mail = box->findChild<QLabel*>("Label5");
     QTest::mousePress(mail, Qt::LeftButton, {}, QPoint(3, 3));

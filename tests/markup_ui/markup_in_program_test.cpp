@@ -12,6 +12,7 @@
 #include "markup/ui/source_window.h"
 #include "quarters.h"
 #include "shell/data_files.h"
+#include "shell/screens/ui/window_follower.h"
 #include "support/test_program.h"
 
 namespace orv::markup::ui {
@@ -79,6 +80,22 @@ TEST_F(ViewMenuTest, CoverShowsSixteenBallsOnTheDefaultLines) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(markup()));
     EXPECT_EQ(ball("imgBOL")->pos(), QPoint(5, 85));
     EXPECT_TRUE(p.prompter.empty()) << p.prompter.titles().join(", ").toStdString();
+}
+
+// The markup and source-picture windows take the size their layout gives them, and the user cannot drag another.
+TEST_F(ViewMenuTest, TheMarkupAndSourceWindowsKeepTheirLaidOutSize) {
+    p.start();
+    loadCover(300, 200);
+    showSource();
+    ASSERT_TRUE(source());
+    for (QWidget* w : {static_cast<QWidget*>(markup()), static_cast<QWidget*>(source())}) {
+        const QSize laidOut = w->size();
+        EXPECT_EQ(laidOut, QSize(330, 230)) << w->objectName().toStdString();
+        EXPECT_EQ(w->minimumSize(), laidOut) << w->objectName().toStdString();
+        EXPECT_EQ(w->maximumSize(), laidOut) << w->objectName().toStdString();
+        w->resize(laidOut + QSize(80, 60));
+        EXPECT_EQ(w->size(), laidOut) << w->objectName().toStdString();
+    }
 }
 
 constexpr QRgb kYellow = 0xFFFF00;
@@ -293,6 +310,35 @@ TEST_F(TwoScreenViewMenuTest, SwitchMarkUpWindowFollowsTheMarkupWindow) {
     EXPECT_EQ(markup()->frameGeometry().left(), before);
     markup()->close();
     EXPECT_FALSE(p.enabled("mnuSwitchMarkupWindow"));
+}
+
+// The markup window's switch counts from the monitor the window was loaded on: after the user has dragged it to the
+// other monitor, the first switch sends it to the monitor it is already on, the next one back.
+TEST_F(TwoScreenViewMenuTest, SwitchMarkUpWindowCountsFromTheMonitorItLoadedOn) {
+    ASSERT_EQ(p.start(), shell::StartupOutcome::Ready);
+    loadCover(300, 200);
+    const QPoint loaded = markup()->frameGeometry().topLeft();
+    ASSERT_LT(loaded.x(), 1920);
+    const QPoint dragged = loaded + QPoint(1920, 0);
+    markup()->move(dragged);
+    p.act("mnuSwitchMarkupWindow")->trigger();
+    EXPECT_EQ(markup()->frameGeometry().topLeft(), dragged);
+    p.act("mnuSwitchMarkupWindow")->trigger();
+    EXPECT_EQ(markup()->frameGeometry().topLeft(), loaded);
+}
+
+// Activating the markup window notes the monitor it is on, without waiting for its follower.
+TEST_F(TwoScreenViewMenuTest, ActivatingTheMarkupWindowNotesItsMonitor) {
+    ASSERT_EQ(p.start(), shell::StartupOutcome::Ready);
+    loadCover(300, 200);
+    shell::screens::ui::WindowFollower::Of(markup())->stop();
+    markup()->move(markup()->pos() + QPoint(1920, 0));
+    ASSERT_EQ(p.session.screens.MarkUpWindowMonitor, 1);
+    p.activate();
+    markup()->activateWindow();
+    QApplication::setActiveWindow(markup());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(markup()));
+    EXPECT_EQ(p.session.screens.MarkUpWindowMonitor, 2);
 }
 
 TEST_F(TwoScreenViewMenuTest, ADoubleClickSendsTheSourceWindowToTheNextMonitor) {

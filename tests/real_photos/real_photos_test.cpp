@@ -11,6 +11,9 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
+#include <array>
+#include <string>
 
 #include "support/graded_main_window.h"
 #include "support/source_mapping.h"
@@ -94,6 +97,53 @@ TEST_P(RealPhotographs, LinesAreWhereTheReferenceSays) {
                                       << " px): the reference file says why it was; update it";
         } else {
             EXPECT_LE(error, allowed) << kCodes[i] << " off by " << error << " px";
+        }
+    }
+    // No outer line lies on the photograph's edge, not even where the photograph cuts the teeth.
+    EXPECT_EQ(program.session.grading.panel.SideOnPictureEdge, (std::array<bool, 4>{}));
+    EXPECT_FALSE(program.window->statusPanel(5)->isVisibleTo(program.window));
+}
+
+// A photograph cropped tight, through the stamp's edge on one side (and, for the first, only through its teeth, as
+// the photograph's own edges already cut them): the side whose outer line the program lays on the picture's edge is
+// marked, and that line is off the stamp's edge by more than the reference allows; nothing else is marked.
+TEST(RealPhotographsCroppedTight, TheSideCutByTheCropIsMarked) {
+    const QJsonObject ref = Reference();
+    struct Crop {
+        const char* photo;
+        QRect kept;  // of the photograph
+        const char* marked;
+    };
+    const Crop crops[] = {
+        {"199210401.jpg", QRect(5, 0, 636, 440), ""},       // the teeth cut 5 pixels deeper, hole bottoms 5 in
+        {"sc14-mint-5r.jpg", QRect(22, 0, 315, 367), "L"},  // across the tilted left side
+        {"sc03-mint-15r.jpg", QRect(0, 0, 300, 367), "R"},  // through the right margin
+        {"199221001.jpg", QRect(0, 16, 644, 471), "T"},     // 6 pixels into the top margin
+        {"sc05-mint-25r.jpg", QRect(0, 0, 346, 345), "B"},  // across the tilted bottom side
+    };
+    for (const Crop& c : crops) {
+        SCOPED_TRACE(c.photo);
+        const QString path = QDir(StampPhotosFolder()).filePath(QString::fromLatin1(c.photo));
+        if (!QFileInfo::exists(path)) GTEST_SKIP() << "real photograph not found: " << path.toStdString();
+        GradedMainWindow program;
+        const QString cropped = QDir(program.folder()).filePath(QStringLiteral("cropped.bmp"));
+        ASSERT_TRUE(QImage(path).copy(c.kept).save(cropped));
+        ASSERT_TRUE(program.open(cropped) && program.prompter.empty())
+            << program.prompter.titles().join(QStringLiteral(", ")).toStdString();
+        const auto& marked = program.session.grading.panel.SideOnPictureEdge;
+        std::string sides;
+        for (size_t i = 0; i < marked.size(); ++i)
+            if (marked[i]) sides += "LRTB"[i];
+        EXPECT_EQ(sides, c.marked);
+        const auto found = LinesInFile(program.session);
+        ASSERT_TRUE(found.has_value());
+        const QJsonObject photo = ref[QStringLiteral("photos")].toObject()[QLatin1String(c.photo)].toObject();
+        for (size_t i = 0; i < marked.size(); ++i) {
+            if (!marked[i]) continue;
+            const QJsonObject line = photo[QStringLiteral("lines")].toObject()[QLatin1String(kCodes[i])].toObject();
+            const double allowed =
+                ref[QStringLiteral("tolerancePixels")].toDouble() + line[QStringLiteral("uncertainty")].toDouble();
+            EXPECT_GT(AcrossDistance((*found)[i], LineOf(line).translated(-c.kept.topLeft())), allowed) << kCodes[i];
         }
     }
 }

@@ -73,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
                         s.perfJitter = 2;
                         s.shortTooth = true;
                     }},
-        FeatureCase{"teethCutByThePictureEdge", 0, [](SyntheticStampSpec& s) { s.leftEdgeCut = 2; }},
+        FeatureCase{"teethCutByThePictureEdge", 0,
+                    [](SyntheticStampSpec& s) { CutByPictureEdge(s, StampSide::Left, 2); }},
         FeatureCase{"paperTexture", 0, [](SyntheticStampSpec& s) { s.paperTexture = 20; }},
         FeatureCase{"tonedEdges", 0, [](SyntheticStampSpec& s) { s.edgeToning = 40; }},
         FeatureCase{"frameLine", 0, [](SyntheticStampSpec& s) { s.frameLine = 2; }},

@@ -141,6 +141,68 @@ TEST(Docking, ToolBoxBesideTheMainWindow) {
     }
 }
 
+// The tool box docked right of the main window lies where the markup window opens: where it would cover a line end
+// or its ball there, it goes right of the markup window, else below the main window, where the screen has room.
+TEST(Docking, ToolBoxClearOfTheMarkupWindowsLineEnds) {
+    const QSize box(97, 210);
+    const QPoint docked(418, 24);
+    const WinRect main{32, 24, 417, 650};
+    const std::vector<WinRect> oneMonitor{{0, 0, 1920, 1040}};
+    const std::vector<WinRect> twoMonitors{{0, 0, 1920, 1040}, {1920, 0, 3200, 1024}};
+    const WinRect ballUnderIt{436, 30, 452, 46};
+    struct Case {
+        const char* what;
+        WinRect markup;
+        std::vector<WinRect> spots;
+        WinRect main;
+        std::vector<WinRect> work;
+        QPoint at;
+    };
+    const Case cases[] = {
+        {"nothing under its docked place", {430, 26, 760, 256}, {{700, 200, 716, 216}}, main, oneMonitor, docked},
+        {"no markup window", {}, {}, main, oneMonitor, docked},
+        {"a ball under it: right of the markup window",
+         {430, 26, 760, 256},
+         {ballUnderIt},
+         main,
+         oneMonitor,
+         {768, 26}},
+        {"a ball one pixel off its corner: it stays",
+         {430, 26, 760, 256},
+         {{515, 234, 531, 250}},
+         main,
+         oneMonitor,
+         docked},
+        {"a ball at its last pixel: it moves",
+         {430, 26, 760, 256},
+         {{514, 233, 530, 249}},
+         main,
+         oneMonitor,
+         {768, 26}},
+        {"the markup window reaches the screen's edge: below the main window",
+         {430, 26, 1915, 900},
+         {ballUnderIt},
+         main,
+         oneMonitor,
+         {32, 658}},
+        {"no room there either: its docked place",
+         {430, 26, 1915, 900},
+         {ballUnderIt},
+         {32, 24, 417, 1000},
+         oneMonitor,
+         docked},
+        {"a ball below the main window too: its docked place",
+         {20, 26, 1915, 1000},
+         {ballUnderIt, {40, 700, 56, 716}},
+         main,
+         oneMonitor,
+         docked},
+        {"room on the second monitor", {430, 26, 1915, 900}, {ballUnderIt}, main, twoMonitors, {1923, 26}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ClearOfMarkupSpots(box, docked, {c.markup, c.spots}, c.main, c.work), c.at) << c.what;
+}
+
 TEST(Docking, ZoomMenuBesideTheCursor) {
     const QSize menu(1500, 2000);
     const QSize screen(28800, 16200);

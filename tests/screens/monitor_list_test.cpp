@@ -65,13 +65,89 @@ TEST(MonitorList, RectToTextHasNoBlanks) {
 TEST(CMonitor, TwipsAndDiminishedWorkArea) {
     MonitorInfo withBar = Mon(0, 0, 1920, 1080, true);
     withBar.workBottom = 1040;
-    CMonitor c = CMonitor::Monitor(withBar, 1, 15, 15);
+    const MonitorList list({withBar, Mon(1920, 0, 1920, 1080, false)});
+    CMonitor c = *list.entry(1);
     EXPECT_TRUE(c.DiminishedWorkarea());
     EXPECT_EQ(c.Width(), 1920);
     c.PixelsToTwips = true;
     EXPECT_EQ(c.Width(), 28800);
     EXPECT_EQ(c.WorkHeight(), 1040 * 15);
-    EXPECT_FALSE(CMonitor::Monitor(Mon(0, 0, 1920, 1080, true), 1, 15, 15).DiminishedWorkarea());
+    EXPECT_FALSE(list.entry(2)->DiminishedWorkarea());
+}
+
+// A monitor entry reads its monitor by handle, with what the platform tells of it; the virtual screen is no display
+// device; a handle the desk does not know leaves nothing.
+TEST(CMonitor, EntriesReadTheirMonitorByHandle) {
+    MonitorInfo named = FakeScreenProvider::Monitor(0, 0, 1920, 1080, true, QStringLiteral("HDMI-1"));
+    named.handle = 77;
+    named.description = QStringLiteral("Dell U2412M");
+    named.serialNumber = QStringLiteral("YMYH13AR0W5L");
+    const MonitorList list({named, Mon(1920, 0, 1280, 1024, false)});
+
+    const CMonitor& monitor = *list.entry(1);
+    EXPECT_EQ(monitor.handle(), 77);
+    EXPECT_EQ(monitor.Index(), 1);
+    EXPECT_EQ(monitor.Device(), "HDMI-1");
+    EXPECT_EQ(monitor.DeviceString(), "Dell U2412M");
+    EXPECT_EQ(monitor.DeviceID(), "YMYH13AR0W5L");
+    EXPECT_EQ(monitor.DeviceKey(), "");
+    EXPECT_TRUE(monitor.Primary());
+    EXPECT_TRUE(monitor.AttachedToDesktop());
+    EXPECT_TRUE(monitor.Visible());
+    EXPECT_FALSE(monitor.Removable());
+    EXPECT_FALSE(monitor.VgaCompatible());
+    EXPECT_TRUE(monitor.MultiMonitorSupport());
+    // A monitor that tells nothing of itself, without a handle of its own: its place in the list.
+    EXPECT_EQ(list.entry(2)->handle(), 2);
+    EXPECT_EQ(list.entry(2)->DeviceString(), "");
+    EXPECT_FALSE(list.entry(2)->Primary());
+
+    const CMonitor& virtualScreen = *list.entry(0);
+    EXPECT_EQ(virtualScreen.handle(), 0);
+    EXPECT_EQ(virtualScreen.Device(), "Virtual");
+    EXPECT_EQ(virtualScreen.rect(), (WinRect{0, 0, 3200, 1080}));
+    EXPECT_EQ(virtualScreen.workRect(), virtualScreen.rect());
+    EXPECT_FALSE(virtualScreen.Primary());
+    EXPECT_FALSE(virtualScreen.AttachedToDesktop());
+    EXPECT_TRUE(virtualScreen.Visible());
+
+    // Setting the handle reads again: another monitor, or nothing for a handle the desk does not know.
+    CMonitor c = virtualScreen;
+    c.setHandle(2);
+    EXPECT_EQ(c.rect(), (WinRect{1920, 0, 3200, 1024}));
+    c.setHandle(12345);
+    EXPECT_EQ(c.rect(), WinRect{});
+    EXPECT_EQ(c.workRect(), WinRect{});
+    EXPECT_EQ(c.Device(), "");
+    EXPECT_FALSE(c.Primary());
+    EXPECT_FALSE(c.AttachedToDesktop());
+}
+
+// Without multi-monitor support the desk is one screen at the origin: entry 1 with the primary monitor's size and
+// work area, named "\\.\DISPLAY1" and primary; entry 0 the same rectangle as its work area, named "Virtual".
+TEST(CMonitor, WithoutMultiMonitorSupportTheSingleScreen) {
+    MonitorInfo primary = Mon(0, 0, 1600, 900, true);
+    primary.workBottom = 860;
+    FakeScreenProvider screens({Mon(-1280, 0, 1280, 1024, false), primary});
+    screens.setMultiMonitorSupport(false);
+    const MonitorList list = MonitorList::From(screens);
+    ASSERT_EQ(list.MonitorCount(), 1);
+    const CMonitor& single = *list.entry(1);
+    EXPECT_FALSE(single.MultiMonitorSupport());
+    EXPECT_EQ(single.rect(), (WinRect{0, 0, 1600, 900}));
+    EXPECT_EQ(single.workRect(), (WinRect{0, 0, 1600, 860}));
+    EXPECT_EQ(single.Device(), "\\\\.\\DISPLAY1");
+    EXPECT_EQ(single.Device().size(), 12);
+    EXPECT_TRUE(single.Primary());
+    EXPECT_TRUE(single.AttachedToDesktop());
+    EXPECT_TRUE(single.VgaCompatible());
+    EXPECT_TRUE(single.Visible());
+    EXPECT_FALSE(single.Removable());
+    const CMonitor& virtualScreen = *list.entry(0);
+    EXPECT_EQ(virtualScreen.rect(), (WinRect{0, 0, 1600, 900}));
+    EXPECT_EQ(virtualScreen.workRect(), virtualScreen.rect());
+    EXPECT_EQ(virtualScreen.Device(), "Virtual");
+    EXPECT_EQ(list.MonitorOfRect(WinRect{-1000, 10, -900, 110}), 1);
 }
 
 // The probe: order from the relative position of monitors 1 and 2, primary from the platform.

@@ -173,13 +173,16 @@ TEST_F(ScreenWindowsTest, SwitchMainWindowGoesToTheNextMonitorAndBack) {
     EXPECT_EQ(session->screens.MainSwitchTag, "1");
 }
 
-TEST_F(ScreenWindowsTest, SwitchMarkUpWindowStartsFromItsOwnMonitor) {
+// The switch goes on from the monitor in the window's tag, wherever the user has put the window since.
+TEST_F(ScreenWindowsTest, SwitchMarkUpWindowGoesOnFromItsTag) {
     useTwoMonitors();
     auto markup = window(2020, 50);
-    SwitchMarkUpWindowMonitor(*session, markup.get());
-    EXPECT_EQ(markup->frameGeometry().topLeft(), QPoint(100, 50));
+    markup->setProperty(kMarkUpSwitchTag, QStringLiteral("1"));  // loaded on monitor 1, then dragged to 2
     SwitchMarkUpWindowMonitor(*session, markup.get());
     EXPECT_EQ(markup->frameGeometry().topLeft(), QPoint(2020, 50));
+    EXPECT_EQ(markup->property(kMarkUpSwitchTag).toString(), QStringLiteral("2"));
+    SwitchMarkUpWindowMonitor(*session, markup.get());
+    EXPECT_EQ(markup->frameGeometry().topLeft(), QPoint(100, 50));
     SwitchMarkUpWindowMonitor(*session, nullptr);
 }
 

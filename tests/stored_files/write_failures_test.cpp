@@ -7,18 +7,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <cerrno>
+#include <csignal>
 
 #include "adjustments/certificate_number.h"
 #include "adjustments/chosen_adjustments.h"
@@ -113,8 +114,32 @@ TEST(SafeWriter, SaysWhyInWordsTheUserCanActOn) {
               "the folder does not exist");
     EXPECT_FALSE(WriteFileSafely(dir.filePath("no/such/folder/a.txt"), "x"));
     EXPECT_EQ(WriteFileSafely(dir.filePath("no/such/folder/a.txt"), "x").reason, "the folder does not exist");
-    // A cause the folder does not show: the system's own words.
-    EXPECT_EQ(platform::WriteFailureReason(dir.filePath("a.txt"), 10, "File too large"), "File too large");
+    // A cause the folder does not show: the system's own words, whatever the free space says.
+    struct Case {
+        qint64 bytes;
+        QString systemError;
+        const char* reason;
+    };
+    const qint64 moreThanAnyDisk = qint64(1) << 60;
+    const Case cases[] = {
+        {10, "File too large", "File too large"},
+        {moreThanAnyDisk, "Permission denied", "Permission denied"},
+        {moreThanAnyDisk, "Operation not permitted", "Operation not permitted"},
+        {10, qt_error_string(ENOSPC), "the disk is full"},
+        {10, qt_error_string(EDQUOT), "the disk is full"},
+        {moreThanAnyDisk, "", "the disk is full"},  // no words from the system: the free space tells
+        {10, "", "the system refused to write it"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::WriteFailureReason(dir.filePath("a.txt"), c.bytes, c.systemError), c.reason)
+            << c.systemError.toStdString() << " " << c.bytes;
+    // A folder the user may not write on a file system that reports no room at all (as /sys does).
+    if (QFileInfo("/sys").isDir()) {
+        const FileWriteResult r = WriteFileSafely("/sys/MarkUp.bmp", QByteArray(100, 'x'));
+        EXPECT_FALSE(r.ok);
+        EXPECT_FALSE(r.reason.isEmpty());
+        EXPECT_NE(r.reason, "the disk is full");
+    }
 }
 
 // Replaces `path` with 64 KiB in a child process that the kernel ends (SIGXFSZ, as a kill or a crash would) once

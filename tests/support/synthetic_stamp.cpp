@@ -125,9 +125,13 @@ SyntheticStamp MakeSyntheticStamp(const SyntheticStampSpec& spec) {
         return QPointF(centre.x() + cs * u - sn * v, centre.y() + sn * u + cs * v);
     };
     const double L = -spec.width / 2, R = spec.width / 2, T = -spec.height / 2, B = spec.height / 2;
-    if (spec.leftEdgeCut >= 0) {
-        const double leftmost = std::min(toPicture(L, T).x(), toPicture(L, B).x());
-        centre.rx() -= leftmost - spec.leftEdgeCut;
+    {
+        const QPointF tl = toPicture(L, T), tr = toPicture(R, T), bl = toPicture(L, B), br = toPicture(R, B);
+        const auto cut = [&spec](StampSide side) { return spec.edgeCut[static_cast<size_t>(side)]; };
+        if (!std::isnan(cut(StampSide::Left))) centre.rx() -= std::min(tl.x(), bl.x()) - cut(StampSide::Left);
+        if (!std::isnan(cut(StampSide::Right))) centre.rx() += w - cut(StampSide::Right) - std::max(tr.x(), br.x());
+        if (!std::isnan(cut(StampSide::Top))) centre.ry() -= std::min(tl.y(), tr.y()) - cut(StampSide::Top);
+        if (!std::isnan(cut(StampSide::Bottom))) centre.ry() += h - cut(StampSide::Bottom) - std::max(bl.y(), br.y());
     }
 
     const Rgb surround = spec.greyBacking ? Rgb{118, 118, 122} : Rgb{22, 24, 28};

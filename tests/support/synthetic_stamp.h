@@ -6,6 +6,7 @@
 #include <QPolygonF>
 #include <QRectF>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -22,8 +23,8 @@
 // the same, pixel for pixel, whatever features were added later): bright objects in the surround (dust specks, a
 // line of watermark text, a strip of the neighbouring stamp), an uneven surround (a brightness gradient, a grey
 // backing), irregular perforations, paper texture and toned edges, a thin frame line and pale ink, a postmark, and
-// teeth cut by the picture's edge. Each keeps the truth exact: the outer lines stay on the hole bottoms and the
-// inner lines on the design's outer edge (the outer edge of its frame line).
+// teeth or paper cut by the picture's edge. Each keeps the truth exact: the outer lines stay on the hole bottoms and
+// the inner lines on the design's outer edge (the outer edge of its frame line), in the picture or beyond its edge.
 //
 // Coordinates of the truth are continuous picture coordinates: pixel (x, y), counted from 0 at the left and top
 // edge, covers [x, x+1) x [y, y+1), so its centre lies at (x + 0.5, y + 0.5). The first stamp pixel that a scan
@@ -57,6 +58,8 @@ struct PostmarkSpec {
     // paper; a dark grey is not.
     int red = 10, green = 10, blue = 14;
 };
+
+enum class StampSide { Left, Right, Top, Bottom };
 
 struct SyntheticStampSpec {
     // Size of the stamp between its outer lines (hole bottoms, or the cut edges of an imperforate stamp), pixels.
@@ -130,9 +133,13 @@ struct SyntheticStampSpec {
     int canvasHeight = 0;
     double shiftX = 0;
     double shiftY = 0;
-    // Teeth cut by the picture's edge: when 0 or more, the picture's left edge lies this many pixels left of the
-    // left outer line's leftmost point (the canvas keeps its width; the stamp moves left).
-    double leftEdgeCut = -1;
+    // The stamp cut by the picture's edge, per side (left, right, top, bottom; see CutByPictureEdge): unless NaN,
+    // the picture's edge on that side lies this many pixels beyond the side's outer line at its outermost point (the
+    // canvas keeps its size; the stamp moves towards that edge). From 0 up to the teeth's reach the edge cuts the
+    // teeth and the hole bottoms stay in the picture; below 0 the stamp runs off the picture: its outer line and that
+    // much of its paper lie beyond the edge. Opposite sides cannot both be cut.
+    std::array<double, 4> edgeCut{std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN(),
+                                  std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};
 
     int dpi = 600;
     uint32_t seed = 1;  // of the surround and paper noise; the same seed gives the same picture
@@ -181,6 +188,11 @@ struct SyntheticStamp {
 };
 
 SyntheticStamp MakeSyntheticStamp(const SyntheticStampSpec& spec = {});
+
+// The picture's edge on `side` put `beyond` pixels outside the side's outer line (negative: inside it).
+inline void CutByPictureEdge(SyntheticStampSpec& spec, StampSide side, double beyond) {
+    spec.edgeCut[static_cast<size_t>(side)] = beyond;
+}
 
 // The stamp of the end-to-end tests: 420 x 500 pixels between the outer lines at 300 dpi, the design inset 36, 54,
 // 45 and 60 pixels from the left, right, top and bottom outer lines; every edge of the untilted stamp falls on a pixel

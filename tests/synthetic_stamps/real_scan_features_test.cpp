@@ -164,7 +164,7 @@ TEST(RealScanFeatures, ShortToothAndTeethCutByThePictureEdge) {
     EXPECT_GT(Luma(At(s, tip.x() - spec.holePitch, beyond)), 200);
 
     spec = Plain();
-    spec.leftEdgeCut = 2;
+    CutByPictureEdge(spec, StampSide::Left, 2);
     const SyntheticStamp cut = MakeSyntheticStamp(spec);
     EXPECT_NEAR(cut.truth.outerLeft.x1(), 2, 1e-9);
     // Column 0 is paper on a tooth row and surround on a hole row: the teeth run off the picture.
@@ -173,6 +173,43 @@ TEST(RealScanFeatures, ShortToothAndTeethCutByThePictureEdge) {
     EXPECT_GT(Luma(cut.image.pixel(0, toothRow)), 200);
     EXPECT_LT(Luma(cut.image.pixel(0, holeRow)), 60);
     EXPECT_EQ(FirstPaperColumn(cut, holeRow), 2);
+}
+
+// A stamp run off the picture on each side in turn: its outer line lies beyond the picture's edge by the cut, the
+// picture's outermost row or column along that side is paper, and the opposite side keeps its surround.
+TEST(RealScanFeatures, PaperCutByThePictureEdgeOnEachSide) {
+    for (const StampSide side : {StampSide::Left, StampSide::Right, StampSide::Top, StampSide::Bottom}) {
+        SCOPED_TRACE(static_cast<int>(side));
+        SyntheticStampSpec spec = Plain();
+        spec.tiltDegrees = 1;
+        CutByPictureEdge(spec, side, -12);
+        const SyntheticStamp s = MakeSyntheticStamp(spec);
+        const SyntheticStampTruth& t = s.truth;
+        const int w = s.image.width(), h = s.image.height();
+        const int midX = static_cast<int>(t.centre.x()), midY = static_cast<int>(t.centre.y());
+        switch (side) {
+            case StampSide::Left:
+                EXPECT_NEAR(std::min(t.outerLeft.x1(), t.outerLeft.x2()), -12, 1e-9);
+                EXPECT_GT(Luma(s.image.pixel(0, midY)), 200);
+                EXPECT_LT(Luma(s.image.pixel(w - 1, midY)), 60);
+                break;
+            case StampSide::Right:
+                EXPECT_NEAR(std::max(t.outerRight.x1(), t.outerRight.x2()), w + 12, 1e-9);
+                EXPECT_GT(Luma(s.image.pixel(w - 1, midY)), 200);
+                EXPECT_LT(Luma(s.image.pixel(0, midY)), 60);
+                break;
+            case StampSide::Top:
+                EXPECT_NEAR(std::min(t.outerTop.y1(), t.outerTop.y2()), -12, 1e-9);
+                EXPECT_GT(Luma(s.image.pixel(midX, 0)), 200);
+                EXPECT_LT(Luma(s.image.pixel(midX, h - 1)), 60);
+                break;
+            case StampSide::Bottom:
+                EXPECT_NEAR(std::max(t.outerBottom.y1(), t.outerBottom.y2()), h + 12, 1e-9);
+                EXPECT_GT(Luma(s.image.pixel(midX, h - 1)), 200);
+                EXPECT_LT(Luma(s.image.pixel(midX, 0)), 60);
+                break;
+        }
+    }
 }
 
 // Per-channel deviation of the margin from the paper colour, over a block of the left margin.

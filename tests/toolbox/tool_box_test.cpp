@@ -1,6 +1,9 @@
 // The tool box as the user meets it: opened from the main window beside it, clicked with the mouse, offscreen, over
 // the real grading services and a graded stamp.
+#include "finder/tool_box.h"
+
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMouseEvent>
@@ -8,7 +11,6 @@
 #include <QTest>
 
 #include "finder/find_design.h"
-#include "finder/tool_box.h"
 #include "markup/line_table.h"
 #include "markup/ui/markup_widgets.h"
 #include "platform/image_file.h"
@@ -198,15 +200,21 @@ TEST_F(ToolBoxTest, LineColourOnScreenOnly) {
     ASSERT_EQ(lineColours().size(), 8);
     const auto before = lineColours();
 
-    // Cancel changes nothing (the original turned every line black here).
+    // The dialog starts at the colour the lines have (the first line's); Cancel changes nothing.
+    const QColor topOuter = markup()->findChild<markup::ui::LineControl*>(QStringLiteral("linTopOuter"))->colour();
     click(QStringLiteral("imgChangeColor"));
     ASSERT_EQ(colours.calls().size(), 1);
-    EXPECT_FALSE(colours.calls().front().isValid());  // no colour preset
+    EXPECT_EQ(colours.calls().front(), topOuter);
+    EXPECT_NE(colours.calls().front(), QColor(Qt::black));
     EXPECT_EQ(lineColours(), before);
 
     colours.script(QColor(255, 0, 0));
     click(QStringLiteral("imgChangeColor"));
     for (const QColor& c : lineColours()) EXPECT_EQ(c, QColor(255, 0, 0));
+    // The next time it starts at the colour chosen.
+    click(QStringLiteral("imgChangeColor"));
+    ASSERT_EQ(colours.calls().size(), 3);
+    EXPECT_EQ(colours.calls().back(), QColor(255, 0, 0));
     // The measurement still draws its own green and magenta lines.
     grading().ReCalculateMeasurement();
     const auto& lo = session->markup.Lines[markup::LO];
@@ -219,7 +227,7 @@ TEST_F(ToolBoxTest, LineColourOnScreenOnly) {
     toolBox()->ChangeLineColor();
     EXPECT_EQ(prompter.last().text(), QStringLiteral("Nothing To Change"));
     EXPECT_EQ(prompter.last().icon, platform::PromptIcon::None);
-    EXPECT_EQ(colours.calls().size(), 2);
+    EXPECT_EQ(colours.calls().size(), 3);
 }
 
 TEST_F(ToolBoxTest, SavesWriteWhatTheNameAsksAndReportAFailure) {
@@ -253,6 +261,18 @@ TEST_F(ToolBoxTest, SavesWriteWhatTheNameAsksAndReportAFailure) {
     ASSERT_EQ(prompter.count(), 1);
     EXPECT_EQ(prompter.last().title, QStringLiteral("Image Not Saved"));
     EXPECT_EQ(prompter.last().lines.value(0), QStringLiteral("This Image can not be saved!"));
+
+    // A folder the user may not write, on a file system that reports no free space: the box gives the real cause,
+    // never a full disk.
+    if (QFileInfo(QStringLiteral("/sys")).isDir()) {
+        prompter.clear();
+        files.script({QStringLiteral("/sys/MarkUp.bmp")});
+        click(QStringLiteral("imgSaveMeasured"));
+        ASSERT_EQ(prompter.count(), 1);
+        EXPECT_EQ(prompter.last().lines.value(1), QStringLiteral("/sys/MarkUp.bmp"));
+        EXPECT_FALSE(prompter.last().lines.value(2).isEmpty());
+        EXPECT_NE(prompter.last().lines.value(2), QStringLiteral("the disk is full"));
+    }
 }
 
 TEST_F(ToolBoxTest, PinKeepsItWhereTheUserPutsItAndUnpinningDocks) {
@@ -267,6 +287,8 @@ TEST_F(ToolBoxTest, PinKeepsItWhereTheUserPutsItAndUnpinningDocks) {
     };
 
     gradeStamp();
+    // The markup window out of the way, so that the box's place beside the main window leaves its lines in view.
+    markup()->move(900, 500);
     openToolBox();
     const QPoint docked = toolBox()->frameGeometry().topLeft();
     EXPECT_EQ(docked.y(), window->frameGeometry().y());
@@ -323,6 +345,44 @@ TEST_F(ToolBoxTest, ItComesInFrontOfTheMarkupWindowThatOpensOverIt) {
     raised.count = 0;
     openToolBox();
     EXPECT_GE(raised.count, 1);
+}
+
+// The tool box, docked beside the main window, lies where the markup window opens: it goes where it covers none of
+// the line ends and their balls, after the run too; pinned, it stays where the user put it and stays behind.
+TEST_F(ToolBoxTest, TheBoxLeavesTheLineEndsInView) {
+    auto coveredBalls = [this] {
+        QStringList covered;
+        const QRect box = toolBox()->frameGeometry();
+        const QRect view(markup()->picBase()->mapToGlobal(QPoint(0, 0)), markup()->picBase()->size());
+        for (auto* ball : markup()->findChildren<markup::ui::BallImage*>()) {
+            const QRect r = QRect(ball->parentWidget()->mapToGlobal(ball->pos()), ball->size()).intersected(view);
+            if (r.intersects(box)) covered << ball->objectName();
+        }
+        return covered;
+    };
+    gradeStamp();
+    openToolBox();
+    ASSERT_TRUE(markup()->isVisible());
+    EXPECT_TRUE(toolBox()->isVisible());
+    EXPECT_EQ(coveredBalls(), QStringList()) << "at " << toolBox()->x() << ", " << toolBox()->y();
+    const QRect main = window->frameGeometry();
+    EXPECT_FALSE(toolBox()->frameGeometry().intersects(main));
+    // The next picture's markup window is laid out anew: the box keeps clear of it.
+    gradeStamp();
+    EXPECT_EQ(coveredBalls(), QStringList());
+    // Asked for again, the same.
+    openToolBox();
+    EXPECT_EQ(coveredBalls(), QStringList());
+
+    // Pinned over the line ends: it stays there after a run, behind the markup window.
+    click(QStringLiteral("imgPin"));
+    const QPoint over = markup()->picBase()->mapToGlobal(QPoint(0, 0));
+    toolBox()->move(over);
+    ASSERT_FALSE(coveredBalls().isEmpty());
+    StackingChanges raised(toolBox());
+    gradeStamp();
+    EXPECT_EQ(toolBox()->pos(), over);
+    EXPECT_EQ(raised.count, 0);
 }
 
 TEST_F(ToolBoxTest, ClosingIsRefusedWhileAWandRunsAndACoverClosesTheBox) {

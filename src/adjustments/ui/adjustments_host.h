@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 #include "shell/command_state.h"
 
@@ -41,6 +42,9 @@ public:
     virtual void ApplyToMainWindow(const shell::CommandChanges& changes) = 0;
     virtual void SetBusyPointer(bool busy) = 0;
     virtual void BringMainWindowForward() = 0;
+    // Runs work that lets window events run as a grading run does: no run starts and a close of the main window is
+    // held meanwhile; the held close comes from the event loop afterwards.
+    virtual void HoldCloseWhile(const std::function<void()>& work) = 0;
 };
 
 }  // namespace orv::adjustments::ui

@@ -90,6 +90,7 @@ void AdjustmentsServices::FillCertificate() {
     auto* sheet = new PrintHolding(s, host_.MainWindowWidget());
     certificate_ = sheet;
     sheet->runModal = [this](QDialog& dialog) { showModal(dialog); };
+    sheet->holdClose = [this](const std::function<void()>& work) { host_.HoldCloseWhile(work); };
     sheet->certificateNumber = issued.number;
     QObject::connect(sheet, &PrintHolding::unloaded, sheet, [this] { RestoreMainAfterPreview(); });
 

@@ -10,6 +10,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -57,6 +59,36 @@ protected:
         painter.drawImage(rect(), image);
     }
 };
+
+// Where each line of `text` ends (its bottom, pixels from the top) in a plain-text box `width` pixels wide with
+// `font`, laid out line by line as the box `like` lays out its paragraphs.
+std::vector<double> LineBottoms(const QPlainTextEdit& like, const QString& text, const QFont& font, double width) {
+    const double margin = like.document()->documentMargin();
+    std::vector<double> bottoms;
+    double top = margin;
+    for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, font);
+        layout.setTextOption(like.document()->defaultTextOption());
+        layout.beginLayout();
+        double height = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLeadingIncluded(true);
+            line.setLineWidth(width - 2 * margin);
+            line.setPosition(QPointF(margin, height));
+            height += line.height();
+            if (line.leading() < 0) height += std::ceil(line.leading());
+            bottoms.push_back(top + height);
+        }
+        layout.endLayout();
+        top += layout.boundingRect().bottom();
+    }
+    return bottoms;
+}
+
+// How many of the lines end within `height`.
+int WholeLines(const std::vector<double>& bottoms, double height) {
+    return static_cast<int>(std::upper_bound(bottoms.begin(), bottoms.end(), height) - bottoms.begin());
+}
 
 QWidget* MakeControl(const SheetControl& c, QWidget* parent) {
     QWidget* w = nullptr;
@@ -166,6 +198,13 @@ PrintHolding::PrintHolding(Session& session, QWidget* parent)
         ControlGeometryTable.push_back({w->objectName(), w->geometry()});
     }
 
+    auto* leftOut = findChild<QLabel*>(kNotesLeftOutName);
+    QPalette red = leftOut->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    leftOut->setPalette(red);
+    connect(findChild<QPlainTextEdit*>(QStringLiteral("txtUserNotes")), &QPlainTextEdit::textChanged, this,
+            [this] { FitNotes(); });
+
     auto* print = findChild<QPushButton*>(QStringLiteral("cmdPrint"));
     auto showPicture = [this, print](const char* name) {
         const QPixmap p = findChild<QLabel*>(QString::fromLatin1(name))->pixmap();
@@ -186,14 +225,40 @@ PrintHolding::PrintHolding(Session& session, QWidget* parent)
 
 PrintHolding::~PrintHolding() = default;
 
-void PrintHolding::applyFont(QWidget* control, const SheetControl& design, double size) {
+QFont PrintHolding::fontFor(const QWidget* control, const SheetControl& design, double size) {
     QFont f = control->font();
     if (!design.family.isEmpty()) f.setFamily(design.family);
     f.setPointSizeF(size);
     f.setBold(design.bold);
     f.setItalic(design.italic);
     f.setUnderline(design.underline);
-    control->setFont(f);
+    return f;
+}
+
+void PrintHolding::applyFont(QWidget* control, const SheetControl& design, double size) {
+    control->setFont(fontFor(control, design, size));
+}
+
+void PrintHolding::FitNotes() {
+    auto* notes = findChild<QPlainTextEdit*>(QStringLiteral("txtUserNotes"));
+    const auto entry = std::find_if(ControlGeometryTable.begin(), ControlGeometryTable.end(),
+                                    [](const ControlGeometry& g) { return g.name == QLatin1String("txtUserNotes"); });
+    if (!notes || entry == ControlGeometryTable.end()) return;
+    // The box ends below its last whole line, so that no line shows (or prints) cut in half.
+    const int room = Whole(heightRatio_ * entry->rect.height());
+    const std::vector<double> shown = LineBottoms(*notes, notes->toPlainText(), notes->font(), notes->width());
+    const int fit = WholeLines(shown, room);
+    notes->resize(notes->width(), fit > 0 ? std::min(room, static_cast<int>(std::ceil(shown[fit - 1]))) : room);
+
+    // What the page leaves out: the notes at their size on paper in the box at full size.
+    const SheetControl& design = *FindSheetControl(entry->name);
+    const std::vector<double> printed = LineBottoms(
+        *notes, notes->toPlainText(), fontFor(notes, design, *PreviewFontSize(design, 1.0, 1.0)), entry->rect.width());
+    notesLeftOut_ = static_cast<int>(printed.size()) - WholeLines(printed, entry->rect.height());
+    auto* leftOut = findChild<QLabel*>(kNotesLeftOutName);
+    leftOut->setText(notesLeftOut_ > 0 ? NotesLeftOutText(notesLeftOut_) : QString());
+    FitLabelToText(leftOut, *FindSheetControl(kNotesLeftOutName));
+    leftOut->setVisible(notesLeftOut_ > 0 && findChild<QWidget*>(QStringLiteral("cmdPrint"))->isVisibleTo(this));
 }
 
 void PrintHolding::setTexts(const CertificateTexts& texts) {
@@ -221,6 +286,10 @@ QImage PrintHolding::picture(const QString& name) const {
 }
 
 void PrintHolding::zoomSize() {
+    whileBusy([this] { layOutForZoom(); });
+}
+
+void PrintHolding::layOutForZoom() {
     const double zoom = session_.adjustments.PreviewZoom;
     // The window's outer size is the design size times the zoom; the frame the window system adds comes off the
     // client area. The frame is known once the window is on screen.
@@ -265,8 +334,6 @@ void PrintHolding::ResizeTheControls() {
     const QSize outer = frameGeometry().size();
     heightRatio_ = outer.height() / design_.height();
     widthRatio_ = outer.width() / design_.width();
-    // At 100 % the fonts take their sizes for the page exactly.
-    const double fontRatio = session_.adjustments.PreviewZoom == 1.0 ? 1.0 : heightRatio_;
     for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
         const auto entry = std::find_if(ControlGeometryTable.begin(), ControlGeometryTable.end(),
                                         [&](const ControlGeometry& g) { return g.name == w->objectName(); });
@@ -276,11 +343,13 @@ void PrintHolding::ResizeTheControls() {
         const bool keepHeight = design->kind == SheetKind::ComboBox;
         QRect place(Whole(widthRatio_ * r.left()), Whole(heightRatio_ * r.top()), Whole(widthRatio_ * r.width()),
                     keepHeight ? w->height() : Whole(heightRatio_ * r.height()));
-        if (const auto size = PreviewFontSize(*design, fontRatio)) applyFont(w, *design, *size);
+        if (const auto size = PreviewFontSize(*design, session_.adjustments.PreviewZoom, heightRatio_))
+            applyFont(w, *design, *size);
         w->setGeometry(place);
         FitLabelToText(w, *design);
     }
     KeepValuesClearOfCaptions();
+    FitNotes();
 }
 
 void PrintHolding::KeepValuesClearOfCaptions() {
@@ -345,85 +414,127 @@ void PrintHolding::SetPreviewZoom(const QString& entry) {
 void PrintHolding::setPrintVisible(bool visible) {
     findChild<QWidget*>(QStringLiteral("Combo1"))->setVisible(visible);
     findChild<QWidget*>(QStringLiteral("cmdPrint"))->setVisible(visible);
+    findChild<QWidget*>(kNotesLeftOutName)->setVisible(visible && notesLeftOut_ > 0);
+}
+
+void PrintHolding::whileBusy(const std::function<void()>& work) {
+    // Work that lets window events run holds a close of the main window till it ends (the close would unload the
+    // sheet under it); a close of the sheet itself waits the same way. The held closes come inside the hold, so
+    // that nothing of the sheet is touched once the main window's close has been let go.
+    const auto inner = [this, &work] {
+        ++busy_;
+        work();
+        if (--busy_ == 0 && closeAsked_) {
+            closeAsked_ = false;
+            close();
+        }
+    };
+    if (holdClose)
+        holdClose(inner);
+    else
+        inner();
 }
 
 void PrintHolding::PrintCertificateSheet() {
-    platform::PrinterProvider* printers = session_.services.printers;
-    const QStringList names = printers ? printers->printerNames() : QStringList();
-    if (names.isEmpty()) {
-        if (auto* p = session_.services.prompter)
-            p->information(QStringLiteral("No Printer"),
-                           {QStringLiteral("No printer is installed!"),
-                            QStringLiteral("Install a printer before you print a certificate")});
-        return;
-    }
-    session_.adjustments.PrintCancelled = false;
-    // The earlier choice's window goes now, never from inside its own signal.
-    if (auto* old = findChild<PrinterDialog*>()) delete old;
-    auto* dialog = new PrinterDialog(session_, names, printers->currentPrinter(), this);
-    connect(dialog, &QDialog::finished, this, [this, dialog](int result) {
-        if (result != QDialog::Accepted) {
-            session_.adjustments.PrintCancelled = true;
+    whileBusy([this] {
+        platform::PrinterProvider* printers = session_.services.printers;
+        const QStringList names = printers ? printers->printerNames() : QStringList();
+        if (names.isEmpty()) {
+            if (auto* p = session_.services.prompter)
+                p->information(QStringLiteral("No Printer"),
+                               {QStringLiteral("No printer is installed!"),
+                                QStringLiteral("Install a printer before you print a certificate")});
             return;
         }
-        finishPrint(dialog->chosenPrinter());
+        session_.adjustments.PrintCancelled = false;
+        // The earlier choice's window goes now, never from inside its own signal.
+        if (auto* old = findChild<PrinterDialog*>()) delete old;
+        auto* dialog = new PrinterDialog(session_, names, printers->currentPrinter(), this);
+        connect(dialog, &QDialog::finished, this, [this, dialog, printers](int result) {
+            if (result == QDialog::Accepted) {
+                finishPrint(dialog->chosenPrinter());
+            } else if (dialog->closedByBox()) {
+                // Closing the choice is no cancel: the current printer prints.
+                finishPrint(printers->currentPrinter());
+            } else {
+                session_.adjustments.PrintCancelled = true;
+            }
+        });
+        if (runModal)
+            runModal(*dialog);
+        else
+            dialog->exec();
     });
-    if (runModal)
-        runModal(*dialog);
-    else
-        dialog->exec();
+}
+
+std::optional<QString> PrintHolding::choosePdfFile() {
+    auto* chooser = session_.services.fileChooser;
+    if (!chooser) return std::nullopt;
+    platform::FileDialogRequest r;
+    r.title = QStringLiteral("Save Certificate");
+    r.initialFolder = session_.shell.prefs.DefaultImageFolder;
+    r.filter = QStringLiteral("PDF Files (*.pdf)|*.pdf");
+    r.fileName = QStringLiteral("Certificate %1.pdf").arg(certificateNumber);
+    r.mustExist = false;
+    r.confirmOverwrite = true;
+    for (;;) {
+        const auto chosen = chooser->saveFile(r);
+        if (!chosen || chosen->isEmpty()) return std::nullopt;
+        if (QFileInfo(*chosen).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0) return *chosen;
+        // The dialog asked about the name as typed; the file written is the name with ".pdf", which it never saw.
+        const QString file = *chosen + QStringLiteral(".pdf");
+        const QFileInfo info(file);
+        auto* prompter = session_.services.prompter;
+        if (!info.exists() || !prompter ||
+            prompter->question(r.title, {QStringLiteral("\"%1\" already exists.").arg(info.fileName()),
+                                         QStringLiteral("Do you want to replace it?")}) == platform::PromptAnswer::Yes)
+            return file;
+        r.initialFolder = info.absolutePath();
+        r.fileName = info.fileName();
+    }
 }
 
 void PrintHolding::finishPrint(const QString& printer) {
-    platform::PrinterProvider* printers = session_.services.printers;
-    if (!printers || printer.isEmpty()) return;
-    if (printers->printerNames().contains(printer)) printers->setCurrentPrinter(printer);
+    whileBusy([this, &printer] {
+        platform::PrinterProvider* printers = session_.services.printers;
+        if (!printers || printer.isEmpty()) return;
+        if (printers->printerNames().contains(printer)) printers->setCurrentPrinter(printer);
 
-    QString pdfFile;
-    if (!printers->pdfFilePrinterName().isEmpty() && printer == printers->pdfFilePrinterName()) {
-        auto* chooser = session_.services.fileChooser;
-        if (!chooser) return;
-        platform::FileDialogRequest r;
-        r.title = QStringLiteral("Save Certificate");
-        r.initialFolder = session_.shell.prefs.DefaultImageFolder;
-        r.filter = QStringLiteral("PDF Files (*.pdf)|*.pdf");
-        r.fileName = QStringLiteral("Certificate %1.pdf").arg(certificateNumber);
-        r.mustExist = false;
-        r.confirmOverwrite = true;
-        const auto chosen = chooser->saveFile(r);
-        if (!chosen || chosen->isEmpty()) return;
-        pdfFile = *chosen;
-        if (QFileInfo(pdfFile).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) != 0)
-            pdfFile += QStringLiteral(".pdf");
-    }
-
-    const double zoomBefore = session_.adjustments.PreviewZoom;
-    session_.adjustments.PreviewZoom = 1.0;
-    zoomSize();
-    for (const SheetControl& c : CertificateSheetControls()) {
-        const auto size = PrintFontSize(c.name);
-        if (!size) continue;
-        if (QWidget* w = findChild<QWidget*>(c.name)) {
-            applyFont(w, c, *size);
-            FitLabelToText(w, c);
+        QString pdfFile;
+        if (!printers->pdfFilePrinterName().isEmpty() && printer == printers->pdfFilePrinterName()) {
+            const auto chosen = choosePdfFile();
+            if (!chosen) return;
+            pdfFile = *chosen;
         }
-    }
-    KeepValuesClearOfCaptions();
-    setPrintVisible(false);
-    setCursor(Qt::WaitCursor);
-    const platform::PrintOutcome outcome = printers->printPage(
-        printer, pdfFile, QStringLiteral("Orvalis Certificate %1").arg(certificateNumber),
-        [this](QPainter& painter, const QRectF& printable, double) { paintPage(painter, printable); });
-    unsetCursor();
-    if (outcome.printed) return;
 
-    if (auto* p = session_.services.prompter)
-        p->exclamation(QStringLiteral("Print Failed"), {QStringLiteral("The certificate could not be printed!"),
-                                                        QStringLiteral("%1: %2").arg(printer, outcome.error)});
-    // The preview as it was before the print: its scale, its fonts, its zoom box and print button.
-    session_.adjustments.PreviewZoom = zoomBefore;
-    setPrintVisible(true);
-    zoomSize();
+        const double zoomBefore = session_.adjustments.PreviewZoom;
+        session_.adjustments.PreviewZoom = 1.0;
+        zoomSize();
+        for (const SheetControl& c : CertificateSheetControls()) {
+            const auto size = PrintFontSize(c.name);
+            if (!size) continue;
+            if (QWidget* w = findChild<QWidget*>(c.name)) {
+                applyFont(w, c, *size);
+                FitLabelToText(w, c);
+            }
+        }
+        KeepValuesClearOfCaptions();
+        setPrintVisible(false);
+        setCursor(Qt::WaitCursor);
+        const platform::PrintOutcome outcome = printers->printPage(
+            printer, pdfFile, QStringLiteral("Orvalis Certificate %1").arg(certificateNumber),
+            [this](QPainter& painter, const QRectF& printable, double) { paintPage(painter, printable); });
+        unsetCursor();
+        if (outcome.printed) return;
+
+        if (auto* p = session_.services.prompter)
+            p->exclamation(QStringLiteral("Print Failed"), {QStringLiteral("The certificate could not be printed!"),
+                                                            QStringLiteral("%1: %2").arg(printer, outcome.error)});
+        // The preview as it was before the print: its scale, its fonts, its zoom box and print button.
+        session_.adjustments.PreviewZoom = zoomBefore;
+        setPrintVisible(true);
+        zoomSize();
+    });
 }
 
 void PrintHolding::paintPage(QPainter& painter, const QRectF& printable) {
@@ -445,6 +556,11 @@ void PrintHolding::paintPage(QPainter& painter, const QRectF& printable) {
 }
 
 void PrintHolding::closeEvent(QCloseEvent* event) {
+    if (busy_ > 0) {
+        closeAsked_ = true;
+        event->ignore();
+        return;
+    }
     if (!closed_) {
         closed_ = true;
         emit unloaded();

@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "adjustments/certificate.h"
@@ -55,6 +56,9 @@ public:
 
     // How a modal window is shown (the printer choice).
     std::function<void(QDialog&)> runModal;
+    // Runs work that lets window events run with a close of the main window held till its end (the grading
+    // services' run); without it the work just runs.
+    std::function<void(const std::function<void()>&)> holdClose;
     // The number on the sheet, for the print job's name.
     QString certificateNumber;
 
@@ -71,11 +75,21 @@ private:
         QRect rect;
     };
     void FitHolding(const QString& name);
+    static QFont fontFor(const QWidget* control, const SheetControl& design, double size);
     void applyFont(QWidget* control, const SheetControl& design, double size);
+    // The notes box shows whole lines only; the line under it says how many lines the page leaves out.
+    void FitNotes();
     void FitLabelToText(QWidget* control, const SheetControl& design);
     void KeepValuesClearOfCaptions();
     void setPrintVisible(bool visible);
     void finishPrint(const QString& printer);
+    // The PDF file to print into, asked for; nothing when cancelled. A name typed without ".pdf" gets it, and a file
+    // of that name is replaced only when the user says so.
+    std::optional<QString> choosePdfFile();
+    void layOutForZoom();
+    // Runs `work` with every close held till its end: the sheet's own (its close box, a grading run unloading it)
+    // and, through holdClose, the main window's. The sheet may be gone when this returns.
+    void whileBusy(const std::function<void()>& work);
 
     Session& session_;
     QSizeF design_;
@@ -85,6 +99,9 @@ private:
     QSize measured_;
     bool placed_ = false;
     bool closed_ = false;
+    int busy_ = 0;
+    int notesLeftOut_ = 0;  // lines of the notes the printed page has no room for
+    bool closeAsked_ = false;
 };
 
 }  // namespace orv::adjustments::ui

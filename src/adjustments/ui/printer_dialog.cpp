@@ -1,5 +1,6 @@
 #include "adjustments/ui/printer_dialog.h"
 
+#include <QCloseEvent>
 #include <QIcon>
 #include <QListWidget>
 #include <QPushButton>
@@ -53,6 +54,11 @@ void PrinterDialog::SelectPrinter() {
 
 void PrinterDialog::CancelPrinting() {
     reject();
+}
+
+void PrinterDialog::closeEvent(QCloseEvent* event) {
+    if (isVisible()) closedByBox_ = true;
+    QDialog::closeEvent(event);
 }
 
 }  // namespace orv::adjustments::ui

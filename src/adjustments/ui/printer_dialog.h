@@ -11,8 +11,9 @@ struct Session;
 
 namespace orv::adjustments::ui {
 
-// "Orvalis | Select Printer": the installed printers with the current one selected, "Print" and "Cancel". Only
-// "Print" (or a double click on a printer) accepts; "Cancel", Escape and the close box cancel the print.
+// "Orvalis | Select Printer": the installed printers with the current one selected, "Print" and "Cancel". "Print"
+// (or a double click on a printer) accepts; "Cancel" and Escape cancel the print; the close box only closes the
+// window, and printing goes on with the current printer.
 class PrinterDialog : public QDialog {
     Q_OBJECT
 public:
@@ -25,10 +26,16 @@ public:
 
     void SelectPrinter();
     void CancelPrinting();
+    // The window was closed by its close box, neither printer chosen nor printing cancelled.
+    bool closedByBox() const { return closedByBox_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     QListWidget* lstPrinters_ = nullptr;
     QString chosen_;
+    bool closedByBox_ = false;
 };
 
 }  // namespace orv::adjustments::ui

@@ -21,6 +21,7 @@
 #include "grading/ui/zoom_popup.h"
 #include "grading/zoom.h"
 #include "markup/line_table.h"
+#include "markup/ui/markup_widgets.h"
 #include "markup/ui/markup_window.h"
 #include "markup/ui/source_window.h"
 #include "shell/covers.h"
@@ -179,13 +180,18 @@ namespace {
 // down underneath the run would pull its windows away in the middle of a step.
 class CloseHeldDuringRun : public QObject {
 public:
-    explicit CloseHeldDuringRun(QWidget* window) : window_(window) {
+    CloseHeldDuringRun(QWidget* window, bool closeLater) : window_(window), closeLater_(closeLater) {
         if (window_) window_->installEventFilter(this);
     }
     ~CloseHeldDuringRun() override {
         if (!window_) return;
         window_->removeEventFilter(this);
-        if (held_) window_->close();
+        if (!held_) return;
+        if (closeLater_)
+            QMetaObject::invokeMethod(
+                window_.data(), [window = window_.data()] { window->close(); }, Qt::QueuedConnection);
+        else
+            window_->close();
     }
 
 protected:
@@ -198,6 +204,7 @@ protected:
 
 private:
     QPointer<QWidget> window_;
+    bool closeLater_ = false;
     bool held_ = false;
 };
 
@@ -211,7 +218,7 @@ void GradingServicesImpl::ProcessEachOne(const QString& path) {
     AsRun([&] { grading::ProcessEachOne(session_, *this, path, steps_); });
 }
 
-void GradingServicesImpl::AsRun(const std::function<void()>& work, bool userInputHeld) {
+void GradingServicesImpl::AsRun(const std::function<void()>& work, bool userInputHeld, bool closeLater) {
     const bool outer = !running_;
     const bool inputHeldBefore = userInputHeld_;
     running_ = true;
@@ -227,7 +234,7 @@ void GradingServicesImpl::AsRun(const std::function<void()>& work, bool userInpu
     // The close waits for the end of the run (the hold is let go after `running_` is cleared, so that shutting
     // down finds no run under way).
     std::optional<CloseHeldDuringRun> closeHeld;
-    if (outer) closeHeld.emplace(window_);
+    if (outer) closeHeld.emplace(window_, closeLater);
     const Ended ended{*this, outer, inputHeldBefore};
     work();
 }
@@ -235,8 +242,7 @@ void GradingServicesImpl::AsRun(const std::function<void()>& work, bool userInpu
 void GradingServicesImpl::ReCalculateMeasurement() {
     grading::ReCalculateMeasurement(session_);
     ShowResultPanel();
-    if (window_ && !session_.grading.recalcStatusText.isEmpty())
-        window_->statusPanel(5)->setText(session_.grading.recalcStatusText);
+    ShowRecalculationStatus();
     RefreshMarkup();
 }
 
@@ -253,7 +259,7 @@ void GradingServicesImpl::ShowZoomMenu(Qt::MouseButton button, Qt::KeyboardModif
         [this](const QString& entry) { return ZoomMenuChoice(session_, *this, entry) == ZoomMenuEnd::Closed; }, tpp,
         window_);
     popUp->setAttribute(Qt::WA_DeleteOnClose);
-    popUp->onBackgroundMove = [this] { HideHintPanels(); };
+    popUp->onBackgroundMove = [this] { HideIndicatorPanel(); };
     zoomPopUp_ = popUp;
     shell::screens::ui::PlaceZoomPopUpAtCursor(session_, popUp);
     popUp->exec();
@@ -364,6 +370,7 @@ void GradingServicesImpl::ShowPictureName(const QString& name) {
 }
 
 void GradingServicesImpl::ShowProcessing(bool on) {
+    recalcStatusShown_ = false;  // the processing text takes panel 5
     if (window_) window_->ShowProcessing(on);
 }
 
@@ -379,6 +386,26 @@ void GradingServicesImpl::HideHintPanels() {
     if (!window_) return;
     window_->statusPanel(3)->hide();
     window_->statusPanel(4)->hide();
+}
+
+void GradingServicesImpl::HideIndicatorPanel() {
+    if (window_) window_->statusPanel(3)->hide();
+}
+
+void GradingServicesImpl::ShowRecalculationStatus() {
+    if (!window_) return;
+    QLabel* panel = window_->statusPanel(5);
+    const QString& text = session_.grading.recalcStatusText;
+    if (!text.isEmpty()) {
+        panel->setText(text);
+        panel->show();
+        recalcStatusShown_ = true;
+    } else if (recalcStatusShown_) {
+        // A later recalculation that succeeded takes the failure's text down.
+        panel->clear();
+        panel->hide();
+        recalcStatusShown_ = false;
+    }
 }
 
 void GradingServicesImpl::SetBusyPointer(bool busy) {
@@ -526,7 +553,7 @@ void GradingServicesImpl::ShowMarkupWindow() {
 }
 
 void GradingServicesImpl::SizeMarkupWindowToPicture() {
-    if (markup_) markup_->resize(markup_->pictureSize());
+    if (markup_) markup_->setFixedSize(markup_->pictureSize());
 }
 
 void GradingServicesImpl::FocusMarkupWindow() {
@@ -646,10 +673,29 @@ QWidget* GradingServicesImpl::ToolBoxWindow() const {
     return toolBox();
 }
 
+shell::screens::DockClearance GradingServicesImpl::MarkupSpots() const {
+    shell::screens::DockClearance clear;
+    if (!IsMarkupVisible()) return clear;
+    clear.markup = shell::screens::ui::WindowRect(markup_);
+    // The balls sit on the line ends; only what the frame shows of the picture counts.
+    const QWidget* base = markup_->picBase();
+    const QRect view(base->mapToGlobal(QPoint(0, 0)), base->size());
+    for (const auto* ball : markup_->findChildren<markup::ui::BallImage*>()) {
+        const QRect r = QRect(ball->parentWidget()->mapToGlobal(ball->pos()), ball->size()).intersected(view);
+        if (!r.isEmpty()) clear.spots.push_back({r.left(), r.top(), r.right() + 1, r.bottom() + 1});
+    }
+    return clear;
+}
+
+bool GradingServicesImpl::ToolBoxCoversMarkupSpots() const {
+    const auto* box = toolBox();
+    return box && shell::screens::CoversASpot(shell::screens::ui::WindowRect(box), MarkupSpots());
+}
+
 void GradingServicesImpl::ShowToolBox() {
     if (!toolBox()) toolBox_ = new finder::ui::ToolBox(session_, *this, window_);
-    shell::screens::ui::DockToolWindow(session_, window_, toolBox_);
-    // Docked on the main window's right, the box lies where the markup window opens: asked for, it comes in front.
+    // Beside the main window, or where it leaves the markup window's line ends and balls in view.
+    shell::screens::ui::DockToolWindow(session_, window_, toolBox_, MarkupSpots());
     toolBox_->raise();
 }
 
@@ -661,8 +707,13 @@ void GradingServicesImpl::ToolBoxEnableIcons() {
     auto* box = toolBox();
     if (!box) return;
     box->cmdEnableIcons_Click();
-    // The run has just shown its markup window, which may cover the box: the box stays in front of it.
-    if (box->isVisible()) box->raise();
+    if (!box->isVisible()) return;
+    // The run has just laid out its markup window anew: an unpinned box goes where it leaves the lines in view, and
+    // a box stays in front of the markup window only where it covers none of their ends.
+    if (!session_.shell.ToolBoxPinned)
+        ShowToolBox();
+    else if (!ToolBoxCoversMarkupSpots())
+        box->raise();
 }
 
 void GradingServicesImpl::SetToolBoxBusyPointer(bool busy) {
@@ -701,6 +752,12 @@ void GradingServicesImpl::SetLineColour(const QColor& colour) {
     if (IsMarkupLoaded()) markup_->setLineColour(colour);
 }
 
+QColor GradingServicesImpl::LineColour() const {
+    if (!IsMarkupLoaded()) return {};
+    const auto* line = markup_->findChild<markup::ui::LineControl*>(QStringLiteral("linTopOuter"));
+    return line ? line->colour() : QColor();
+}
+
 // ---- AdjustmentsHost ----------------------------------------------------------------------------------------------
 
 QWidget* GradingServicesImpl::MainWindowWidget() const {
@@ -711,6 +768,12 @@ void GradingServicesImpl::LockMainWindowAfterDataFileFailure() {
     if (!window_) return;
     window_->LockMainWindow();
     window_->apply({{QStringLiteral("mnuDisplaySettings"), false, {}, shell::Look::Keep}});
+}
+
+void GradingServicesImpl::HoldCloseWhile(const std::function<void()>& work) {
+    // The certificate's work is called from its own controls' signals (the zoom box, the print button): a close let
+    // go at once would delete the sheet under them.
+    AsRun(work, false, true);
 }
 
 bool GradingServicesImpl::ResolutionBoxRed() const {

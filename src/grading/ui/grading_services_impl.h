@@ -13,6 +13,7 @@
 #include "grading/magic_buttons.h"
 #include "shell/command_state.h"
 #include "shell/grading_services.h"
+#include "shell/screens/docking.h"
 #include "shell/session.h"
 
 namespace orv::shell::ui {
@@ -93,6 +94,8 @@ public:
     void ShowStep(const QString& step) override;
     void SetDropBoxEnabled(bool enabled) override;
     void HideHintPanels() override;
+    void HideIndicatorPanel() override;
+    void ShowRecalculationStatus() override;
     void SetBusyPointer(bool busy) override;
     void SetToolBoxBusyPointer(bool busy) override;
     void ShowResultPanel() override;
@@ -144,6 +147,7 @@ public:
     QWidget* MarkupWindowWidget() const override;
     QWidget* SourceWindowWidget() const override;
     void ApplyToMainWindow(const shell::CommandChanges& changes) override;
+    void HoldCloseWhile(const std::function<void()>& work) override;
     // ToolBoxHost
     bool IsMarkupVisible() const override;
     void MagicButton1() override { cmdMagic_Click(); }
@@ -154,14 +158,21 @@ public:
     void HideToolHint() override;
     void DockToolBox() override { ShowToolBox(); }
     void SetLineColour(const QColor& colour) override;
+    QColor LineColour() const override;
 
 private:
     void wireSources();
     MagicButtonContext magicButtonContext();
     // Runs `work` as a run: a second run is refused and a close of the main window is held until it ends; with
     // `userInputHeld` the window events it lets through leave out what the user types and clicks.
-    void AsRun(const std::function<void()>& work, bool userInputHeld = false);
+    // With `closeLater` a held close comes from the event loop once everything under way has returned, rather
+    // than at once.
+    void AsRun(const std::function<void()>& work, bool userInputHeld = false, bool closeLater = false);
     void MarkupWindowUnloaded();
+    // The markup window and its line ends with their balls on the screen, as far as its frame shows them; nothing
+    // while it is not on show.
+    shell::screens::DockClearance MarkupSpots() const;
+    bool ToolBoxCoversMarkupSpots() const;
     void applyElement(const QString& name, std::optional<bool> enabled, std::optional<bool> visible = {},
                       shell::Look look = shell::Look::Keep);
 
@@ -183,6 +194,7 @@ private:
     // The failure path's reload after a failed Magic Cancel is a run of its own inside the failing run.
     bool nestedReload_ = false;
     bool userInputHeld_ = false;
+    bool recalcStatusShown_ = false;  // panel 5 shows a failed recalculation's status text
 };
 
 }  // namespace orv::grading::ui

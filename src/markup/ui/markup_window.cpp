@@ -13,6 +13,7 @@
 #include "markup/selection.h"
 #include "markup/ui/source_window.h"
 #include "shell/grading_services.h"
+#include "shell/screens/ui/screen_windows.h"
 #include "shell/screens/ui/window_follower.h"
 
 namespace orv::markup::ui {
@@ -101,6 +102,9 @@ OvlMarkUp::OvlMarkUp(Session& session, shell::GradingServices* grading, QWidget*
     refreshFromState();
     shell::screens::ui::WindowFollower::Ensure(this, session_, QStringLiteral("Markup"),
                                                &shell::screens::ScreensState::MarkUpWindowMonitor);
+    // The monitor the window loads on; only Switch MarkUp Window changes it later, the user's moves do not.
+    setProperty(shell::screens::ui::kMarkUpSwitchTag,
+                QString::number(shell::screens::ui::MonitorOfWindow(session_, this)));
 }
 
 OvlMarkUp::~OvlMarkUp() {
@@ -302,6 +306,7 @@ void OvlMarkUp::nudge(int key) {
 void OvlMarkUp::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange) {
         if (isActiveWindow()) {
+            shell::screens::ui::RefreshMarkUpDisplay(session_, this);
             // The window's first control regains the focus with the window: the balls go onto the line ends.
             ReposLines_GotFocus();
         } else {

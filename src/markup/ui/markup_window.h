@@ -41,6 +41,7 @@ public:
     void ResetBallImages() override;
     void Picture1_MouseUp(int button, int shift) override;
     void refreshFromState() override;
+    void ShowWindow() override { show(); }
 
     // A press on the picture (button 1 left starts a pan when the picture is larger than the frame); x and y in
     // the picture's own pixels.

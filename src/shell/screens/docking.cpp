@@ -1,5 +1,6 @@
 #include "shell/screens/docking.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace orv::shell::screens {
@@ -25,6 +26,29 @@ std::optional<QPoint> DockBesideMainWindow(const DockInputs& in) {
     const bool roomOnLeft = (in.mainLeft - in.toolWidth) / tpp >= m.Left;
     const int32_t left = roomOnLeft ? in.mainLeft - in.toolWidth - kDockGap : in.mainLeft + in.mainWidth + kDockGap;
     return QPoint(left, in.mainTop);
+}
+
+bool CoversASpot(const WinRect& r, const DockClearance& clear) {
+    return std::any_of(clear.spots.begin(), clear.spots.end(), [&](const WinRect& s) {
+        return r.Left < s.Right && s.Left < r.Right && r.Top < s.Bottom && s.Top < r.Bottom;
+    });
+}
+
+QPoint ClearOfMarkupSpots(QSize window, QPoint docked, const DockClearance& clear, const WinRect& main,
+                          const std::vector<WinRect>& work, int32_t gap) {
+    const auto at = [&](int32_t left, int32_t top) {
+        return WinRect{left, top, left + window.width(), top + window.height()};
+    };
+    const auto coversASpot = [&](const WinRect& r) { return CoversASpot(r, clear); };
+    const auto inside = [&](const WinRect& r) {
+        return std::any_of(work.begin(), work.end(), [&](const WinRect& w) {
+            return r.Left >= w.Left && r.Top >= w.Top && r.Right <= w.Right && r.Bottom <= w.Bottom;
+        });
+    };
+    if (!coversASpot(at(docked.x(), docked.y()))) return docked;
+    for (const WinRect& beside : {at(clear.markup.Right + gap, clear.markup.Top), at(main.Left, main.Bottom + gap)})
+        if (inside(beside) && !coversASpot(beside)) return {beside.Left, beside.Top};
+    return docked;
 }
 
 QPoint ZoomPopUpPosition(QPoint cursorPixels, double twipsPerPixelX, double twipsPerPixelY, QSize popUp, QSize screen) {

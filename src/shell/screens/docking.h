@@ -3,6 +3,7 @@
 #include <QPoint>
 #include <QSize>
 #include <optional>
+#include <vector>
 
 #include "foundation/geometry.h"
 
@@ -25,6 +26,23 @@ struct DockInputs {
 // right of it, 10 twips away, at the main window's Top. Nothing (it stays) when the main window is on neither
 // monitor 1 nor 2.
 std::optional<QPoint> DockBesideMainWindow(const DockInputs& in);
+
+// What a docked tool window must leave in view, screen pixels: the markup window and the spots in it the user has
+// to reach (its line ends and their balls). No spots: nothing to keep clear.
+struct DockClearance {
+    WinRect markup;
+    std::vector<WinRect> spots;
+};
+
+// The window (outer rectangle, screen pixels) covers one of the spots.
+bool CoversASpot(const WinRect& window, const DockClearance& clear);
+
+// Where the docked tool window goes (outer rectangles in screen pixels): at its docked place `docked`, unless it
+// covers one of the spots there; then right of the markup window, else below the main window `main`, `gap` pixels
+// away, wherever it lies wholly inside one of the monitors' work areas `work` and covers none of the spots; when
+// neither does, at its docked place.
+QPoint ClearOfMarkupSpots(QSize window, QPoint docked, const DockClearance& clear, const WinRect& main,
+                          const std::vector<WinRect>& work, int32_t gap = 8);
 
 // The zoom menu's Left and Top in twips: 300 twips right of and below the cursor, or left of / above it where it
 // would leave the primary screen (above: its bottom 100 twips over the cursor).

@@ -27,55 +27,106 @@ int64_t GapSquared(const WinRect& a, const WinRect& b) {
 
 }  // namespace
 
-CMonitor CMonitor::VirtualScreen(const std::vector<platform::MonitorInfo>& monitors, double tppX, double tppY) {
-    CMonitor c;
-    c.Index = 0;
-    c.device_ = QStringLiteral("Virtual");
-    c.tppX_ = tppX;
-    c.tppY_ = tppY;
-    if (!monitors.empty()) {
-        WinRect r = RectOf(INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN);
-        for (const auto& m : monitors) {
-            r.Left = std::min(r.Left, m.left);
-            r.Top = std::min(r.Top, m.top);
-            r.Right = std::max(r.Right, m.right);
-            r.Bottom = std::max(r.Bottom, m.bottom);
-        }
-        c.rect_ = r;
-    }
-    c.work_ = c.rect_;
-    return c;
+CMonitor::CMonitor(std::shared_ptr<const Desk> desk) : desk_(std::move(desk)) {
+    multi_ = desk_->multiMonitorSupport;
+    Refresh();
 }
 
-CMonitor CMonitor::Monitor(const platform::MonitorInfo& info, int32_t index, double tppX, double tppY) {
-    CMonitor c;
-    c.Index = index;
-    c.device_ = info.name;
-    c.rect_ = RectOf(info.left, info.top, info.right, info.bottom);
-    c.work_ = RectOf(info.workLeft, info.workTop, info.workRight, info.workBottom);
-    c.primary_ = info.primary;
-    c.tppX_ = tppX;
-    c.tppY_ = tppY;
-    return c;
+void CMonitor::setHandle(intptr_t handle) {
+    handle_ = handle;
+    Refresh();
+}
+
+void CMonitor::setIndex(int32_t index) {
+    index_ = index;
+    if (!multi_) SetSingleScreenDevice();
+}
+
+void CMonitor::Refresh() {
+    rect_ = work_ = WinRect{};
+    primary_ = false;
+    stateFlags_ = 0;
+    device_.clear();
+    deviceId_.clear();
+    deviceString_.clear();
+    const std::vector<platform::MonitorInfo>& monitors = desk_->monitors;
+    if (multi_ && handle_ != 0) {
+        for (const auto& m : monitors) {
+            if (m.handle != handle_) continue;
+            rect_ = RectOf(m.left, m.top, m.right, m.bottom);
+            work_ = RectOf(m.workLeft, m.workTop, m.workRight, m.workBottom);
+            primary_ = m.primary;
+            device_ = m.name;
+            deviceId_ = m.serialNumber;
+            deviceString_ = m.description;
+            stateFlags_ = kAttachedToDesktop;
+            break;
+        }
+    } else if (multi_) {
+        if (!monitors.empty()) {
+            WinRect r = RectOf(INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN);
+            for (const auto& m : monitors) {
+                r.Left = std::min(r.Left, m.left);
+                r.Top = std::min(r.Top, m.top);
+                r.Right = std::max(r.Right, m.right);
+                r.Bottom = std::max(r.Bottom, m.bottom);
+            }
+            rect_ = r;
+        }
+        SetSingleScreenDevice();
+    } else {
+        // The single screen: the primary monitor's (else the first one's) size from the origin, and its work area.
+        auto primary = std::find_if(monitors.begin(), monitors.end(), [](const auto& m) { return m.primary; });
+        if (primary == monitors.end()) primary = monitors.begin();
+        if (primary != monitors.end()) {
+            rect_ = RectOf(0, 0, primary->right - primary->left, primary->bottom - primary->top);
+            work_ = RectOf(primary->workLeft, primary->workTop, primary->workRight, primary->workBottom);
+        }
+    }
+}
+
+void CMonitor::SetSingleScreenDevice() {
+    if (index_ == 0) {
+        work_ = rect_;
+        device_ = QStringLiteral("Virtual");
+    } else {
+        device_ = QStringLiteral("\\\\.\\DISPLAY1");
+    }
 }
 
 int32_t CMonitor::ToTwipsX(int32_t v) const {
-    return PixelsToTwips ? static_cast<int32_t>(std::nearbyint(v * tppX_)) : v;
+    return PixelsToTwips ? static_cast<int32_t>(std::nearbyint(v * desk_->tppX)) : v;
 }
 
 int32_t CMonitor::ToTwipsY(int32_t v) const {
-    return PixelsToTwips ? static_cast<int32_t>(std::nearbyint(v * tppY_)) : v;
+    return PixelsToTwips ? static_cast<int32_t>(std::nearbyint(v * desk_->tppY)) : v;
 }
 
-MonitorList::MonitorList(const std::vector<platform::MonitorInfo>& monitors, double tppX, double tppY) {
-    entries_.push_back(CMonitor::VirtualScreen(monitors, tppX, tppY));
-    for (const auto& m : monitors) {
-        entries_.push_back(CMonitor::Monitor(m, static_cast<int32_t>(entries_.size()), tppX, tppY));
+MonitorList::MonitorList(std::vector<platform::MonitorInfo> monitors, double tppX, double tppY,
+                         bool multiMonitorSupport) {
+    for (size_t i = 0; i < monitors.size(); ++i)
+        if (monitors[i].handle == 0) monitors[i].handle = static_cast<intptr_t>(i + 1);
+    const auto desk = std::make_shared<const Desk>(Desk{std::move(monitors), multiMonitorSupport, tppX, tppY});
+    CMonitor virtualScreen(desk);
+    virtualScreen.setIndex(0);
+    entries_.push_back(virtualScreen);
+    if (virtualScreen.MultiMonitorSupport()) {
+        for (const auto& m : desk->monitors) {
+            CMonitor monitor(desk);
+            monitor.setHandle(m.handle);
+            monitor.setIndex(size());
+            entries_.push_back(monitor);
+        }
+    } else {
+        CMonitor single(desk);
+        single.setIndex(1);
+        entries_.push_back(single);
     }
 }
 
 MonitorList MonitorList::From(const platform::ScreenProvider& provider) {
-    return MonitorList(provider.monitors(), provider.twipsPerPixelX(), provider.twipsPerPixelY());
+    return MonitorList(provider.monitors(), provider.twipsPerPixelX(), provider.twipsPerPixelY(),
+                       provider.multiMonitorSupport());
 }
 
 const CMonitor* MonitorList::entry(int32_t index) const {

@@ -2,6 +2,8 @@
 
 #include <QPoint>
 #include <QString>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "foundation/geometry.h"
@@ -9,21 +11,47 @@
 
 namespace orv::shell::screens {
 
-// One entry of the MonitorList: a display monitor, or (Index 0) the virtual screen, the bounding rectangle of all
-// monitors. Rectangles are screen pixels unless PixelsToTwips is set.
+// What the windowing system tells of the desk when a MonitorList is built: its monitors (each with a handle other
+// than 0), whether it can have more than one, and the screen's twips per pixel. The list's entries refresh from it.
+struct Desk {
+    std::vector<platform::MonitorInfo> monitors;
+    bool multiMonitorSupport = true;
+    double tppX = 15;
+    double tppY = 15;
+};
+
+// One entry of the MonitorList: a display monitor, or the virtual screen, the bounding rectangle of all monitors.
+// A new entry describes the virtual screen (without multi-monitor support, the single screen) until its handle is
+// set; setting the handle reads that monitor from the desk, and a handle the desk does not know leaves an empty
+// rectangle, no flags and empty names. Rectangles are screen pixels unless PixelsToTwips is set.
 class CMonitor {
 public:
-    // The virtual screen over the given monitors.
-    static CMonitor VirtualScreen(const std::vector<platform::MonitorInfo>& monitors, double tppX, double tppY);
-    static CMonitor Monitor(const platform::MonitorInfo& info, int32_t index, double tppX, double tppY);
+    explicit CMonitor(std::shared_ptr<const Desk> desk);
 
-    int32_t Index = 0;
+    intptr_t handle() const { return handle_; }
+    void setHandle(intptr_t handle);
+    int32_t Index() const { return index_; }
+    // Without multi-monitor support the index also names the single screen's device.
+    void setIndex(int32_t index);
     bool PixelsToTwips = false;
 
+    // Part of the desktop. Every monitor the platform reports is; the virtual screen is no display device.
+    bool AttachedToDesktop() const { return !multi_ || (stateFlags_ & kAttachedToDesktop) != 0; }
     QString Device() const { return device_; }
-    bool Primary() const { return primary_; }
+    // The platform's serial number of the monitor; empty when it gives none.
+    QString DeviceID() const { return deviceId_; }
+    // The registry key of the monitor's driver: this platform keeps none, so always empty.
+    QString DeviceKey() const { return {}; }
+    // The monitor's maker and model as the platform names them; empty when it gives none.
+    QString DeviceString() const { return deviceString_; }
     bool DiminishedWorkarea() const { return !(rect_ == work_); }
-    bool MultiMonitorSupport() const { return true; }
+    bool MultiMonitorSupport() const { return multi_; }
+    bool Primary() const { return !multi_ || primary_; }
+    // The platform tells neither whether a monitor is removable nor whether it is VGA compatible: both read as the
+    // flags of a device that told nothing (false), except for the single screen.
+    bool Removable() const { return multi_ && (stateFlags_ & kRemovable) != 0; }
+    bool VgaCompatible() const { return !multi_ || (stateFlags_ & kVgaCompatible) != 0; }
+    bool Visible() const { return !multi_ || (stateFlags_ & kMirroring) == 0; }
 
     int32_t Left() const { return ToTwipsX(rect_.Left); }
     int32_t Top() const { return ToTwipsY(rect_.Top); }
@@ -42,16 +70,31 @@ public:
     const WinRect& rect() const { return rect_; }
     const WinRect& workRect() const { return work_; }
 
+    // Clears the entry and reads it again from the desk.
+    void Refresh();
+
 private:
+    // Display-device state flags.
+    static constexpr int kAttachedToDesktop = 0x1;
+    static constexpr int kMirroring = 0x8;
+    static constexpr int kVgaCompatible = 0x10;
+    static constexpr int kRemovable = 0x20;
+
     int32_t ToTwipsX(int32_t v) const;
     int32_t ToTwipsY(int32_t v) const;
+    void SetSingleScreenDevice();
 
+    std::shared_ptr<const Desk> desk_;
+    bool multi_ = true;
+    intptr_t handle_ = 0;
+    int32_t index_ = 0;
     WinRect rect_;
     WinRect work_;
     bool primary_ = false;
+    int stateFlags_ = 0;
     QString device_;
-    double tppX_ = 15;
-    double tppY_ = 15;
+    QString deviceId_;
+    QString deviceString_;
 };
 
 // The program's one list of monitors: entry 0 the virtual screen, entries 1 and up the monitors in the platform's
@@ -59,7 +102,9 @@ private:
 class MonitorList {
 public:
     MonitorList() = default;
-    explicit MonitorList(const std::vector<platform::MonitorInfo>& monitors, double tppX = 15, double tppY = 15);
+    // A monitor without a handle gets its place in the list, counted from 1.
+    explicit MonitorList(std::vector<platform::MonitorInfo> monitors, double tppX = 15, double tppY = 15,
+                         bool multiMonitorSupport = true);
     static MonitorList From(const platform::ScreenProvider& provider);
 
     // Number of monitors (entries other than the virtual screen).

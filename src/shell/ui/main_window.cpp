@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -31,6 +32,26 @@
 namespace orv::shell::ui {
 
 namespace {
+
+// The picture's name in the status bar: where the panel is narrower than the name (a run's step and processing
+// text take the room they need), the name is shortened in the middle rather than cut off at its end.
+class NamePanel : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override {
+        return {2 * frameWidth() + fontMetrics().horizontalAdvance(QStringLiteral("\u2026")),
+                QLabel::minimumSizeHint().height()};
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QFrame::paintEvent(event);
+        QPainter painter(this);
+        const QRect room = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+        painter.drawText(room, static_cast<int>(alignment()),
+                         fontMetrics().elidedText(text(), Qt::ElideMiddle, room.width()));
+    }
+};
 
 // The picture of the Image Drop Box: takes a dropped list of files.
 class DropBox : public QLabel {
@@ -78,7 +99,7 @@ const PictureSpec kToolbar[] = {
     {"imgReCalculate", "NDG", 2221, 360, 345, "ReCalculate Measurement"},
     {"imgTools", "NDG", 2717, 360, 345, "Open The Tool Box"},
     {"imgZoom", "NDG", 3195, 360, 345, "Zoom Image"},
-    {"imgHelp", "ND", 3765, 465, 345, "Open User Manual"},
+    {"imgHelp", "ND", 3765, 465, 225, "Open User Manual"},
 };
 
 // Pictures that take their pressed look on any button, and those that take their normal look back on release.
@@ -346,9 +367,8 @@ bool MainWindow::isElementEnabled(const QString& name) const {
 void MainWindow::buildToolbar(QWidget* central) {
     auto* frame5 = new QFrame(central);
     frame5->setObjectName(QStringLiteral("Frame5"));
-    frame5->setGeometry(twips(60, -75, 6765, 600).adjusted(0, 0, 0, 0));
-    // Shown from the top of the window: the design's negative top only hides the frame's own upper border.
-    frame5->move(frame5->x(), 0);
+    // Its top lies above the window's top: the strip sits close under the menu bar.
+    frame5->setGeometry(twips(60, -75, 6765, 600));
     for (const PictureSpec& p : kToolbar) {
         const QRect r = twips(p.left, 120, p.width, p.height);
         auto* pic = new ToolbarPicture(QString::fromLatin1(p.name), QString::fromLatin1(p.twins), r.size(), frame5);
@@ -369,7 +389,7 @@ void MainWindow::buildToolbar(QWidget* central) {
     auto* res = new QLineEdit(QStringLiteral("300"), frame5);
     res->setObjectName(QStringLiteral("txtResolution"));
     res->setAlignment(Qt::AlignCenter);
-    res->setGeometry(twips(4995, 160, 540, 300));
+    res->setGeometry(twips(4995, 195, 540, 240));
     res->setEnabled(false);
 }
 
@@ -549,6 +569,17 @@ void MainWindow::ShowResultPanel(const grading::ResultPanel& p) {
     };
     for (const auto& [name, text] : labels) setResultText(QString::fromLatin1(name), *text);
     if (!p.lblBalance.isEmpty()) setResultText(QStringLiteral("lblBalance"), p.lblBalance);
+    // A margin read from the picture's edge: its box turns red and says why, and the status bar names the sides.
+    const char* const sides[] = {"lblLeftSidePercent", "lblRightSidePercent", "lblTopSidePercent",
+                                 "lblBottomSidePercent"};
+    for (size_t side = 0; side < p.SideOnPictureEdge.size(); ++side) {
+        auto* box = findChild<QLabel*>(QString::fromLatin1(sides[side]));
+        const bool marked = p.SideOnPictureEdge[side];
+        box->setStyleSheet(marked ? QStringLiteral("QLabel { background-color: rgb(255, 0, 0); }") : QString());
+        box->setToolTip(marked ? grading::kPictureEdgeToolTip : QString());
+    }
+    edgeWarning_ = grading::PictureEdgeStatusText(p);
+    showPanel5();
 }
 
 void MainWindow::RefreshSettingsControls() {
@@ -563,6 +594,10 @@ void MainWindow::RefreshSettingsControls() {
         const QSignalBlocker quiet(bar);
         bar->setValue(value);
     }
+    const std::pair<const char*, const Slider*> captions[] = {{"lblBToll", &s.HScroll1},
+                                                              {"lblBorderControlH", &s.hsBorderControlH},
+                                                              {"lblBorderControlV", &s.hsBorderControlV}};
+    for (const auto& [name, field] : captions) findChild<QLabel*>(QString::fromLatin1(name))->setText(field->caption());
     const std::pair<const char*, bool> switches[] = {{"cbSkipError", session_.status.SkipErrorTrap},
                                                      {"cbTime", s.TimeCheck},
                                                      {"cbDebug", s.Debug},
@@ -597,9 +632,10 @@ void MainWindow::buildNotesAndStatus(QWidget* central) {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar1"));
     bar->setSizeGripEnabled(false);
-    const int stretch[] = {0, 3, 0, 3, 3};
+    // The processing text takes the room it needs; the name and the hint share the rest.
+    const int stretch[] = {0, 3, 0, 3, 0};
     for (int i = 1; i <= 5; ++i) {
-        auto* panel = new QLabel(bar);
+        auto* panel = i == 2 ? new NamePanel(bar) : new QLabel(bar);
         panel->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i));
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Sunken);
@@ -612,7 +648,7 @@ void MainWindow::buildNotesAndStatus(QWidget* central) {
     stepPanel_->setObjectName(QStringLiteral("StatusBar1Step"));
     stepPanel_->setFrameShape(QFrame::Panel);
     stepPanel_->setFrameShadow(QFrame::Sunken);
-    bar->insertWidget(4, stepPanel_, 3);
+    bar->insertWidget(4, stepPanel_, 0);
     stepPanel_->hide();
     // The indicator panel 3 shows a small mark while a hint or the processing text is up.
     panels_[2]->setText(QStringLiteral("\u25CF"));
@@ -626,15 +662,34 @@ QLabel* MainWindow::statusPanel(int panel) const {
 }
 
 void MainWindow::ShowProcessing(bool on) {
-    statusPanel(5)->setText(on ? QStringLiteral("Processing...Please Wait") : QString());
+    processing_ = on;
     statusPanel(3)->setVisible(on);
-    statusPanel(5)->setVisible(on);
+    showPanel5();
     if (!on) ShowStep({});
 }
 
+void MainWindow::showPanel5() {
+    QLabel* panel = statusPanel(5);
+    panel->setText(processing_ ? QStringLiteral("Processing...Please Wait") : edgeWarning_);
+    // Beside a long picture name the panel may be too narrow for every side's name.
+    panel->setToolTip(processing_ ? QString() : edgeWarning_);
+    panel->setVisible(processing_ || !edgeWarning_.isEmpty());
+}
+
 void MainWindow::ShowStep(const QString& step) {
+    // The step stands in the hint's place while it shows (a wand's hint stays up from the click that started it),
+    // so that the step and the processing text are shown whole; the hint comes back with the end of the steps.
+    QLabel* hint = statusPanel(4);
+    if (!step.isEmpty() && !stepPanel_->isVisibleTo(this) && hint->isVisibleTo(this)) {
+        hint->hide();
+        hintHiddenByStep_ = true;
+    }
     stepPanel_->setText(step);
     stepPanel_->setVisible(!step.isEmpty());
+    if (step.isEmpty() && hintHiddenByStep_) {
+        hint->show();
+        hintHiddenByStep_ = false;
+    }
 }
 
 void MainWindow::ShowPictureName(const QString& name) {
@@ -652,24 +707,29 @@ void MainWindow::buildHiddenControls(QWidget* central) {
     MeasurementSettings& s = session_.settings;
 
     int row = 0;
-    auto slider = [&](const char* name, const char* caption, int16_t MeasurementSettings::*field) {
-        const SliderLimits r = SliderRange(QString::fromLatin1(name));
-        auto* label = new QLabel(QString::fromLatin1(caption), settingsFrame);
+    // A slider with a caption of its own (Slider::caption) shows it in the label named `captionName`.
+    auto slider = [&](const char* name, const char* caption, Slider MeasurementSettings::*field,
+                      const char* captionName = nullptr) {
+        auto* label = new QLabel(captionName ? (s.*field).caption() : QString::fromLatin1(caption), settingsFrame);
         label->setGeometry(0, row, 100, 20);
         auto* bar = new QScrollBar(Qt::Horizontal, settingsFrame);
         bar->setObjectName(QString::fromLatin1(name));
-        bar->setRange(r.min, r.max);
+        bar->setRange((s.*field).min(), (s.*field).max());
         bar->setValue(s.*field);
         bar->setGeometry(100, row, 150, 20);
         row += 24;
-        connect(bar, &QScrollBar::valueChanged, this,
-                [this, field](int v) { session_.settings.*field = static_cast<int16_t>(v); });
+        connect(bar, &QScrollBar::valueChanged, this, [this, field](int v) { session_.settings.*field = v; });
+        if (captionName) {
+            label->setObjectName(QString::fromLatin1(captionName));
+            connect(bar, &QScrollBar::valueChanged, label,
+                    [this, field, label] { label->setText((session_.settings.*field).caption()); });
+        }
         return bar;
     };
     slider("hsBackToll", "Bk Grd Toll", &MeasurementSettings::hsBackToll);
-    slider("HScroll1", "Border Toll", &MeasurementSettings::HScroll1);
-    slider("hsBorderControlH", "", &MeasurementSettings::hsBorderControlH);
-    slider("hsBorderControlV", "", &MeasurementSettings::hsBorderControlV);
+    slider("HScroll1", "", &MeasurementSettings::HScroll1, "lblBToll");
+    slider("hsBorderControlH", "", &MeasurementSettings::hsBorderControlH, "lblBorderControlH");
+    slider("hsBorderControlV", "", &MeasurementSettings::hsBorderControlV, "lblBorderControlV");
     QScrollBar* gama = slider("hsGama1", "Gama", &MeasurementSettings::hsGama1);
     // Each change of the gamma recomputes picM1 from picTemp.
     connect(gama, &QScrollBar::valueChanged, this,

@@ -153,8 +153,9 @@ void WireMainWindow(MainWindow& window, StartupHost& host) {
     };
     h.SwitchMainWindowMonitor = [&window, &session] { screens::ui::SwitchMainWindowMonitor(session, &window); };
     h.RefreshDisplay = [&window, &session] { screens::ui::RefreshDisplay(session, &window); };
-    screens::ui::WindowFollower* follower =
-        screens::ui::MainWindowFollower(session, &window, [&window] { return window.grading().ToolBoxWindow(); });
+    screens::ui::WindowFollower* follower = screens::ui::MainWindowFollower(
+        session, &window, [&window] { return window.grading().ToolBoxWindow(); },
+        [&window] { window.grading().ShowToolBox(); });
     QPointer<screens::ui::WindowFollower> guard(follower);
     h.TrackMainWindow = [guard] {
         if (guard) guard->tick();

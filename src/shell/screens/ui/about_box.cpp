@@ -71,6 +71,16 @@ AboutBox::AboutBox(Session& session, QWidget* parent) : QDialog(parent) {
         return lab;
     };
     label("Label1", text.title, 1455, 360, 2475, 360);
+    // Two small pictures: one in the blanks between the name and the version, one before the maker's first line.
+    auto picture = [&](const char* name, const char* file, int l, int t, int w, int h) {
+        auto* pic = new QLabel(this);
+        pic->setObjectName(QString::fromLatin1(name));
+        place(pic, l, t, w, h);
+        pic->setPixmap(shell::ui::ResourcePicture(QString::fromLatin1(file), pic->size()));
+        return pic;
+    };
+    picture("Image4", "emblem.svg", 1395, 630, 240, 285)->setScaledContents(true);
+    picture("Image5", "ornament.svg", 2220, 300, 240, 150);
     label("Label2", text.makerLine1, 1650, 675, 2800, 240);
     label("Label3", text.makerLine2, 1455, 1050, 3900, 300);
     label("Label4", QStringLiteral("Email:"), 1455, 1395, 960, 300);

@@ -124,14 +124,22 @@ void RefreshDisplay(Session& session, QWidget* mainWindow) {
     session.screens.MainWindowMonitor = MonitorOfWindow(session, mainWindow);
 }
 
-WindowFollower* MainWindowFollower(Session& session, QWidget* mainWindow, std::function<QWidget*()> toolBox) {
+void RefreshMarkUpDisplay(Session& session, QWidget* markupWindow) {
+    session.screens.MarkUpWindowMonitor = MonitorOfWindow(session, markupWindow);
+}
+
+WindowFollower* MainWindowFollower(Session& session, QWidget* mainWindow, std::function<QWidget*()> toolBox,
+                                   std::function<void()> dockToolBox) {
     WindowFollower* f = WindowFollower::Of(mainWindow);
     if (!f) f = new WindowFollower(mainWindow, session, QStringLiteral("Main"), &ScreensState::MainWindowMonitor);
-    f->afterSnap = [&session, mainWindow, toolBox = std::move(toolBox)] {
+    f->afterSnap = [&session, mainWindow, toolBox = std::move(toolBox), dockToolBox = std::move(dockToolBox)] {
         QWidget* box = toolBox ? toolBox() : nullptr;
         if (!box || session.shell.ToolBoxPinned) return;
         box->hide();
-        DockToolWindow(session, mainWindow, box);
+        if (dockToolBox)
+            dockToolBox();
+        else
+            DockToolWindow(session, mainWindow, box);
     };
     return f;
 }
@@ -151,14 +159,12 @@ void SwitchMainWindowMonitor(Session& session, QWidget* mainWindow) {
 
 void SwitchMarkUpWindowMonitor(Session& session, QWidget* markupWindow) {
     if (!markupWindow) return;
-    const char* kTag = "cmdSwitchMonitorsTag";
-    QString tag = markupWindow->property(kTag).isValid() ? markupWindow->property(kTag).toString()
-                                                         : QString::number(MonitorOfWindow(session, markupWindow));
+    QString tag = markupWindow->property(kMarkUpSwitchTag).toString();
     SwitchWindowToNextMonitor(session, markupWindow, tag);
-    markupWindow->setProperty(kTag, tag);
+    markupWindow->setProperty(kMarkUpSwitchTag, tag);
 }
 
-void DockToolWindow(Session& session, QWidget* mainWindow, QWidget* toolWindow) {
+void DockToolWindow(Session& session, QWidget* mainWindow, QWidget* toolWindow, const DockClearance& clear) {
     if (!toolWindow) return;
     const double tppX = TppX(session);
     const double tppY = TppY(session);
@@ -181,6 +187,15 @@ void DockToolWindow(Session& session, QWidget* mainWindow, QWidget* toolWindow) 
         in.twipsPerPixelX = tppX;
         if (const auto at = DockBesideMainWindow(in)) {
             toolWindow->move(Whole(at->x() / tppX), Whole(at->y() / tppY));
+        }
+        if (!clear.spots.empty()) {
+            std::vector<WinRect> work;
+            for (int32_t i = 1; i <= list.MonitorCount(); ++i)
+                if (const CMonitor* monitor = list.entry(i)) work.push_back(monitor->workRect());
+            const WinRect docked = WindowRect(toolWindow);
+            MoveWindowTo(toolWindow,
+                         ClearOfMarkupSpots(QSize(docked.width(), docked.height()), QPoint(docked.Left, docked.Top),
+                                            clear, WindowRect(mainWindow), work));
         }
     }
     toolWindow->show();
@@ -227,8 +242,9 @@ void RefreshTwipsPerPixel(Session& session) {
 }
 
 void ApplyLayout(QWidget* window, const PictureLayout& l) {
-    // No frame allowances: the client area takes the picture's (or the area's) size directly.
-    window->resize(l.clientSize);
+    // No frame allowances: the client area takes the picture's (or the area's) size directly, and the user cannot
+    // drag it to another.
+    window->setFixedSize(l.clientSize);
     MoveWindowTo(window, l.topLeft);
 }
 

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "foundation/geometry.h"
+#include "shell/screens/docking.h"
 #include "shell/screens/monitor_arrangement.h"
 #include "shell/screens/monitor_list.h"
 #include "shell/screens/window_layout.h"
@@ -50,12 +51,16 @@ int32_t MonitorOfWindow(Session& session, const QWidget* window);
 
 // RefreshDisplay of the main window: MainWindowMonitor from where the window is now.
 void RefreshDisplay(Session& session, QWidget* mainWindow);
+// RefreshDisplay of the markup window: MarkUpWindowMonitor from where the window is now.
+void RefreshMarkUpDisplay(Session& session, QWidget* markupWindow);
 
 // The main window's follower step: RefreshDisplay, the pattern with SnapWindowName "Main", and after a snap the
-// tool box docked again unless it is pinned (`toolBox` may be null or hidden: then nothing is docked).
+// tool box docked again unless it is pinned (`toolBox` may be null or hidden: then nothing is docked), by
+// `dockToolBox` when given (the program's DockToolBox), else by DockToolWindow.
 // Call tick() of the returned follower from the main window's Timer2, or start() it.
 class WindowFollower;
-WindowFollower* MainWindowFollower(Session& session, QWidget* mainWindow, std::function<QWidget*()> toolBox);
+WindowFollower* MainWindowFollower(Session& session, QWidget* mainWindow, std::function<QWidget*()> toolBox,
+                                   std::function<void()> dockToolBox = {});
 
 // View > Switch Monitors > Switch Main Window: to the monitor after the one last reached by this command
 // (ScreensState::MainSwitchTag), keeping the window's offset from its monitor's corner.
@@ -63,12 +68,15 @@ void SwitchMainWindowMonitor(Session& session, QWidget* mainWindow);
 // The same for any window with its own tag (the markup window's hidden button, the source window's): the tag
 // holds the number of the monitor the window was last sent to and becomes the new one.
 void SwitchWindowToNextMonitor(Session& session, QWidget* window, QString& tag);
-// Switch MarkUp Window: the markup window's own tag is kept on the window; nothing when there is no window.
+// Switch MarkUp Window: the markup window's own tag (its property kMarkUpSwitchTag, set when the window loads to
+// the monitor it is on then) is kept on the window; nothing when there is no window.
+inline constexpr char kMarkUpSwitchTag[] = "cmdSwitchMonitorsTag";
 void SwitchMarkUpWindowMonitor(Session& session, QWidget* markupWindow);
 
 // DockToolBox and DockAdjustImage: beside the main window, then shown (non-modal). Refreshes the three stored
-// monitor rectangles.
-void DockToolWindow(Session& session, QWidget* mainWindow, QWidget* toolWindow);
+// monitor rectangles. Where the docked place would cover one of the spots of `clear`, the window goes beside the
+// markup window or below the main window instead, where the screen has room (ClearOfMarkupSpots).
+void DockToolWindow(Session& session, QWidget* mainWindow, QWidget* toolWindow, const DockClearance& clear = {});
 
 // Places the zoom menu beside the cursor; the caller shows it modal.
 void PlaceZoomPopUpAtCursor(Session& session, QWidget* popUp);

@@ -1,11 +1,10 @@
 #include "adjustments/chosen_adjustments.h"
 
-#include <QFile>
-
 #include "adjustments/catalog.h"
 #include "foundation/numbers.h"
 #include "grading/adjusted_grade.h"
 #include "platform/safe_file.h"
+#include "platform/stored_file.h"
 #include "shell/data_files.h"
 #include "shell/image_sources.h"
 #include "shell/session.h"
@@ -13,9 +12,8 @@
 namespace orv::adjustments {
 
 QStringList ReadAdjustmentListFile(const ProgramPaths& paths) {
-    QFile file(paths.file(kAdjustmentListFileName));
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return shell::SplitDataLines(file.readAll());
+    const platform::StoredFile file = platform::ReadStoredFile(paths.file(kAdjustmentListFileName));
+    return file.read() ? shell::SplitDataLines(file.bytes) : QStringList();
 }
 
 bool WriteAdjustmentListFile(const ProgramPaths& paths, const QStringList& lines, QString* reason) {

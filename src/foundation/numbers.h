@@ -40,7 +40,7 @@ std::optional<double> ParseNumber(const QString& text);
 // As ParseNumber, but a failure is a StepFailure.
 double ParseNumberOrFail(const QString& text);
 
-// Leading-number parse as the original's Val(): reads the longest numeric prefix after blanks, 0 when none.
+// Leading-number parse: reads the longest numeric prefix after blanks, 0 when none.
 double LeadingValue(const QString& text);
 
 }  // namespace orv::numbers

@@ -48,7 +48,7 @@ public:
     // The picture the buffer holds (Format_RGB32), for reads by whole rows.
     const QImage& image() const { return image_; }
 
-    // The BITMAPINFOHEADER size field the original derives (biSizeImage = H * 4W).
+    // The bitmap header's image size field as the buffer derives it (biSizeImage = H * 4W).
     int64_t sizeImage() const { return static_cast<int64_t>(height_) * 4 * width_; }
 
 private:

@@ -47,6 +47,11 @@ void AutoBorderTolerance(Session& s, RunHost& host) {
     s.settings.HScroll1 = numbers::ParseNumberOrFail(s.grading.lblM1) > 120 ? 40 : 60;
 }
 
+bool NoDesignFound(const design_edges::DesignEdgesState& designEdges) {
+    const auto& fallback = designEdges.InnerFallbackUsed;
+    return std::all_of(fallback.begin(), fallback.end(), [](bool used) { return used; });
+}
+
 bool PictureHasDarkSurround(const QImage& picture, int16_t backgroundTolerance) {
     if (picture.isNull()) return false;
     const QImage img = picture.convertToFormat(QImage::Format_RGB32);
@@ -240,6 +245,10 @@ bool Branch::run() {
             // lines they drew. Before, such a picture (blank, paper only, noise) was graded.
             if (!PictureHasDarkSurround(ws.imgSave, s_.settings.BackgroundTolerance)) {
                 status.setDetail(kNoStampFoundText);
+                status.setFailed();
+            } else if (!status.failed() && NoDesignFound(s_.designEdges)) {
+                // Lines 12 pixels inside the outer ones on every side measure nothing: a blank card was graded.
+                status.setDetail(kNoDesignFoundText);
                 status.setFailed();
             }
         }))

@@ -12,6 +12,10 @@ namespace orv::outer_edges {
 enum class FindEdgesStage;
 }
 
+namespace orv::design_edges {
+struct DesignEdgesState;
+}
+
 namespace orv::grading {
 
 class RunHost;
@@ -65,5 +69,13 @@ bool PictureHasDarkSurround(const QImage& picture, int16_t backgroundTolerance);
 // The line the "Not Graded" box adds for such a picture.
 inline const QString kNoStampFoundText =
     QStringLiteral("No stamp was found: the picture shows no dark background around a stamp.");
+
+// Whether the inner-line step found the design's edge on no side at all: every inner line is the fallback 12 pixels
+// inside its outer line. A grade from such lines measures nothing (a blank card, a stamp with nothing printed).
+bool NoDesignFound(const design_edges::DesignEdgesState& designEdges);
+
+// The line the "Not Graded" box adds then.
+inline const QString kNoDesignFoundText =
+    QStringLiteral("No design was found: on no side of the stamp does a printed design begin inside its margin.");
 
 }  // namespace orv::grading

@@ -1,7 +1,6 @@
 #include "grading/grade_file.h"
 
 #include "grading/grade_table.h"
-#include "platform/prompter.h"
 #include "shell/data_files.h"
 #include "shell/session.h"
 
@@ -15,14 +14,13 @@ bool LoadGradeTable(Session& session) {
     GradeFileParse parsed = ParseGradeFile(QString::fromUtf8(*plain));
     // A grade file that decodes but holds a damaged line is shipped data too: the delivered copy replaces it.
     if (!parsed.ok) {
-        if (const auto restored = shell::RestoreShippedDataFile(session, QStringLiteral("grades.dat")))
+        shell::ShippedCopyResult restoredCopy;
+        if (const auto restored = shell::RestoreShippedDataFile(session, QStringLiteral("grades.dat"), &restoredCopy))
             parsed = ParseGradeFile(QString::fromUtf8(*restored));
-    }
-    if (!parsed.ok) {
-        if (session.services.prompter)
-            session.services.prompter->critical(shell::kUnrecoverableErrorTitle, shell::DecodeFailureLines(session));
-        session.status.setFailed();
-        return false;
+        if (!parsed.ok) {
+            shell::ReportUnusableDataFile(session, QStringLiteral("grades.dat"), restoredCopy);
+            return false;
+        }
     }
     table = std::move(parsed.table);
     return true;

@@ -10,7 +10,7 @@
 namespace orv::markup {
 
 bool ReposLinesClick(MarkupState& state) {
-    // The comparison order of the original: LO, LI, RO, RI, TO, TI, BO, BI.
+    // The selector is compared in this order: LO, LI, RO, RI, TO, TI, BO, BI.
     static const LineIndex order[kLineCount] = {LO, LI, RO, RI, TO, TI, BO, BI};
     for (LineIndex i : order) {
         if (state.LineSelector != QLatin1String(LineCodeOf(i))) continue;

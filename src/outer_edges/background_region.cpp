@@ -18,7 +18,7 @@ namespace orv::outer_edges {
 
 double StepTiming::now() const {
     if (ticksMs) return ticksMs();
-    // The system's monotonic millisecond count, as the original read the tick count.
+    // The system's monotonic millisecond count, a tick count.
     QElapsedTimer clock;
     clock.start();
     return static_cast<double>(clock.msecsSinceReference());
@@ -51,7 +51,7 @@ struct Scan {
 constexpr int kScanBand = 32;
 
 // `taken` holds the pixels earlier sides took (x in the low, y in the high half): they are no longer stamp for a
-// later side. (The original painted them red in the PixelBuffer; kept apart, the buffer stays shared with the
+// later side. (Painted red in the PixelBuffer they would cost a copy of it; kept apart, the buffer stays shared with the
 // silhouette instead of becoming a copy of it.) Each line's first stamp pixel is looked for on several threads;
 // the lines then take their pixels in order, and a line whose pixel an earlier side took walks on from there, so
 // the points are those of walking every line in turn. With `debug` every pixel walked past is marked on picTemp,
@@ -74,7 +74,7 @@ void ScanSide(Session& session, const Scan& scan, bool debug, std::unordered_set
                     points.push_back({numbers::ToInt16(x), numbers::ToInt16(y)});
                     break;
                 }
-                // The PixelBuffer position drawn as picture coordinates, as the original marks it.
+                // The debug mark takes the PixelBuffer position as picture coordinates, one pixel off.
                 picTemp.pset(x, y, kMagenta);
                 if (w == scan.walkTo) break;
             }

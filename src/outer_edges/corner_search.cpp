@@ -377,7 +377,7 @@ QImage TurnSilhouetteBack(const QImage& picture, int hundredths, QSize savedSize
 void GetTLandBRcornersAgain(Session& session, const std::function<void()>& pendingEvents) {
     OuterLineState& s = session.outerEdges.outer;
     WorkPicture& picTemp = session.workspace.picTemp;
-    // Kept in memory for the whole search instead of the original's file "PTg.dll".
+    // Kept in memory for the whole search rather than in a file ("PTg.dll").
     s.SavedSilhouette = picTemp.picture();
     RunTrapped(session.status, [&] {
         if (s.SavedSilhouette.isNull()) Fail("no silhouette to search");

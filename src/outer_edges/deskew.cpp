@@ -147,7 +147,7 @@ void newRotateAndTrim(DeskewRun& run) {
         run.state.AngleTolerance = 0.5;
         run.state.FrameTouchLimit = 5;
         const int16_t tolerance = run.settings.BackgroundTolerance;
-        // The PixelBuffer held the trial picture in the original; nothing reads it before the next load.
+        // Nothing reads the PixelBuffer before the next load, so its memory is let go during the trial turn.
         run.buffer.clear();
         TrialTurnPixels pixels(trial, kept, tolerance);
         clock.restart();

@@ -40,7 +40,7 @@ constexpr int32_t kTrialTurn = 200;
 // The trim tolerance of every deskew pass: the near-black surround and the black fill are cut away.
 constexpr int kDeskewTrimTolerance = 64;
 
-// The turn of the original picture, hundredths of a degree positive clockwise, for a chosen angle in degrees
+// The turn of the loaded picture, hundredths of a degree positive clockwise, for a chosen angle in degrees
 // measured after the trial turn: the angle rounded to hundredths ("00.00"), negated for a stamp found turned
 // clockwise ("CW" in any letter case), plus the trial turn. 2.35 CW gives -35, 2.35 CCW 435, 2.00 CW 0.
 int32_t CorrectionHundredths(double angle, const QString& sense);

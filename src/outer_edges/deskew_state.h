@@ -80,7 +80,7 @@ struct DeskewState {
     double AngleTolerance = 0.5;  // degrees
     std::array<StampCorner, 4> StampCorners{};
 
-    // What the last deskew chose: the angle in degrees and the turn of the original picture in hundredths of a
+    // What the last deskew chose: the angle in degrees and the turn of the loaded picture in hundredths of a
     // degree, positive clockwise. Kept for the timing and the developer commands.
     double ChosenAngle = 0;
     int32_t Correction = 0;

@@ -15,7 +15,7 @@
 namespace orv::outer_edges {
 
 namespace {
-// The picture box's frame, in pixels on each side: the original's sizes include it.
+// The picture box's frame, in pixels on each side: the measured sizes include it.
 }  // namespace
 
 QString RawEdgeFileName(int side) {

@@ -23,7 +23,7 @@ QString RawEdgeFileName(int side);
 std::vector<RawPoint> ReadEdgePointFile(const QString& path);
 void WriteEdgePointFile(const QString& path, const std::vector<RawPoint>& points);
 
-// picImage's box with its 2-pixel frame on every side, as the original measured the control (pixels).
+// picImage's box with its 2-pixel frame on every side, as the control is measured (pixels).
 constexpr int kPictureBoxFrame = 2;
 inline int OuterWidth(const WorkPicture& picture) { return picture.width() + 2 * kPictureBoxFrame; }
 inline int OuterHeight(const WorkPicture& picture) { return picture.height() + 2 * kPictureBoxFrame; }

@@ -15,14 +15,14 @@ namespace orv::outer_edges {
 // 3500000 -> 24, else 36 (pixels).
 int SampleBandWidth(int64_t outerArea);
 
-// Where the spread's minimum and a side's most-inward choice start. The original's fixed 3900 / 6500 / 2500 are
+// Where the spread's minimum and a side's most-inward choice start. The fixed 3900 / 6500 / 2500 are
 // kept for pictures smaller than them and raised past the picture's own size beyond, so that a large scan's right
 // or bottom samples can still be chosen.
 int SpreadMinimumStart(int side, int pictureWidth, int pictureHeight);
 int ChoiceStart(int side, int pictureWidth, int pictureHeight);
 
 // Samples in each end window of the normal end-point search, which looks for the deepest perforation hole near each
-// end of a side: 91, fixed, in the original. A window shorter than one perforation pitch can hold no hole bottom at
+// end of a side: 91 at the sizes it was chosen for. A window shorter than one perforation pitch can hold no hole bottom at
 // all, and then the outer line is laid on the flanks of the teeth (from about 4300 x 5100 pixels on a perforated
 // stamp). Below the largest size band (outer area 4,500,000) the window stays 91; beyond it, it grows with the
 // picture's side, 91 x sqrt(area / 4,500,000), as the perforation pitch does, but never past a quarter of the side's

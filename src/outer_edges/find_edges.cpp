@@ -104,7 +104,7 @@ void FindEdges(Session& session, const FindEdgesOptions& options) {
         if (!done("    GetBorderColorAvg Average'S = ")) return;
         begin();
         GetSideSpans(session);
-        // The original labels the side spans' time with the colour step's label.
+        // The side spans' time goes under the colour step's label: the report has no line of their own.
         if (!done("    GetBorderColorAvg Average'S = ")) return;
 
         stage(FindEdgesStage::DesignEdges);

@@ -90,7 +90,7 @@ void GetBorderAvgAll(Session& session, const ContrastOperation& contrast) {
                     sumBlue += pb.blue(x, y);
                     if (count == INT16_MAX) Fail("too many margin samples on one side");
                     ++count;
-                    // The original marks the PixelBuffer numbers as picture coordinates, one pixel off.
+                    // The debug mark takes the PixelBuffer numbers as picture coordinates, one pixel off.
                     if (debug) picImage.pset(x, y, kGreen);
                 }
             }

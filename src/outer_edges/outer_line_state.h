@@ -101,7 +101,7 @@ struct OuterLineState {
     std::vector<SideSpanRow> SideSpanTable;
     std::array<CornerPoint, kCornerCount> CornerTable{};
 
-    // picTemp as it was before the silhouette ("pictemp.bmp" of the original), kept in memory until the raw edge
+    // picTemp as it was before the silhouette (once the file "pictemp.bmp"), kept in memory until the raw edge
     // points are taken; and the silhouette kept by the corner search ("PTg.dll").
     QImage PicTempBeforeRegion;
     QImage SavedSilhouette;

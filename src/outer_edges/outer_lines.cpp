@@ -11,7 +11,7 @@ namespace orv::outer_edges {
 
 namespace {
 
-// The original's value of pi, for the same degrees-to-radians results.
+// Pi to 15 significant digits: the degrees-to-radians results of stored lines and grades depend on this value.
 constexpr double kPi = 3.14159265358979;
 
 // The tilt routine's empty result (points sharing an x or a y) counts as 0.
@@ -68,7 +68,7 @@ void CreateVerticalOuter(Session& session, Kind kind) {
     auto find = [&](int row) -> int {
         for (int x = from; step > 0 ? x <= to : x >= to; x += step)
             if (pic.point(x, row) == kBlue) return x;
-        // The original left the end at (0, 0) and graded a diagonal line as if found.
+        // Leaving the end at (0, 0) would grade a diagonal line as if it had been found.
         Fail("the outer line was not found at its read-back row");
     };
     LineEnds entry;

@@ -2,6 +2,9 @@
 
 #include <QFile>
 #include <array>
+#include <utility>
+
+#include "platform/stored_file.h"
 
 namespace orv::platform {
 
@@ -77,9 +80,9 @@ QByteArray Unscramble(const QByteArray& scrambled) {
 }
 
 std::optional<QByteArray> ReadWhole(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-    return f.readAll();
+    StoredFile file = ReadStoredFile(path);
+    if (!file.read()) return std::nullopt;
+    return std::move(file.bytes);
 }
 
 }  // namespace

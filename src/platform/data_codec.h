@@ -23,7 +23,7 @@ class DataCodec {
 public:
     virtual ~DataCodec() = default;
 
-    // The file contract of the original codec: mode "W" decodes the stored file `source` into the plain file
+    // The codec's file contract: mode "W" decodes the stored file `source` into the plain file
     // `target`, mode "V" encodes the plain file `source` into the stored file `target`. 0 on success; any other
     // value is a failure (1 unknown mode, 2 source unreadable, 3 source not a valid stored file, 4 target not
     // written). The target is written atomically: a failure leaves an existing target as it was.

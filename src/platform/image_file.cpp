@@ -91,6 +91,97 @@ bool BmpIsComplete(const QByteArray& b) {
     return true;
 }
 
+// Whether a run-length coded BMP (RLE8, RLE4) has bytes enough for the rows it claims: every run covers at most 255
+// pixels and takes two bytes, so a row of w pixels takes at least two bytes per 255 of them. A header of a few bytes
+// could otherwise make the decoder fill a picture of 100 megapixels out of nothing.
+bool RleBmpCanHoldItsRows(const QByteArray& b) {
+    const std::optional<BmpHeader> header = ReadBmpHeader(b);
+    if (!header || (header->compression != 1 && header->compression != 2)) return true;
+    if (header->width <= 0 || header->height == 0 || header->offset > uint64_t(b.size())) return true;
+    const int64_t height = header->height < 0 ? -header->height : header->height;
+    const int64_t bytesPerRow = 2 * ((header->width + 254) / 255);
+    // Compared by division: the product of a huge width and height would not fit in 64 bits.
+    return height <= (b.size() - int64_t(header->offset)) / bytesPerRow;
+}
+
+// Where a JPEG's frame header lies: its marker, and the offset and length of its segment (the length as stored, the
+// two length bytes included). Found by walking the segments from the start; nothing when the bytes end, or a scan
+// begins, before a frame header.
+struct JpegFrameSegment {
+    uint8_t marker = 0;
+    qsizetype at = 0;
+    qsizetype length = 0;
+};
+
+std::optional<JpegFrameSegment> FindJpegFrameHeader(const QByteArray& b) {
+    const qsizetype n = b.size();
+    qsizetype i = 2;  // after SOI
+    while (i + 3 < n) {
+        if (uint8_t(b[i]) != 0xFF) return std::nullopt;
+        const uint8_t marker = uint8_t(b[i + 1]);
+        if (marker == 0xFF) {  // fill byte
+            ++i;
+            continue;
+        }
+        if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            i += 2;
+            continue;
+        }
+        if (marker == 0xDA || marker == 0xD9) return std::nullopt;
+        const qsizetype length = (qsizetype(uint8_t(b[i + 2])) << 8) | uint8_t(b[i + 3]);
+        const bool frameHeader = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frameHeader) return JpegFrameSegment{marker, i, length};
+        if (length < 2) return std::nullopt;
+        i += 2 + length;
+    }
+    return std::nullopt;
+}
+
+// Whether a JPEG has bytes enough for the blocks its frame header claims. Every 8 x 8 block of every component is
+// coded in some scan that carries its DC value, and a Huffman-coded block takes at least one bit there; so a file
+// of n bytes holds at most 8n blocks. (Arithmetic coding has no such floor; lossless frames count one bit a sample.)
+bool JpegCanHoldItsBlocks(const QByteArray& b) {
+    const std::optional<JpegFrameSegment> frame = FindJpegFrameHeader(b);
+    if (!frame || frame->marker > 0xC3 || frame->length < 8 || frame->at + 2 + frame->length > b.size()) return true;
+    const bool lossless = frame->marker == 0xC3;
+    const qsizetype f = frame->at + 4;  // the frame header's fields
+    const int64_t height = (uint8_t(b[f + 1]) << 8) | uint8_t(b[f + 2]);
+    const int64_t width = (uint8_t(b[f + 3]) << 8) | uint8_t(b[f + 4]);
+    const int count = uint8_t(b[f + 5]);
+    if (height == 0 || width == 0 || count == 0 || 6 + 3 * count > frame->length - 2) return true;
+    int hMax = 1;
+    int vMax = 1;
+    for (int c = 0; c < count; ++c) {
+        const int sampling = uint8_t(b[f + 7 + 3 * c]);
+        hMax = std::max(hMax, sampling >> 4);
+        vMax = std::max(vMax, sampling & 0x0F);
+    }
+    int64_t units = 0;  // blocks, or samples of a lossless frame
+    for (int c = 0; c < count; ++c) {
+        const int sampling = uint8_t(b[f + 7 + 3 * c]);
+        const int h = std::max(1, sampling >> 4);
+        const int v = std::max(1, sampling & 0x0F);
+        const int64_t w = (width * h + hMax - 1) / hMax;
+        const int64_t r = (height * v + vMax - 1) / vMax;
+        units += lossless ? w * r : ((w + 7) / 8) * ((r + 7) / 8);
+    }
+    return units <= int64_t(b.size()) * 8;
+}
+
+// A BMP of one bit per pixel holds two colours, black and white for a scan: its tones, which every measuring step
+// reads, are gone, and what the steps find in it is noise.
+bool IsTwoColourBmp(const QByteArray& bytes, PictureFileType type) {
+    if (type != PictureFileType::Bmp) return false;
+    const std::optional<BmpHeader> header = ReadBmpHeader(bytes);
+    return header && header->bits == 1;
+}
+
+// A picture file that cannot hold the data its header claims is refused before anything is decoded, so that the
+// file's size bounds what reading it costs.
+bool PictureCanHoldWhatItClaims(const QByteArray& bytes, PictureFileType type) {
+    return type == PictureFileType::Bmp ? RleBmpCanHoldItsRows(bytes) : JpegCanHoldItsBlocks(bytes);
+}
+
 enum class JpegEnd {
     Complete,    // every segment fits and the end-of-image marker closes the data
     EndsInScan,  // every segment fits and the scans present cover the whole picture, but the file ends inside the
@@ -219,33 +310,13 @@ void AllowLargePictures() {
 // The size a JPEG's frame header promises, found by walking its segments from the start; empty when the bytes end,
 // or a scan begins, before a frame header, or the frame's height is left to a later marker (0).
 QSize JpegFrameSize(const QByteArray& b) {
-    const qsizetype n = b.size();
-    qsizetype i = 2;  // after SOI
-    while (i + 3 < n) {
-        if (uint8_t(b[i]) != 0xFF) return {};
-        const uint8_t marker = uint8_t(b[i + 1]);
-        if (marker == 0xFF) {  // fill byte
-            ++i;
-            continue;
-        }
-        if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
-            i += 2;
-            continue;
-        }
-        if (marker == 0xDA || marker == 0xD9) return {};
-        const qsizetype length = (qsizetype(uint8_t(b[i + 2])) << 8) | uint8_t(b[i + 3]);
-        const bool frameHeader = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (frameHeader) {
-            if (length < 7 || i + 8 >= n) return {};
-            const int height = (uint8_t(b[i + 5]) << 8) | uint8_t(b[i + 6]);
-            const int width = (uint8_t(b[i + 7]) << 8) | uint8_t(b[i + 8]);
-            if (width == 0 || height == 0) return {};
-            return {width, height};
-        }
-        if (length < 2) return {};
-        i += 2 + length;
-    }
-    return {};
+    const std::optional<JpegFrameSegment> frame = FindJpegFrameHeader(b);
+    const qsizetype i = frame ? frame->at : 0;
+    if (!frame || frame->length < 7 || i + 8 >= b.size()) return {};
+    const int height = (uint8_t(b[i + 5]) << 8) | uint8_t(b[i + 6]);
+    const int width = (uint8_t(b[i + 7]) << 8) | uint8_t(b[i + 8]);
+    if (width == 0 || height == 0) return {};
+    return {width, height};
 }
 
 // The size the header promises, read without decoding the pixels; empty when it does not say. A JPEG's frame header
@@ -348,6 +419,8 @@ PictureLoadResult DecodePicture(const QByteArray& bytes, QImage& picture, QSize*
     const JpegEnd end = type == PictureFileType::Jpeg ? JpegEndOf(bytes) : JpegEnd::Complete;
     if (type == PictureFileType::Bmp ? !BmpIsComplete(bytes) : end == JpegEnd::Damaged)
         return PictureLoadResult::Damaged;
+    if (!PictureCanHoldWhatItClaims(bytes, type)) return PictureLoadResult::Damaged;
+    if (IsTwoColourBmp(bytes, type)) return PictureLoadResult::TwoColours;
     QImage img = end == JpegEnd::EndsInScan ? ReadJpegWithoutEndMarker(bytes) : ReadWithQt(bytes, type, promised);
     if (img.isNull() || img.width() <= 0 || img.height() <= 0) return PictureLoadResult::Damaged;
     img = img.convertToFormat(QImage::Format_RGB32);

@@ -24,6 +24,7 @@ enum class PictureLoadResult {
     NotAPicture,  // neither a BMP nor a JPEG signature
     Damaged,      // the signature is right but the file is truncated or cannot be decoded
     TooLarge,     // the header promises more than kMaxPicturePixels pixels; nothing of them was decoded
+    TwoColours,   // a BMP of one bit per pixel: a scan without its tones; nothing was decoded
 };
 
 // The most pixels a picture may have to be taken in: 100 megapixels, a 2400-dpi scan of about 105 x 105 mm. A

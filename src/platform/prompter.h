@@ -60,7 +60,7 @@ public:
                           PromptButtons buttons = PromptButtons::YesNo) {
         return show(title, lines, PromptIcon::Question, buttons);
     }
-    // A box without an icon (the original's plain message box), e.g. a question asked with no icon.
+    // A plain message box without an icon, e.g. a question asked with no icon.
     PromptAnswer plain(const QString& title, const QStringList& lines, PromptButtons buttons = PromptButtons::OK) {
         return show(title, lines, PromptIcon::None, buttons);
     }

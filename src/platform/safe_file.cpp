@@ -28,9 +28,11 @@ FileWriteResult Failed(const QString& path, qint64 bytes, const QString& systemE
 const QString kTemporaryMark = QStringLiteral(".orv-tmp-");
 constexpr int kTemporaryLetters = 6;
 
-// The file a replacement writes: a symbolic link's target, so that the link stays a link.
+// The file a replacement writes: a symbolic link's target, so that the link stays a link. A link that leads to no
+// file (a device, a FIFO, a folder) is damage and is replaced itself: its target is never touched.
 QString ReplacedFile(const QString& path) {
     QFileInfo info(path);
+    if (info.isSymLink() && info.exists() && !info.isFile()) return path;
     for (int depth = 0; depth < 16 && info.isSymLink(); ++depth) info.setFile(info.symLinkTarget());
     return info.filePath();
 }

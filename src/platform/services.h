@@ -20,7 +20,7 @@ struct Services {
     ColourChooser* colourChooser = nullptr;  // colour dialog
     UrlOpener* urlOpener = nullptr;          // documents, mail and web links
     Clock* clock = nullptr;                  // time of day and millisecond ticks
-    SettingsStore* settings = nullptr;       // per-user string values (the registry of the original platform)
+    SettingsStore* settings = nullptr;       // per-user string values (in place of a registry)
     DataCodec* codec = nullptr;              // encoded data files
     ScreenProvider* screens = nullptr;       // monitors
     PrinterProvider* printers = nullptr;     // installed printers and printing

@@ -1,12 +1,10 @@
 #include "platform/settings_store.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include "platform/safe_file.h"
+#include "platform/stored_file.h"
 
 namespace orv::platform {
 
@@ -37,63 +35,68 @@ std::optional<QString> SettingsStore::initialValue(const QString& key, const QSt
 
 namespace {
 
-// The file as the store finds it: missing (nothing stored yet), a settings object, damaged (there, but not a
-// settings object: a hand edit gone wrong, a cut-short write of another program) or not readable at all.
-enum class StoreFile { Missing, Object, Damaged, Unreadable };
+using FileState = FileSettingsStore::FileState;
 
-QJsonObject LoadObject(const QString& path, StoreFile* state) {
-    QFile f(path);
-    *state = StoreFile::Missing;
-    if (!f.exists()) return {};
-    if (!f.open(QIODevice::ReadOnly)) {
-        *state = StoreFile::Unreadable;
-        return {};
+QJsonObject LoadObject(const QString& path, FileState* state) {
+    const StoredFile file = ReadStoredFile(path);
+    switch (file.state) {
+        case StoredFileState::Missing:
+            *state = FileState::Missing;
+            return {};
+        case StoredFileState::Unreadable:
+            *state = FileState::Unreadable;
+            return {};
+        case StoredFileState::Folder:
+        case StoredFileState::NotAFile:
+        case StoredFileState::TooLarge:
+            *state = FileState::Damaged;
+            return {};
+        case StoredFileState::Read:
+            break;
     }
     QJsonParseError err{};
-    const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &err);
+    const QJsonDocument doc = QJsonDocument::fromJson(file.bytes, &err);
     if (err.error != QJsonParseError::NoError || !doc.isObject()) {
-        *state = StoreFile::Damaged;
+        *state = FileState::Damaged;
         return {};
     }
-    *state = StoreFile::Object;
+    *state = FileState::Object;
     return doc.object();
-}
-
-// The first free name beside `path` for a damaged file set aside: "<name>-damaged.json", then "-damaged-2" and on.
-QString FreeDamagedCopyName(const QString& path) {
-    const QFileInfo file(path);
-    const QString stem = file.completeBaseName() + QStringLiteral("-damaged");
-    const QString suffix = file.suffix().isEmpty() ? QString() : QLatin1Char('.') + file.suffix();
-    QString name = stem + suffix;
-    for (int n = 2; file.dir().exists(name); ++n) name = stem + QLatin1Char('-') + QString::number(n) + suffix;
-    return file.dir().filePath(name);
 }
 
 }  // namespace
 
+void FileSettingsStore::refresh() {
+    const QByteArray identity = FileIdentity(path_);
+    // Unreadable is looked at again each time: the file may have become readable.
+    if (identity == identity_ && state_ != FileState::Unreadable) return;
+    root_ = LoadObject(path_, &state_);
+    identity_ = identity;
+    ++parses_;
+}
+
 std::optional<QString> FileSettingsStore::read(const QString& key, const QString& name) {
-    StoreFile state = StoreFile::Missing;
-    const QJsonObject root = LoadObject(path_, &state);
-    const QString k = MatchingKey(root, key);
+    refresh();
+    const QString k = MatchingKey(root_, key);
     if (!k.isNull()) {
-        const QJsonObject values = root.value(k).toObject();
+        const QJsonObject values = root_.value(k).toObject();
         const QString n = MatchingKey(values, name);
         if (!n.isNull()) return values.value(n).toString();
     }
     if (const auto init = initialValue(key, name)) {
-        if (state != StoreFile::Unreadable) write(key, name, *init);
+        if (state_ != FileState::Unreadable) write(key, name, *init);
         return init;
     }
     return std::nullopt;
 }
 
 bool FileSettingsStore::write(const QString& key, const QString& name, const QString& value) {
-    StoreFile state = StoreFile::Missing;
-    QJsonObject root = LoadObject(path_, &state);
-    if (state == StoreFile::Unreadable) return false;
+    refresh();
+    if (state_ == FileState::Unreadable) return false;
     // A damaged file reads as empty, but its text may be the user's own: it is set aside whole, never written over,
     // and the new file starts from nothing.
-    if (state == StoreFile::Damaged && setAside().isEmpty()) return false;
+    if (state_ == FileState::Damaged && setAside().isEmpty()) return false;
+    QJsonObject root = root_;
     QString k = MatchingKey(root, key);
     if (k.isNull()) k = key;
     QJsonObject values = root.value(k).toObject();
@@ -101,18 +104,27 @@ bool FileSettingsStore::write(const QString& key, const QString& name, const QSt
     if (n.isNull()) n = name;
     values.insert(n, value);
     root.insert(k, values);
-    return static_cast<bool>(WriteFileSafely(path_, QJsonDocument(root).toJson(QJsonDocument::Indented)));
+    if (!WriteFileSafely(path_, QJsonDocument(root).toJson(QJsonDocument::Indented))) return false;
+    // What was written is what the file holds now: kept without parsing it again.
+    root_ = root;
+    state_ = FileState::Object;
+    identity_ = FileIdentity(path_);
+    return true;
 }
 
 QString FileSettingsStore::setAsideIfDamaged() {
-    StoreFile state = StoreFile::Missing;
-    LoadObject(path_, &state);
-    return state == StoreFile::Damaged ? setAside() : QString();
+    refresh();
+    return state_ == FileState::Damaged ? setAside() : QString();
 }
 
 QString FileSettingsStore::setAside() {
-    const QString copy = FreeDamagedCopyName(path_);
-    return QFile::rename(path_, copy) ? copy : QString();
+    const QString copy = SetDamagedFileAside(path_);
+    if (!copy.isEmpty()) {
+        root_ = {};
+        state_ = FileState::Missing;
+        identity_ = FileIdentity(path_);
+    }
+    return copy;
 }
 
 std::optional<QString> MemorySettingsStore::read(const QString& key, const QString& name) {

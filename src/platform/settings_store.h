@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QJsonObject>
 #include <QMap>
 #include <QString>
 #include <optional>
@@ -7,7 +9,7 @@
 
 namespace orv::platform {
 
-// Per-user string values under a key, standing in for the original platform's registry (current user's part).
+// Per-user string values under a key, in the manner of a per-user registry.
 // Keys and value names compare without regard to case, as the registry does; the empty value name is the key's
 // default value.
 class SettingsStore {
@@ -30,10 +32,11 @@ private:
 };
 
 // The values kept in one file of the program folder (JSON: key -> value name -> text), rewritten atomically on
-// every change. The file is read at every access, so two instances of the program see each other's changes.
-// A file that is there but holds no settings (damaged, or a hand edit gone wrong) reads as empty and is never
-// written over: the next write renames it to "<name>-damaged.json" (or "-damaged-2" and on, when that is taken)
-// and starts a new file.
+// every change. The file is parsed once and kept: a read costs a look at the file's identity (size, time, inode),
+// and only a file that another program replaced since is parsed again; a write goes through to the file at once.
+// A file that is there but holds no settings (damaged, a hand edit gone wrong, or no plain file at all) reads as
+// empty and is never written over: the next write renames it to "<name>-damaged.json" (or "-damaged-2" and on,
+// when that is taken) and starts a new file.
 class FileSettingsStore : public SettingsStore {
 public:
     explicit FileSettingsStore(QString path) : path_(std::move(path)) {}
@@ -43,12 +46,24 @@ public:
     // When the file is damaged, sets it aside now and gives the full path of the copy; empty otherwise, also when
     // it cannot be renamed (it then stays as it is, and writes fail).
     QString setAsideIfDamaged();
+    // How often the file has been parsed.
+    int parseCount() const { return parses_; }
+
+    // The file as the store finds it: missing (nothing stored yet), a settings object, damaged (there, but not a
+    // settings object) or not readable at all.
+    enum class FileState { Missing, Object, Damaged, Unreadable };
 
 private:
+    // Parses the file unless what is kept is still the file's content.
+    void refresh();
     // Renames the file to the first free "-damaged" name; that name's full path, or empty when it cannot.
     QString setAside();
 
     QString path_;
+    FileState state_ = FileState::Missing;
+    QJsonObject root_;
+    QByteArray identity_;  // of the file whose content root_ holds; empty before the first parse
+    int parses_ = 0;
 };
 
 // In memory, for tests. `failWrites` makes every write fail as an unwritable store does.

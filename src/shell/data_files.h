@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "shell/data_lines.h"
+#include "shell/shipped_data.h"
 
 namespace orv {
 struct Session;
@@ -19,13 +20,21 @@ namespace orv::shell {
 // Decodes the stored file `storedName` of the program folder and returns its plain text. A shipped data file
 // ("grades.dat", "GradeAdjustments.dat") that is missing or damaged is first replaced by the shipped copy, and the
 // user is told so ("Data File Replaced"). On failure (missing, damaged or foreign file, no codec) shows the critical
-// box "Unrecoverable Error!" with "CFU Error #Ovl1007, ..." and the support lines, sets ErrorFlag to 1 and returns
-// nothing. A success leaves ErrorFlag as it was, so an earlier failure of the run is never erased.
+// box "Unrecoverable Error!" (ReportUnusableDataFile), sets ErrorFlag to 1 and returns nothing. A success leaves
+// ErrorFlag as it was, so an earlier failure of the run is never erased.
 std::optional<QByteArray> DecodeDataFile(Session& session, const QString& storedName);
 
 // A shipped data file that decodes but whose text its reader refuses: replaced by the shipped copy, the user told,
-// and the copy's text returned; nothing (and no box) when there is no good copy to restore.
-std::optional<QByteArray> RestoreShippedDataFile(Session& session, const QString& storedName);
+// and the copy's text returned; nothing (and no box) when there is no good copy to restore. `result`, when given,
+// says how putting the copy in place went.
+std::optional<QByteArray> RestoreShippedDataFile(Session& session, const QString& storedName,
+                                                 ShippedCopyResult* result = nullptr);
+// The box for a stored data file that cannot be used: where the cause is known (a folder or a device in its place, a
+// shipped copy that could not be put back and why), the file, what is wrong and what to do; otherwise the internal
+// error "CFU Error #Ovl1007" with the support lines. Sets ErrorFlag to 1.
+void ReportUnusableDataFile(Session& session, const QString& storedName, const ShippedCopyResult& restored);
+// Its lines where the cause is known; empty otherwise.
+QStringList UnusableDataFileLines(Session& session, const QString& storedName, const ShippedCopyResult& restored);
 QStringList ShippedCopyRestoredLines(const QString& storedName);
 inline const QString kDataFileReplacedTitle = QStringLiteral("Data File Replaced");
 

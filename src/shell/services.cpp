@@ -39,24 +39,41 @@ QPoint CursorClientPosition(const QWindow* window) {
 int32_t CursorClientX(const QWindow* window) { return CursorClientPosition(window).x(); }
 int32_t CursorClientY(const QWindow* window) { return CursorClientPosition(window).y(); }
 
+namespace {
+
+// "name=value" of a mail URL, each part encoded on its own so that "&", "=" and "?" inside a value cannot split it.
+QString EncodedHeader(const QString& name, const QString& value) {
+    return QString::fromLatin1(QUrl::toPercentEncoding(name)) + QLatin1Char('=') +
+           QString::fromLatin1(QUrl::toPercentEncoding(value));
+}
+
+QString EncodedAddress(const QString& address) {
+    return QString::fromLatin1(QUrl::toPercentEncoding(address, "@"));
+}
+
+}  // namespace
+
 QUrl MailToUrl(const QString& text) {
     const qsizetype q = text.indexOf(QLatin1Char('?'));
     const QString address = q < 0 ? text : text.left(q);
-    QString encoded = QStringLiteral("mailto:") + QString::fromLatin1(QUrl::toPercentEncoding(address, "@"));
+    QString encoded = QStringLiteral("mailto:") + EncodedAddress(address);
     if (q >= 0) {
-        // Headers "name=value" joined by "&"; each part is encoded on its own so that "&", "=" and "?" inside a
-        // value cannot split it.
         QStringList headers;
         for (const QString& header : text.mid(q + 1).split(QLatin1Char('&'), Qt::SkipEmptyParts)) {
             const qsizetype eq = header.indexOf(QLatin1Char('='));
-            const QString name = eq < 0 ? header : header.left(eq);
-            const QString value = eq < 0 ? QString() : header.mid(eq + 1);
-            headers << QString::fromLatin1(QUrl::toPercentEncoding(name)) + QLatin1Char('=') +
-                           QString::fromLatin1(QUrl::toPercentEncoding(value));
+            headers << EncodedHeader(eq < 0 ? header : header.left(eq), eq < 0 ? QString() : header.mid(eq + 1));
         }
         if (!headers.isEmpty()) encoded += QLatin1Char('?') + headers.join(QLatin1Char('&'));
     }
     return QUrl(encoded, QUrl::StrictMode);
+}
+
+QUrl MailToAddress(const QString& address, const QString& subject) {
+    // The whole text is one address: a "?", "&", "," or line break in it is encoded, so that no header and no second
+    // address can ride along with it.
+    return QUrl(QStringLiteral("mailto:") + EncodedAddress(address.trimmed()) + QLatin1Char('?') +
+                    EncodedHeader(QStringLiteral("subject"), subject),
+                QUrl::StrictMode);
 }
 
 void OpenMailTo(platform::UrlOpener* opener, const QString& text) {

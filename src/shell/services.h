@@ -57,6 +57,9 @@ int32_t CursorClientY(const QWindow* window);
 // The "mailto:" URL for a text such as "help@example.org?subject=Orvalis Questions/Support": the address and
 // each header value are percent-encoded as a mail URL needs (blanks as %20, never "+").
 QUrl MailToUrl(const QString& text);
+// The "mailto:" URL that writes to `address`, taken whole as one address whatever it holds (a setting, not a link
+// text), with the subject.
+QUrl MailToAddress(const QString& address, const QString& subject);
 // Hands that URL to the desktop. The result is not examined: without a mail program nothing happens.
 void OpenMailTo(platform::UrlOpener* opener, const QString& text);
 void OpenMailTo(Session& session, const QString& text);

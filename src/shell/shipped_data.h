@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QStringList>
 
 namespace orv {
@@ -18,8 +19,23 @@ QStringList InstallShippedData(const ProgramPaths& paths);
 
 bool IsShippedDataFile(const QString& name);
 
-// Replaces the program folder's copy of the shipped data file `name` by the shipped one, whole or not at all. False
-// when `name` is not shipped, the shipped copy cannot be read, or the copy cannot be written.
-bool RestoreShippedCopy(const ProgramPaths& paths, const QString& name);
+// How putting the shipped copy of a data file in place went.
+struct ShippedCopyResult {
+    enum class Outcome {
+        Restored,        // the program folder holds the shipped copy now
+        NotShipped,      // the name is not one of the shipped data files
+        NoShippedCopy,   // the copy delivered with the program cannot be read
+        FolderInTheWay,  // a folder of that name, with something in it, stands where the file belongs
+        NotWritten,      // the copy could not be written; `reason` says why
+    };
+    Outcome outcome = Outcome::NotShipped;
+    QString reason;
+    explicit operator bool() const { return outcome == Outcome::Restored; }
+};
+
+// Replaces the program folder's copy of the shipped data file `name` by the shipped one, whole or not at all.
+// Whatever stands in its place that is no file (an empty folder; a FIFO, a device, a link to one) is removed first;
+// a link to a file is written through. A folder that holds something is left to the user.
+ShippedCopyResult RestoreShippedCopy(const ProgramPaths& paths, const QString& name);
 
 }  // namespace orv::shell

@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -13,6 +14,8 @@
 #include <QThread>
 
 #include "platform/data_codec.h"
+#include "platform/lock_file.h"
+#include "platform/prompter.h"
 #include "shell/data_files.h"
 #include "shell/decimal_symbol.h"
 #include "shell/session.h"
@@ -26,6 +29,12 @@ constexpr int kFillerLength = 1848;
 // listening (it took the lock an instant before).
 constexpr int kReachRunningInstanceMs = 3000;
 constexpr int kConnectAttemptMs = 200;
+// A lock that nobody holds is taken over only when nobody has written it for this long: by then a program that was
+// taking it holds it (it does so within moments of making the file). Shorter than the wait for an answer, so that
+// after the wait any lock has stood long enough.
+constexpr int kLockSettledMs = 2000;
+// Takings over of a left lock before giving up: another start may take it over first, and then answers.
+constexpr int kLockAttempts = 3;
 const QByteArray kRaiseRequest = QByteArrayLiteral("raise\n");
 
 QString Filler(const QString& token) {
@@ -104,13 +113,60 @@ bool SingleInstance::AnotherInstanceRunning() {
         if (const std::optional<QByteArray> plain = session_.services.codec->decodeFile(marker))
             markerCaption_ = MarkerCaptionOf(*plain);
     }
-    if (takeLock()) return false;
-    if (lock_->error() != QLockFile::LockFailedError) {
-        // The folder allows no lock file (read-only, full): nothing can be told apart, so this start goes on.
-        return false;
+    const QString lockPath = session_.paths.file(kInstanceLockName);
+    for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
+        // Never handed to the lock as it is: reading a FIFO or a device as a lock hangs or fills the memory.
+        if (platform::ClearNonLockEntry(lockPath) == platform::LockPlace::Stuck) {
+            ReportLockInTheWay(lockPath);
+            return true;
+        }
+        if (takeLock()) return false;
+        if (lock_->error() != QLockFile::LockFailedError) {
+            // The folder allows no lock file (read-only, full): nothing can be told apart, so this start goes on.
+            return false;
+        }
+        // A lock that nobody holds (its flock) and nobody has just made was left behind, whatever its record says
+        // (empty, zero-filled, garbage, another host's): taken over.
+        if (platform::RemoveLockLeftBehind(lockPath, kLockSettledMs) == platform::LockPlace::Clear) continue;
+        if (AskForward(InstanceSocketName(session_.paths.programFolder))) return true;
+        // Nobody answered meanwhile: a lock made a moment ago has stood long enough by now.
+        switch (platform::RemoveLockLeftBehind(lockPath, kLockSettledMs)) {
+            case platform::LockPlace::Clear:
+            case platform::LockPlace::Taken:
+                continue;
+            case platform::LockPlace::Held:
+                ReportSilentHolder(lockPath);
+                return true;
+            case platform::LockPlace::Stuck:
+                ReportLockInTheWay(lockPath);
+                return true;
+        }
     }
-    AskForward(InstanceSocketName(session_.paths.programFolder));
+    ReportSilentHolder(lockPath);
     return true;
+}
+
+void SingleInstance::ReportSilentHolder(const QString& lockPath) {
+    if (session_.services.prompter)
+        session_.services.prompter->critical(kInstanceLockTitle, SilentInstanceLines(lockPath));
+}
+
+void SingleInstance::ReportLockInTheWay(const QString& lockPath) {
+    if (session_.services.prompter)
+        session_.services.prompter->critical(kInstanceLockTitle, LockInTheWayLines(lockPath));
+}
+
+QStringList SilentInstanceLines(const QString& lockPath) {
+    return {QStringLiteral("Another Orvalis holds this program folder but does not answer."),
+            QStringLiteral("If no other Orvalis is running, delete this file and start Orvalis again:"),
+            QDir::toNativeSeparators(QFileInfo(lockPath).absoluteFilePath())};
+}
+
+QStringList LockInTheWayLines(const QString& lockPath) {
+    return {QStringLiteral("The lock file \"") + kInstanceLockName +
+                QStringLiteral("\" of the program folder is damaged and cannot be removed."),
+            QStringLiteral("Move or delete it, then start Orvalis again:"),
+            QDir::toNativeSeparators(QFileInfo(lockPath).absoluteFilePath())};
 }
 
 void SingleInstance::WriteInstanceMarker(const QString& caption) {

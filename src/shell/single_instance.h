@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -15,6 +16,9 @@ struct Session;
 // One running instance per program folder. The lock "OrvalisInstance.lock" in the program folder is held by the
 // running instance for as long as it runs (the operating system's lock on it goes with the process, and a lock left
 // by a process that has ended is recognised as stale); so of any number of simultaneous starts exactly one gets it.
+// A lock that nobody holds is taken over whatever its record says (empty, garbage, another host's), once nobody
+// answered for it; one that is held by a program that does not answer, or that cannot be removed, is named in a box
+// that says what to do.
 // The instance that holds it also writes the instance marker "OvlLines.dat" (through the codec; it names the main
 // window's caption) and listens on a per-user local socket named after the program folder, on which a later start
 // asks it to come forward before that start ends.
@@ -22,6 +26,12 @@ namespace orv::shell {
 
 inline const QString kInstanceMarkerName = QStringLiteral("OvlLines.dat");
 inline const QString kInstanceLockName = QStringLiteral("OrvalisInstance.lock");
+inline const QString kInstanceLockTitle = QStringLiteral("Orvalis Cannot Start");
+
+// The box's lines when a program holds the lock at `lockPath` but does not answer, and when something stands in the
+// lock's place that cannot be removed.
+QStringList SilentInstanceLines(const QString& lockPath);
+QStringList LockInTheWayLines(const QString& lockPath);
 
 // The plain text of the marker: one line of the caption, "~#" and a filler of 1848 characters that begins with
 // `token` (what tells one instance's marker from another's).
@@ -38,8 +48,9 @@ public:
     ~SingleInstance() override;
 
     // The start-up check: true when another instance runs on this program folder (it holds the lock); it has been
-    // asked to come forward, and this program should end at once (leaving the marker alone). False when this
-    // instance now holds the lock: no other runs, or the one that held it has ended.
+    // asked to come forward, and this program should end at once (leaving the marker alone). Also true, after a box
+    // that names the lock file, when the lock is held by a program that does not answer or cannot be removed. False
+    // when this instance now holds the lock: no other runs, or the one that held it has ended.
     bool AnotherInstanceRunning();
     // The caption read back from the marker by the last check (empty without a readable marker).
     const QString& MarkerCaption() const { return markerCaption_; }
@@ -59,6 +70,8 @@ public:
 
 private:
     bool takeLock();
+    void ReportSilentHolder(const QString& lockPath);
+    void ReportLockInTheWay(const QString& lockPath);
     void listen();
     void onNewConnection();
 

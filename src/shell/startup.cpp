@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 
 #include "platform/clock.h"
@@ -47,10 +48,12 @@ bool MainWindowPlaceIsOnScreen(const TwipsPosition& place, bool flatWindows, dou
     return false;
 }
 
-QStringList RemoveLeftoverTemporaries(const ProgramPaths& paths) {
+QStringList RemoveLeftoverTemporaries(const ProgramPaths& paths, const QString& defaultImageFolder) {
     QStringList removed;
-    for (const QString& folder : {paths.programFolder, paths.userDataFolder(), paths.outputFolder()})
-        removed << platform::RemoveInterruptedWrites(folder);
+    QStringList folders{paths.programFolder, paths.userDataFolder(), paths.outputFolder()};
+    // The automatic saves of graded pictures go to the user's own folder when one is chosen.
+    if (!defaultImageFolder.isEmpty() && QFileInfo(defaultImageFolder).isDir()) folders << defaultImageFolder;
+    for (const QString& folder : folders) removed << platform::RemoveInterruptedWrites(folder);
     return removed;
 }
 
@@ -134,7 +137,7 @@ StartupOutcome StartUp(Session& session, StartupHost& host) {
             host.SetCaption(kRunningCaption);
             host.WriteInstanceMarker(kRunningCaption);
             // Only now is this the one instance, so a temporary file found here is no other's write in progress.
-            RemoveLeftoverTemporaries(session.paths);
+            RemoveLeftoverTemporaries(session.paths, shell.prefs.DefaultImageFolder);
             break;
     }
 

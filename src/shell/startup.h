@@ -97,9 +97,10 @@ inline constexpr int kMinimumVisiblePixels = 32;
 bool MainWindowPlaceIsOnScreen(const TwipsPosition& place, bool flatWindows, double twipsPerPixelX,
                                double twipsPerPixelY, const std::vector<platform::MonitorInfo>& monitors);
 
-// The temporary files that writes cut short by a crash or a kill left in the program folder, "UserData" and
-// "outputfiles": removed; returns their names. Start-up calls it once it knows it is the only instance.
-QStringList RemoveLeftoverTemporaries(const ProgramPaths& paths);
+// The temporary files that writes cut short by a crash or a kill left in the program folder, "UserData",
+// "outputfiles" and the Default Image Directory of the preferences (where graded pictures are saved automatically):
+// removed; returns their names. Start-up calls it once it knows it is the only instance.
+QStringList RemoveLeftoverTemporaries(const ProgramPaths& paths, const QString& defaultImageFolder);
 
 // The program's start-up: the main window's Load.
 StartupOutcome StartUp(Session& session, StartupHost& host);

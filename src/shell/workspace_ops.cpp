@@ -50,6 +50,12 @@ ImageRefusal TooLargeImage(const QString& subject, QSize size) {
                  .arg(platform::kMaxPicturePixels / 1000000)}};
 }
 
+ImageRefusal TwoColourImage(const QString& subject) {
+    return {QStringLiteral("Invalid Image"),
+            {subject + QStringLiteral(" is a picture of two colours only (1 bit per pixel), which cannot be graded."),
+             QStringLiteral("Scan the stamp in grey or in colour, then open the new picture.")}};
+}
+
 std::optional<ImageRefusal> LoadWorkImage(ImageWorkspace& ws, const QString& path, const QString& name,
                                           const std::function<void()>& whileDecoding) {
     const QString subject = QStringLiteral("The file ") + name;
@@ -64,6 +70,7 @@ std::optional<ImageRefusal> LoadWorkImage(ImageWorkspace& ws, const QString& pat
         QSize promised;
         const platform::PictureLoadResult result = DecodeFile(path, picture, promised, whileDecoding);
         if (result == platform::PictureLoadResult::TooLarge) return TooLargeImage(subject, promised);
+        if (result == platform::PictureLoadResult::TwoColours) return TwoColourImage(subject);
         if (result != platform::PictureLoadResult::Ok) return invalid;
         if (stamp) ws.lastDecoded = ImageWorkspace::DecodedFile{*stamp, picture};
     }

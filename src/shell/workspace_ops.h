@@ -23,9 +23,13 @@ struct ImageRefusal {
 // The box for a picture above the size limit: `subject` is "The file scan.jpg" or "The Clipboard Image".
 ImageRefusal TooLargeImage(const QString& subject, QSize size);
 
+// The box for a picture of two colours only (a 1-bit BMP): a scan without its tones cannot be measured.
+ImageRefusal TwoColourImage(const QString& subject);
+
 // Loads the BMP or JPEG picture file at `path` into picImage (which takes its size). On a failure picImage is left
 // as it was and the refusal says why, naming the picture as `name`: "Invalid Image" for a missing file, no picture,
-// truncated or undecodable data; "Image Too Large", with the size, for a picture above the size limit.
+// truncated or undecodable data, a file too small for the picture its header claims, a picture of two colours only;
+// "Image Too Large", with the size, for a picture above the size limit.
 // The file last decoded, unchanged since (its stamp the same), is not decoded again: picImage takes the picture it
 // gave (lastDecoded). A file is decoded on a thread of its own while `whileDecoding` (when given) runs on the calling
 // thread every few milliseconds, to let the windows repaint; it must not start anything that loads a picture.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 
 #include "platform/data_codec.h"
@@ -62,23 +63,40 @@ TEST_F(GradeFileLoad, DamagedLineOrMissingFileBringsBackTheShippedCopy) {
     }
 }
 
-// Without a delivered copy to go back to, the failure box is shown once and the table stays empty.
+// Without a delivered copy to go back to, the failure box is shown once, naming the file and the damaged
+// installation, and the table stays empty.
 TEST_F(GradeFileLoad, WithoutAShippedCopyTheDecodingFailureIsShownOnce) {
     session->paths.resourceFolder = session.folder() + "/no-resources";
+    const QStringList installAgain{
+        "Delivered copy: " + QDir::toNativeSeparators(session.folder() + "/no-resources/grades.dat"),
+        "Install Orvalis again, then start Orvalis again."};
     store("Gem^95^100\r\nXF^85\r\n");
     EXPECT_FALSE(LoadGradeTable(*session));
     EXPECT_TRUE(session->grading.gradeTable.empty());
     EXPECT_EQ(session->status.ErrorFlag, 1);
     ASSERT_EQ(prompter.count(), 1);
     EXPECT_EQ(prompter.last().title, "Unrecoverable Error!");
-    EXPECT_EQ(prompter.last().lines, shell::DecodeFailureLines(*session));
+    EXPECT_EQ(prompter.last().lines,
+              QStringList{"CFU Error #Ovl1007, the data file \"grades.dat\" is damaged, and so is the copy delivered "
+                          "with Orvalis."} +
+                  installAgain);
 
     QFile::remove(session->paths.file("grades.dat"));
     prompter.clear();
     session->status.ErrorFlag = 0;
     EXPECT_FALSE(LoadGradeTable(*session));
     EXPECT_EQ(prompter.count(), 1);
+    EXPECT_EQ(prompter.last().lines,
+              QStringList{"CFU Error #Ovl1007, the data file \"grades.dat\" is missing, and so is the copy delivered "
+                          "with Orvalis."} +
+                  installAgain);
     EXPECT_EQ(session->status.ErrorFlag, 1);
+
+    // Without the codec nothing is known: the internal error with the support lines.
+    session->services.codec = nullptr;
+    prompter.clear();
+    EXPECT_FALSE(LoadGradeTable(*session));
+    EXPECT_EQ(prompter.last().lines, shell::DecodeFailureLines(*session));
 }
 
 TEST_F(GradeFileLoad, GoodFileFillsTheTableInOrder) {

@@ -2,6 +2,7 @@
 // Large" with the size its header promises), ends "Not Graded" with its message, or is graded correctly; none crashes, hangs or leaves the program unusable (the suite
 // also runs under AddressSanitizer and UBSan, and ctest bounds its time).
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -12,6 +13,7 @@
 #include "grading/grading_run.h"
 #include "opened_pictures.h"
 #include "platform/image_file.h"
+#include "shell/workspace_ops.h"
 #include "sources/picture_files.h"
 #include "support/synthetic_stamp.h"
 
@@ -30,13 +32,8 @@ QImage Stamp(const SyntheticStampSpec& spec = testing::EndToEndStampSpec()) {
 }
 
 QByteArray Jpeg(const QImage& img, bool progressive = false, int quality = 92) {
-    QByteArray out;
-    QBuffer buffer(&out);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setQuality(quality);
-    writer.setProgressiveScanWrite(progressive);
-    EXPECT_TRUE(writer.write(img));
+    const QByteArray out = testing::JpegOf(img, progressive, quality);
+    EXPECT_FALSE(out.isEmpty());
     return out;
 }
 
@@ -261,6 +258,55 @@ TEST_F(HostilePictures, ATooLargePictureIsRefusedWithItsSizeAndTheLimit) {
     // Just above the limit, the megapixels are never rounded down to it.
     openBytes(testing::JpegPromising(10001, 10000), "just above.jpg");
     EXPECT_TRUE(run.prompter.last().lines.value(0).endsWith("10001 \u00D7 10000 pixels (100.1 megapixels)."));
+    EXPECT_EQ(outcome(openBytes(bmp, "stamp again.bmp")), Outcome::Graded);
+}
+
+// The most memory the process has held so far, in kilobytes.
+long PeakMemoryKb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// A file of a few hundred bytes whose header claims a picture of up to 100 megapixels is refused from the header
+// and its size, undecoded: before, each was decoded into 0.9 to 2.5 GB and graded. A file that holds its picture,
+// run-length coded or a plain picture in a small JPEG, is read as ever.
+TEST_F(HostilePictures, TinyFilesClaimingLargePicturesAreRefusedUndecoded) {
+    const long before = PeakMemoryKb();
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"rle8 10000x10000.bmp", testing::RleBmpPromising(10000, 10000)},
+        {"rle8 400000x250.bmp", testing::RleBmpPromising(400000, 250)},
+        {"10000x10000.jpg", testing::JpegPromising(10000, 10000)},
+        {"progressive 9000x9000.jpg",
+         testing::WithFrameSize(Jpeg(MakeUniformPicture(16, 16, 90, 90, 90), true), 9000, 9000)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_LT(c.bytes.size(), 2000);
+        EXPECT_EQ(outcome(openBytes(c.bytes, QString::fromUtf8(c.name))), Outcome::Refused);
+    }
+    // Decoded, the smallest of them would have taken 320 MB at least.
+    EXPECT_LT(PeakMemoryKb() - before, 100 * 1024);
+    EXPECT_EQ(outcome(openBytes(testing::Rle8Bmp(Stamp()), "rle8 stamp.bmp")), Outcome::Graded);
+    expectGradedCorrectly("rle8 stamp");
+}
+
+// A 1-bit BMP is a scan without its tones: graded, its lines fell outside the picture ("VG-F 56" where the same
+// stamp in grey or colour grades "F 67"). It is refused, saying why.
+TEST_F(HostilePictures, ABmpOfTwoColoursIsRefusedSayingWhy) {
+    const QByteArray bmp = platform::EncodeBmp24(Stamp(), 11811, 11811);
+    ASSERT_EQ(outcome(openBytes(bmp, "stamp.bmp")), Outcome::Graded);
+    const QString grade = run.session.grading.panel.lblVorantPlus;
+    for (const auto dither : {Qt::DiffuseDither, Qt::ThresholdDither}) {
+        EXPECT_EQ(openBytes(Bmp(Stamp().convertToFormat(QImage::Format_Mono, dither)), "two colours.bmp"),
+                  QStringList{grading::kInvalidImageTitle});
+        EXPECT_EQ(run.prompter.last().lines, shell::TwoColourImage("The file two colours.bmp").lines);
+        EXPECT_EQ(run.session.grading.panel.lblVorantPlus, grade) << "the picture on show stays";
+    }
     EXPECT_EQ(outcome(openBytes(bmp, "stamp again.bmp")), Outcome::Graded);
 }
 

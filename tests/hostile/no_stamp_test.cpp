@@ -1,10 +1,14 @@
-// A picture in which there is no stamp to find ends "Not Graded", said in words, instead of being given a grade:
-// before, a blank or paper-only picture was graded "XF 85" with a design of 43.6 x 52.1 mm, and noise "VG-F 62".
+// A picture in which there is no stamp to find, or a stamp without a design, ends "Not Graded", said in words, instead
+// of being given a grade: before, a blank or paper-only picture was graded "XF 85" with a design of 43.6 x 52.1 mm,
+// noise "VG-F 62", and a blank card on a dark background "XF 85".
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QRandomGenerator>
+#include <algorithm>
+#include <array>
 
+#include "design_edges/design_edges_state.h"
 #include "grading/automatic_branch.h"
 #include "grading/grading_run.h"
 #include "opened_pictures.h"
@@ -87,23 +91,60 @@ TEST(DarkSurround, EveryRealPhotographHasOne) {
 
 class NoStamp : public testing::OpenedPictures {};
 
-TEST_F(NoStamp, BlankPaperAndNoiseEndNotGradedAndSaySo) {
+// A plain card on the dark background, nothing printed on it: the stamp's edges are there, a design is not. Before,
+// every side fell back to a line 12 pixels inside its edge and the card was graded "XF 85".
+QImage BlankCard(QRgb paper, int texture, uint32_t seed) {
+    QRandomGenerator rng(seed);
+    QImage card(700, 800, QImage::Format_RGB32);
+    const auto noisy = [&](int v, int spread) {
+        return std::clamp(v + int(rng.bounded(2 * spread + 1)) - spread, 0, 255);
+    };
+    for (int y = 0; y < card.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(card.scanLine(y));
+        for (int x = 0; x < card.width(); ++x) {
+            const bool onCard = x >= 150 && x < 550 && y >= 150 && y < 650;
+            const int dark = noisy(14, 4);
+            row[x] =
+                onCard ? qRgb(noisy(qRed(paper), texture), noisy(qGreen(paper), texture), noisy(qBlue(paper), texture))
+                       : qRgb(dark, dark, dark + 2);
+        }
+    }
+    return card;
+}
+
+// Only a stamp on which no side found its design edge is no measurement; one side found is a grade (the others'
+// lines are written down as the rules give them).
+TEST(NoDesign, OnlyWhenEverySideFellBack) {
+    const std::array<bool, 4> cases[] = {
+        {true, true, true, true}, {false, true, true, true}, {true, true, true, false}, {false, false, false, false}};
+    for (const auto& fallback : cases) {
+        design_edges::DesignEdgesState state;
+        state.InnerFallbackUsed = fallback;
+        EXPECT_EQ(grading::NoDesignFound(state), fallback == cases[0]);
+    }
+}
+
+TEST_F(NoStamp, BlankPaperNoiseAndABlankCardEndNotGradedAndSaySo) {
     struct Case {
         const char* name;
         QImage picture;
+        QString why;
     };
     const Case cases[] = {
-        {"white.bmp", testing::MakeUniformPicture(540, 640, 255, 255, 255)},
-        {"paper.bmp", testing::MakeUniformPicture(540, 640, 238, 228, 200)},
-        {"noise.bmp", Noise(540, 640, false, 3)},
-        {"grey-noise.bmp", Noise(540, 640, true, 4)},
-        {"cut-out.bmp", CroppedInsideTheStamp()},
+        {"white.bmp", testing::MakeUniformPicture(540, 640, 255, 255, 255), grading::kNoStampFoundText},
+        {"paper.bmp", testing::MakeUniformPicture(540, 640, 238, 228, 200), grading::kNoStampFoundText},
+        {"noise.bmp", Noise(540, 640, false, 3), grading::kNoStampFoundText},
+        {"grey-noise.bmp", Noise(540, 640, true, 4), grading::kNoStampFoundText},
+        {"cut-out.bmp", CroppedInsideTheStamp(), grading::kNoStampFoundText},
+        {"white card.bmp", BlankCard(qRgb(250, 250, 250), 3, 1), grading::kNoDesignFoundText},
+        {"cream card.bmp", BlankCard(qRgb(238, 228, 200), 3, 2), grading::kNoDesignFoundText},
+        {"grey card.bmp", BlankCard(qRgb(200, 200, 200), 3, 3), grading::kNoDesignFoundText},
+        {"flat white card.bmp", BlankCard(qRgb(245, 245, 245), 0, 4), grading::kNoDesignFoundText},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(openBmp(c.picture, c.name), QStringList{grading::kNotGradedTitle});
-        EXPECT_EQ(run.prompter.last().lines,
-                  (QStringList{"Err: #999 - This image can not be graded", grading::kNoStampFoundText}));
+        EXPECT_EQ(run.prompter.last().lines, (QStringList{"Err: #999 - This image can not be graded", c.why}));
         Session& s = run.session;
         EXPECT_FALSE(s.grading.GradingCompleted);
         EXPECT_TRUE(s.grading.panel.lblVorantPlus.isEmpty());
@@ -117,6 +158,7 @@ TEST_F(NoStamp, BlankPaperAndNoiseEndNotGradedAndSaySo) {
         << run.prompter.last().text().toStdString();
     EXPECT_TRUE(run.session.grading.GradingCompleted);
     EXPECT_FALSE(run.session.grading.panel.lblVorantPlus.isEmpty());
+    EXPECT_FALSE(grading::NoDesignFound(run.session.designEdges));
 }
 
 }  // namespace

@@ -135,7 +135,7 @@ TEST_F(HiddenCommands, AGradingRunEmptiesTheCornerLabelsTheMarginCountersRead) {
     QList<QString*> labels = {&o.lblTL, &o.lblBL, &o.lblTR, &o.lblBR, &o.lblLt, &o.lblRt, &o.lblLb, &o.lblRb};
     for (QString* label : labels) *label = QStringLiteral("O=7, I=9");
     QStringList atFirstStep;
-    grading().steps().beforeStep = [&](const QString& step) {
+    grading().steps().beforeStep = [&](const QString&) {
         if (!atFirstStep.isEmpty()) return;
         for (QString* label : labels) atFirstStep << *label;
     };

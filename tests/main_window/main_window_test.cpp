@@ -34,6 +34,7 @@
 #include "shell/screens/preferences_dialog.h"
 #include "shell/shipped_data.h"
 #include "shell/startup.h"
+#include "shell/support_contact.h"
 #include "shell/ui/program.h"
 #include "shell/ui/splash_window.h"
 #include "shell/ui/startup_host.h"
@@ -560,6 +561,34 @@ TEST(MainWindow, EmailUsHandsAnEncodedMailLink) {
     EXPECT_EQ(QUrlQuery(mail).queryItemValue("subject", QUrl::FullyDecoded), "Orvalis Questions/Support");
     // Blanks are encoded for a mail program, never as "+".
     EXPECT_TRUE(mail.toString(QUrl::FullyEncoded).contains("subject=Orvalis%20Questions"));
+}
+
+// The address is a setting of the deployment: whatever it holds, the mail goes to it alone, with only the subject.
+// Before, a "?", "&" or "," in it added headers (copies to others, a body) or addresses to the mail.
+TEST(MainWindow, EmailUsWritesToTheSupportAddressAsOneAddress) {
+    QTemporaryDir folder;
+    ProgramRun run(folder.path());
+    run.start();
+    const QString addresses[] = {
+        "help@example.org?cc=thief@evil.example&body=Send%20your%20files",
+        "help@example.org&subject=Free stamps",
+        "help@example.org,thief@evil.example",
+        "help@example.org\r\nBcc: thief@evil.example",
+    };
+    for (const QString& address : addresses) {
+        SCOPED_TRACE(address.toStdString());
+        ASSERT_TRUE(run.session.services.settings->write(kSupportKey, "Email", address));
+        run.act("mnuEmailUs")->trigger();
+        const QUrl mail = run.urls.urls().back();
+        EXPECT_EQ(mail.scheme(), "mailto");
+        EXPECT_EQ(mail.path(QUrl::FullyDecoded), address);
+        const auto items = QUrlQuery(mail).queryItems(QUrl::FullyDecoded);
+        ASSERT_EQ(items.size(), 1);
+        EXPECT_EQ(items[0], qMakePair(QString("subject"), QString("Orvalis Questions/Support")));
+        const QString encoded = mail.toString(QUrl::FullyEncoded);
+        const QString to = encoded.section('?', 0, 0);
+        for (const char* raw : {"&", ",", "=", "\r", "\n", " "}) EXPECT_FALSE(to.contains(raw)) << raw;
+    }
 }
 
 TEST(MainWindow, CtrlThenRPutsTheWindowBackWhileReCalculateIsOff) {

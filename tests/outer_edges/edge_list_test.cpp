@@ -269,7 +269,7 @@ TEST(SideSpans, TableOfSpans) {
     o.EdgePointListBuilt = true;
     o.EdgePointList = {{'L', 17, 1}, {'L', 20, 2}, {'L', 23, 3},  // 17 .. 23: 6
                        {'R', 20, 1}, {'R', 19, 2},                // 1 apart: 4
-                       {'T', 1, 30},                              // single entry: 4 (the original gave 30)
+                       {'T', 1, 30},                              // single entry: 4, not 30
                        {'B', 1, 40}, {'B', 2, 43}};               // 3 stays 3
     GetSideSpans(*s);
     ASSERT_EQ(s->status.ErrorFlag, 0);

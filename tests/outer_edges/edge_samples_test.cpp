@@ -196,8 +196,8 @@ TEST_F(SamplesTest, EmptyOrMissingRawFileFails) {
 }
 
 TEST_F(SamplesTest, BottomLineOfATallPictureIsFound) {
-    // A 1200-dpi scan 3000 px tall: the bottom edge lies below row 2500, where the original's fixed start would
-    // never choose a sample and left the end at (-1, 2499).
+    // A 1200-dpi scan 3000 px tall: the bottom edge lies below row 2500, where a fixed start would
+    // never choose a sample and would leave the end at (-1, 2499).
     picture(200, 3000);
     std::vector<RawPoint> points;
     for (int x = 1; x <= 180; ++x) points.push_back({static_cast<int16_t>(x), static_cast<int16_t>(2955)});

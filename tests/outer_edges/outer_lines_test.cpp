@@ -69,7 +69,7 @@ TEST_F(BuilderTest, RightLineIsReadBackFromTheRight) {
 }
 
 TEST_F(BuilderTest, LeftLineBeyondAThirdIsNotFoundAndFailsTheStep) {
-    // The original left LO at (0, 0) here and graded a diagonal line.
+    // Leaving LO at (0, 0) here would grade a diagonal line.
     s->markup.LineTable[markup::LO] = LineEnds{7, 7, 7, 7};
     pair({150, 10, 150, 380}, kLeft, "LO");
     CreateLeftOuter(*s);

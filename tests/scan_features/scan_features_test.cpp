@@ -150,8 +150,10 @@ INSTANTIATE_TEST_SUITE_P(
         FeatureCase{"paleInkWithoutFrame",
                     0,
                     [](SyntheticStampSpec& s) { s.paleDesign = true; },
-                    {"LI", "RI", "TI", "BI"},
-                    "ink within 26 of the paper is margin colour (tolerance 57): the scans cross the design"},
+                    {},
+                    "ink within 26 of the paper is margin colour (tolerance 57): the scans cross the design, no side "
+                    "finds a design edge, and lines 12 pixels inside the outer ones measure nothing",
+                    true},
         FeatureCase{"postmark",
                     0,
                     [](SyntheticStampSpec& s) { s.postmark.enabled = true; },

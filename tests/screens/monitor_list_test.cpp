@@ -182,7 +182,7 @@ TEST(ProbeArrangement, TableOfDesks) {
     }
 }
 
-// Where the original's four rules name an arrangement on a desk whose primary starts at 0, the probe agrees.
+// Where the four left-edge rules name an arrangement on a desk whose primary starts at 0, the probe agrees.
 TEST(ProbeArrangement, AgreesWithTheLeftEdgeRulesWhereTheyApply) {
     const int lefts[][2] = {{0, 1920}, {-1280, 0}, {0, -1280}, {1920, 0}};
     for (const auto& l : lefts) {

@@ -8,6 +8,7 @@
 #include "picture_files.h"
 #include "platform/bmp_file.h"
 #include "platform/image_file.h"
+#include "support/synthetic_stamp.h"
 
 namespace orv::platform {
 namespace {
@@ -206,6 +207,73 @@ TEST(PictureFiles, APictureAboveQtsDefaultAllocationLimitIsRead) {
     ASSERT_EQ(DecodePicture(bytes, img), PictureLoadResult::Ok);
     EXPECT_EQ(img.size(), big.size());
     EXPECT_NEAR(qRed(img.pixel(5999, 5999)), 200, 3);
+}
+
+// A file that cannot hold the picture its header claims is refused before anything is decoded: a few hundred bytes
+// claiming up to 100 megapixels were decoded into gigabytes. A run of an RLE bitmap covers at most 255 pixels in two
+// bytes; a Huffman-coded JPEG block takes at least one bit. Small files of large, plain pictures are no such file.
+TEST(PictureFiles, AFileTooSmallForWhatItsHeaderClaimsIsRefused) {
+    using orv::testing::RleBmpPromising;
+    using orv::testing::WithFrameSize;
+    // One component, so that the picture's 8 x 8 blocks are easily counted: a file of n bytes holds up to 8n.
+    const QByteArray grey = orv::testing::JpegOf(SmallPicture(16, 16).convertToFormat(QImage::Format_Grayscale8), false, 50);
+    const int mostBlocks = int(grey.size()) * 8;
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        PictureLoadResult expected;
+    };
+    const Case cases[] = {
+        // RleBmpPromising holds two runs (four bytes) and the end of the picture (two more).
+        {"RLE8 10000 x 10000", RleBmpPromising(10000, 10000), PictureLoadResult::Damaged},
+        {"RLE8 3 runs wide, 1 row", RleBmpPromising(3 * 255, 1), PictureLoadResult::Ok},
+        {"RLE8 a pixel more", RleBmpPromising(3 * 255 + 1, 1), PictureLoadResult::Damaged},
+        {"RLE8 3 rows of a run", RleBmpPromising(255, 3), PictureLoadResult::Ok},
+        {"RLE8 a row more", RleBmpPromising(255, 4), PictureLoadResult::Damaged},
+        {"JPEG 10000 x 10000", orv::testing::JpegPromising(10000, 10000), PictureLoadResult::Damaged},
+        {"grey JPEG, as many blocks as bits", WithFrameSize(grey, 8 * mostBlocks, 8), PictureLoadResult::Ok},
+        {"grey JPEG, a block more", WithFrameSize(grey, 8 * mostBlocks + 1, 8), PictureLoadResult::Damaged},
+        {"grey JPEG, two rows of blocks", WithFrameSize(grey, 8 * (mostBlocks / 2), 16), PictureLoadResult::Ok},
+        {"grey JPEG, a row of blocks more", WithFrameSize(grey, 8 * (mostBlocks / 2), 17), PictureLoadResult::Damaged},
+        {"progressive JPEG 9000 x 9000", WithFrameSize(orv::testing::JpegOf(SmallPicture(16, 16), true), 9000, 9000),
+         PictureLoadResult::Damaged},
+        {"plain 2400 x 1800 JPEG", orv::testing::JpegOf(orv::testing::MakeUniformPicture(2400, 1800, 200, 180, 150), false),
+         PictureLoadResult::Ok},
+        {"plain progressive 2400 x 1800 JPEG",
+         orv::testing::JpegOf(orv::testing::MakeUniformPicture(2400, 1800, 200, 180, 150), true), PictureLoadResult::Ok},
+        {"plain 2400 x 1800 RLE8", orv::testing::Rle8Bmp(orv::testing::MakeUniformPicture(2400, 1800, 200, 180, 150)),
+         PictureLoadResult::Ok},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage before = SmallPicture(5, 5);
+        QImage img = before;
+        EXPECT_EQ(DecodePicture(c.bytes, img), c.expected);
+        if (c.expected != PictureLoadResult::Ok) {
+            EXPECT_EQ(img, before);
+        }
+    }
+}
+
+// A BMP of one bit per pixel is a scan without its tones: graded, its lines fell outside the picture.
+TEST(PictureFiles, ABmpOfTwoColoursIsRefused) {
+    QImage img = SmallPicture(5, 5);
+    const QImage before = img;
+    for (const QImage& source : {SmallPicture(40, 30), orv::testing::MakeUniformPicture(40, 30, 255, 255, 255)}) {
+        QByteArray bmp;
+        QBuffer buffer(&bmp);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(source.convertToFormat(QImage::Format_Mono).save(&buffer, "BMP"));
+        ASSERT_EQ(bmp[28], 1) << "bits per pixel";
+        EXPECT_EQ(DecodePicture(bmp, img), PictureLoadResult::TwoColours);
+        EXPECT_EQ(img, before);
+    }
+    // Sixteen and 256 colours are read.
+    QByteArray indexed;
+    QBuffer buffer(&indexed);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(SmallPicture(40, 30).convertToFormat(QImage::Format_Indexed8).save(&buffer, "BMP"));
+    EXPECT_EQ(DecodePicture(indexed, img), PictureLoadResult::Ok);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QImage>
+#include <QImageWriter>
 #include <QString>
 
 #include "platform/bmp_file.h"
@@ -107,12 +108,21 @@ inline QByteArray OrientedJpeg(const QImage& img, int orientation) {
     return Soi() + ExifOrientationSegment(orientation) + JpegBody(img);
 }
 
-// A whole, tiny JPEG whose frame header promises `width` x `height` pixels: only a decoder that trusts it would
-// build a picture that large (and fill it with grey).
-inline QByteArray JpegPromising(int width, int height) {
-    QByteArray jpeg = JfifJpeg(1, 300, 300);
+// The picture as a JPEG of the given quality, sequential or progressive.
+inline QByteArray JpegOf(const QImage& img, bool progressive = false, int quality = 90) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(quality);
+    writer.setProgressiveScanWrite(progressive);
+    return writer.write(img) ? bytes : QByteArray();
+}
+
+// A JPEG whose frame header says `width` x `height`, whatever picture data follows.
+inline QByteArray WithFrameSize(QByteArray jpeg, int width, int height) {
     for (qsizetype i = 2; i + 8 < jpeg.size(); ++i) {
-        if (uchar(jpeg[i]) == 0xFF && (uchar(jpeg[i + 1]) == 0xC0 || uchar(jpeg[i + 1]) == 0xC2)) {
+        if (uchar(jpeg[i]) == 0xFF && uchar(jpeg[i + 1]) >= 0xC0 && uchar(jpeg[i + 1]) <= 0xC2) {
             jpeg[i + 5] = char(height >> 8);
             jpeg[i + 6] = char(height & 0xFF);
             jpeg[i + 7] = char(width >> 8);
@@ -121,6 +131,12 @@ inline QByteArray JpegPromising(int width, int height) {
         }
     }
     return jpeg;
+}
+
+// A whole, tiny JPEG whose frame header promises `width` x `height` pixels: only a decoder that trusts it would
+// build a picture that large (and fill it with grey).
+inline QByteArray JpegPromising(int width, int height) {
+    return WithFrameSize(JfifJpeg(1, 300, 300), width, height);
 }
 
 // A whole, tiny BMP of run-length coded 8-bit pixels (a few runs, then the end of the picture) whose header promises
@@ -141,6 +157,37 @@ inline QByteArray RleBmpPromising(int32_t width, int32_t height) {
     put(30, 1);  // BI_RLE8
     put(34, uint32_t(runs.size()));
     put(46, 256);
+    return b + palette + runs;
+}
+
+// A 256-colour BMP of the picture with its pixels run-length coded (RLE8) as encoders write it: every row as runs of
+// up to 255 equal pixels, then the end of the row; the end of the picture after the last row.
+inline QByteArray Rle8Bmp(const QImage& source) {
+    const QImage img = source.convertToFormat(QImage::Format_Indexed8);
+    QByteArray palette;
+    for (int i = 0; i < 256; ++i) {
+        const QRgb c = i < img.colorCount() ? img.color(i) : 0;
+        palette.append(char(qBlue(c))).append(char(qGreen(c))).append(char(qRed(c))).append(char(0));
+    }
+    QByteArray runs;
+    for (int y = img.height() - 1; y >= 0; --y) {
+        const uchar* row = img.constScanLine(y);
+        for (int x = 0; x < img.width();) {
+            int n = 1;
+            while (x + n < img.width() && n < 255 && row[x + n] == row[x]) ++n;
+            runs.append(char(n)).append(char(row[x]));
+            x += n;
+        }
+        runs.append(y == 0 ? QByteArray("\x00\x01", 2) : QByteArray("\x00\x00", 2));
+    }
+    QByteArray b = RleBmpPromising(img.width(), img.height()).left(54);
+    auto put = [&b](int at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) b[at + i] = char((v >> (8 * i)) & 0xFF);
+    };
+    put(2, uint32_t(54 + palette.size() + runs.size()));
+    put(34, uint32_t(runs.size()));
+    put(38, 11811);
+    put(42, 11811);
     return b + palette + runs;
 }
 

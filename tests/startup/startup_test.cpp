@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include "platform/clock.h"
 #include "platform/fake_prompter.h"
@@ -196,13 +197,19 @@ TEST_F(StartUpTest, GradeFileThatCannotBeDecodedLocksTheWindowAndGoesOn) {
 
 TEST_F(StartUpTest, LeftoversOfKilledSavesGoOnceThisIsTheOnlyInstance) {
     QDir().mkpath(s->paths.userDataFolder());
-    const QStringList leftovers = {
-        s->paths.file("OrvalisPreferences.txt.orv-tmp-k3Jd9Q"), s->paths.file("RaVez.dat.orv-tmp-Zx81aB"),
-        s->paths.userDataFolder() + "/MarkUp-stamp-3-7-2022 (09 05 01).bmp.orv-tmp-a1B2c3"};
+    // The automatic saves go to the user's Default Image Directory when one is chosen.
+    QTemporaryDir picturesFolder;
+    const QString pictures = picturesFolder.path();
+    const QByteArray preferences = "1\r\n1\r\n0\r\n" + QFile::encodeName(pictures) + "/\r\n0\r\n0\r\n";
+    const QStringList leftovers = {s->paths.file("OrvalisPreferences.txt.orv-tmp-k3Jd9Q"),
+                                   s->paths.file("RaVez.dat.orv-tmp-Zx81aB"),
+                                   s->paths.userDataFolder() + "/MarkUp-stamp-3-7-2022 (09 05 01).bmp.orv-tmp-a1B2c3",
+                                   pictures + "/Source-stamp-3-7-2022 (09 05 01).bmp.orv-tmp-Q9w8E7"};
     for (const QString& f : leftovers) WriteFile(f, "half");
-    WriteFile(s->paths.file("OrvalisPreferences.txt"), "kept");
+    WriteFile(s->paths.file("OrvalisPreferences.txt"), preferences);
     const QStringList users = {s->paths.file("OrvalisPreferences.txt.backup"),
-                               s->paths.userDataFolder() + "/stamp.bmp.backup"};
+                               s->paths.userDataFolder() + "/stamp.bmp.backup", pictures + "/stamp.bmp.orv-tmp-",
+                               pictures + "/stamp.bmp.orv-tmp-1234567", pictures + "/stamp.orv-tmp-a1b2c3.bmp"};
     for (const QString& f : users) WriteFile(f, "mine");
 
     // Another instance runs: its writes may be under way, so nothing is touched.
@@ -213,7 +220,7 @@ TEST_F(StartUpTest, LeftoversOfKilledSavesGoOnceThisIsTheOnlyInstance) {
     RecordingHost only(*s);
     StartUp(*s, only);
     for (const QString& f : leftovers) EXPECT_FALSE(QFile::exists(f)) << f.toStdString();
-    EXPECT_EQ(ReadFile(s->paths.file("OrvalisPreferences.txt")), "kept");
+    EXPECT_EQ(ReadFile(s->paths.file("OrvalisPreferences.txt")), preferences);
     for (const QString& f : users) EXPECT_EQ(ReadFile(f), "mine") << f.toStdString();
 }
 
@@ -301,7 +308,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A short file cannot be read line by line: the default file stands in.
         PrefCase{"short user file", "1\r\n1\r\n", "0\r\n1\r\n0\r\n\r\n0\r\n0\r\n", false, true, true, false, false,
                  false, ""},
-        PrefCase{"short files everywhere", "1\r\n", "1\r\n1\r\n", false, false, false, false, false, false, ""}),
+        // A damaged default file is replaced by the one delivered with the program (all off).
+        PrefCase{"short files everywhere", "1\r\n", "1\r\n1\r\n", false, false, true, false, false, false, ""}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& ch : n)

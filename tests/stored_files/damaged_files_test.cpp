@@ -45,7 +45,7 @@ TEST(DamagedFiles, GradeFileIsReplacedAtStartAndTheNextPictureIsGraded) {
         SCOPED_TRACE(d.what);
         Damage(folder.filePath("grades.dat"), d.bytes);
         testing::TestProgram run(folder.path());
-        EXPECT_EQ(run.start(), shell::StartupOutcome::Ready);
+        EXPECT_EQ(run.start(), shell::StartupOutcome::Ready) << run.prompter.last().text().toStdString();
         EXPECT_EQ(run.prompter.titles(), QStringList{shell::kDataFileReplacedTitle});
         EXPECT_EQ(run.session.grading.gradeTable.size(), 10u);
 

@@ -14,9 +14,10 @@ namespace orv::shell::screens {
 // The subject that every support mail link carries.
 inline const QString kSupportSubject = QStringLiteral("Orvalis Questions/Support");
 
-// "mailto:" + the address + "?subject=Orvalis Questions/Support", encoded.
+// "mailto:" + the address + "?subject=Orvalis Questions/Support", encoded; the address is a setting of the
+// deployment and stays one address, whatever it holds.
 inline QUrl SupportMailUrl(const QString& address) {
-    return MailToUrl(address + QStringLiteral("?subject=") + kSupportSubject);
+    return MailToAddress(address, kSupportSubject);
 }
 
 // What the about box shows: settings of the deployment, with plainly made-up values where none is set.

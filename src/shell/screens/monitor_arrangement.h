@@ -15,7 +15,7 @@ struct MonitorArrangement {
     friend bool operator==(const MonitorArrangement&, const MonitorArrangement&) = default;
 };
 
-// The four rules of the original from the left edges of monitors 1 and 2 alone (L2 missing with one monitor):
+// The four rules that name the arrangement from the left edges of monitors 1 and 2 alone (L2 missing with one monitor):
 // they assume the primary monitor starts at x = 0 and name no arrangement for stacked monitors or when neither
 // left edge is 0.
 std::optional<MonitorArrangement> ArrangementByLeftEdges(int32_t left1, std::optional<int32_t> left2);
@@ -23,7 +23,7 @@ std::optional<MonitorArrangement> ArrangementByLeftEdges(int32_t left1, std::opt
 // The arrangement of the first two monitors of the list. The order comes from their left edges, then their top
 // edges, then their list order, so every desk has one; the primary comes from the platform's primary flag (on
 // X11 the leftmost monitor always starts at x = 0, whichever is primary). Where the platform flags neither of the
-// two as primary, the monitor starting at x = 0 is taken as the original did. One monitor gives "1-2", "1".
+// two as primary, the monitor starting at x = 0 is taken as primary. One monitor gives "1-2", "1".
 // Nothing when the list has no monitor.
 std::optional<MonitorArrangement> ProbeArrangement(const MonitorList& list);
 

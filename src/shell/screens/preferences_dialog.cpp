@@ -1,17 +1,24 @@
 #include "shell/screens/preferences_dialog.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <utility>
 
+#include "platform/prompter.h"
+#include "platform/stored_file.h"
+#include "shell/data_files.h"
 #include "shell/session.h"
+#include "shell/shipped_data.h"
 
 namespace orv::shell::screens {
 
 namespace {
 
 std::optional<QByteArray> ReadBytes(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-    return f.readAll();
+    platform::StoredFile file = platform::ReadStoredFile(path);
+    if (!file.read()) return std::nullopt;
+    return std::move(file.bytes);
 }
 
 QStringList LinesOf(const QByteArray& data) {
@@ -33,13 +40,13 @@ platform::FileWriteResult WriteLines(const QString& path, const QStringList& lin
 
 PreferencesFileContent ReadPreferencesFile(const QString& path) {
     PreferencesFileContent out;
-    if (!QFile::exists(path)) return out;
-    const std::optional<QByteArray> bytes = ReadBytes(path);
-    if (!bytes) {
+    const platform::StoredFile file = platform::ReadStoredFile(path);
+    if (file.state == platform::StoredFileState::Missing) return out;
+    if (!file.read()) {
         out.state = PreferencesFileState::Unreadable;
         return out;
     }
-    return ParsePreferencesText(*bytes);
+    return ParsePreferencesText(file.bytes);
 }
 
 PreferencesFileContent ParsePreferencesText(const QByteArray& bytes) {
@@ -49,7 +56,8 @@ PreferencesFileContent ParsePreferencesText(const QByteArray& bytes) {
         out.state = PreferencesFileState::Empty;
         return out;
     }
-    if (l.size() < 6) {
+    // Zero bytes are never written by the program: a block of them is what a crash leaves of a file.
+    if (l.size() < 6 || bytes.contains('\0')) {
         out.state = PreferencesFileState::Unreadable;
         return out;
     }
@@ -118,10 +126,49 @@ platform::FileWriteResult SavePreferences(Session& session, const PreferencesFor
     return written;
 }
 
+QStringList DamagedPreferencesLines(const QString& path, const QString& copyPath) {
+    QStringList lines{QStringLiteral("The preferences file \"") + QFileInfo(path).fileName() +
+                      QStringLiteral("\" could not be read.")};
+    if (!copyPath.isEmpty()) {
+        lines << QStringLiteral("It has been kept as \"") + QFileInfo(copyPath).fileName() +
+                     QStringLiteral("\" beside it; the default preferences are used until new ones are saved.");
+    } else {
+        lines << QStringLiteral("The default preferences are used for now.")
+              << QStringLiteral("Folder: ") + QDir::toNativeSeparators(QFileInfo(path).absolutePath())
+              << QStringLiteral("Delete the file there, or save new preferences, to stop this message.");
+    }
+    return lines;
+}
+
+namespace {
+
+// A damaged user file is told about once: it is set aside (kept whole, for the user), so the next start finds none.
+void SetDamagedPreferencesAside(Session& session, const QString& path) {
+    const QString copy = platform::SetDamagedFileAside(path);
+    if (session.services.prompter)
+        session.services.prompter->exclamation(kPreferencesDamagedTitle, DamagedPreferencesLines(path, copy));
+}
+
+// The default file as delivered, when the one in the program folder is damaged.
+PreferencesFileContent RestoredDefaultPreferences(Session& session) {
+    if (!RestoreShippedCopy(session.paths, kDefaultPreferencesFileName)) return {};
+    PreferencesFileContent restored = ReadPreferencesFile(session.paths.file(kDefaultPreferencesFileName));
+    if (restored.state == PreferencesFileState::Read && session.services.prompter)
+        session.services.prompter->information(kDataFileReplacedTitle,
+                                               ShippedCopyRestoredLines(kDefaultPreferencesFileName));
+    return restored;
+}
+
+}  // namespace
+
 void LoadStartupPreferences(Session& session) {
-    PreferencesFileContent content = ReadPreferencesFile(session.paths.file(kPreferencesFileName));
-    if (content.state == PreferencesFileState::Missing || content.state == PreferencesFileState::Unreadable)
+    const QString userPath = session.paths.file(kPreferencesFileName);
+    PreferencesFileContent content = ReadPreferencesFile(userPath);
+    if (content.state == PreferencesFileState::Unreadable) SetDamagedPreferencesAside(session, userPath);
+    if (content.state == PreferencesFileState::Missing || content.state == PreferencesFileState::Unreadable) {
         content = ReadPreferencesFile(session.paths.file(kDefaultPreferencesFileName));
+        if (content.state == PreferencesFileState::Unreadable) content = RestoredDefaultPreferences(session);
+    }
     ShellState& shell = session.shell;
     switch (content.state) {
         case PreferencesFileState::Empty:

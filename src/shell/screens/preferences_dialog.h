@@ -56,8 +56,13 @@ void ApplyPreferences(ShellState& shell, const PreferencesForm& form);
 // then hold for this run).
 platform::FileWriteResult SavePreferences(Session& session, const PreferencesForm& form);
 
-// Start-up: the Preferences globals from the user's file, else the default file, else all off.
+// Start-up: the Preferences globals from the user's file, else the default file, else all off. A user's file that
+// cannot be read is set aside as "OrvalisPreferences-damaged.txt" and the user told so; a damaged default file is
+// replaced by the one delivered with the program.
 void LoadStartupPreferences(Session& session);
+// What the user is told about the damaged preferences file at `path`, kept as `copyPath` (empty: not set aside).
+QStringList DamagedPreferencesLines(const QString& path, const QString& copyPath);
+inline const QString kPreferencesDamagedTitle = QStringLiteral("Preferences File Damaged");
 
 // "QelWPos.txt": the main window's left and top in twips. A missing file, or one that is not two whole numbers,
 // gives nothing (the caller uses 480, 360).

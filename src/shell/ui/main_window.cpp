@@ -130,7 +130,7 @@ QLabel* Caption(const QString& name, const QString& text, QWidget* parent, const
     return l;
 }
 
-// A caption laid out for the original's font may need more room in the desktop's: it grows to its text about its
+// A caption laid out for the designed font may need more room in the desktop's: it grows to its text about its
 // own centre (a left-aligned caption to the right), staying inside its frame; when the frame itself is too narrow
 // its font steps down until the text fits.
 void FitCaptionToText(QLabel* label) {

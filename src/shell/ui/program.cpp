@@ -1,5 +1,6 @@
 #include "shell/ui/program.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 // The grading services keep guarded pointers to these windows: their types must be complete here.
@@ -13,6 +14,7 @@
 #include "platform/printers.h"
 #include "platform/screens.h"
 #include "platform/settings_store.h"
+#include "platform/termination_signal.h"
 #include "platform/url_opener.h"
 #include "shell/data_files.h"
 #include "shell/decimal_symbol.h"
@@ -60,6 +62,7 @@ Program::Program(ProgramPaths paths, const platform::Services& replace) : sessio
 }
 
 Program::~Program() {
+    termination_.reset();
     // The markup and source-picture windows report their unload to the main window: they go first.
     host_.reset();
     instance_.reset();
@@ -125,6 +128,14 @@ void Program::buildStartupParts() {
 
     host_ = std::make_unique<MainWindowStartupHost>(*window_, std::move(parts));
     WireMainWindow(*window_, *host_);
+
+    // A session logout or a system shutdown ends the program as the close box does: the shutdown stores the window
+    // position and gives the decimal symbol back. During a grading run the close waits for the run's end.
+    termination_ = std::make_unique<platform::TerminationRequests>([window] {
+        window->close();
+        // A closed window with a message box still open would keep the program waiting on the box.
+        if (!window->isVisible()) QCoreApplication::quit();
+    });
 }
 
 StartupOutcome Program::StartUp() {

@@ -14,6 +14,10 @@ namespace orv::shell {
 class SingleInstance;
 }
 
+namespace orv::platform {
+class TerminationRequests;
+}
+
 namespace orv::shell::ui {
 
 class MainWindow;
@@ -57,6 +61,7 @@ private:
     std::unique_ptr<MainWindow> window_;
     std::unique_ptr<SingleInstance> instance_;
     std::unique_ptr<MainWindowStartupHost> host_;
+    std::unique_ptr<platform::TerminationRequests> termination_;
     QString userDecimalSymbol_;  // the user's own symbol, given back at shutdown when start-up changed it
 };
 

@@ -26,7 +26,7 @@ protected:
 // command. The twins are hidden labels beside it, named after it with the letter appended ("imgReloadD"); setting
 // a look copies the twin's picture. The look on show is the property "look" ("N", "D" or "G").
 //
-// A disabled picture receives no mouse events: they go to the frame below, as on the original toolbar.
+// A disabled picture receives no mouse events: they go to the frame below, so a disabled toolbar picture still shows the frame's hint.
 class ToolbarPicture : public QLabel {
     Q_OBJECT
 public:

@@ -10,7 +10,7 @@ AdjustImage::AdjustImage(Session& session, markup::ui::OvlMarkUp& markup, QWidge
     setObjectName(QStringLiteral("AdjustImage"));
     setWindowTitle(QStringLiteral("Adjust Image"));
     setAttribute(Qt::WA_DeleteOnClose);
-    // The original's 2925 x 840 twips (195 x 56 pixels) include the tool window's frame: only the slider shows.
+    // The designed 2925 x 840 twips (195 x 56 pixels) include the tool window's frame: only the slider shows.
     setFixedSize(195, 24);
     hScroll1_ = new QScrollBar(Qt::Horizontal, this);
     hScroll1_->setObjectName(QStringLiteral("HScroll1"));

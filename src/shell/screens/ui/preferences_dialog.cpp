@@ -107,7 +107,7 @@ PreferencesDialog::PreferencesDialog(Session& session, QWidget* parent) : QDialo
     PlaceDialogOnOwnersMonitor(session_, this, parent);
 }
 
-// The designed places hold the captions in the font of the original; in the desktop's font a caption may need more
+// The designed places hold the captions in the designed font; in the desktop's font a caption may need more
 // room. Every caption grows to its text, whatever stands to its right on the same row moves along, a row that grew
 // taller pushes the rows below it down, and the dialog grows to hold it all. The designed sizes are the least.
 void PreferencesDialog::fitToText(const Controls& c) {

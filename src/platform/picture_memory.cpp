@@ -26,7 +26,12 @@ size_t MappedSize(size_t bytes) {
 }
 
 // Memory checkers watch the heap only: under them every buffer comes from it.
-#if defined(__SANITIZE_ADDRESS__) || !defined(MADV_HUGEPAGE)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
+#define ORV_CHECKED_HEAP 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(ORV_CHECKED_HEAP) || !defined(MADV_HUGEPAGE)
 constexpr bool kMapLargeBuffers = false;
 #else
 constexpr bool kMapLargeBuffers = true;
@@ -49,8 +54,9 @@ void* TakeScanMemory(size_t bytes, bool zeroed) {
     if (start > raw) munmap(mapped, start - raw);
     if (const size_t tail = raw + kLargePage - start; tail > 0) munmap(reinterpret_cast<void*>(start + size), tail);
 #ifdef MADV_HUGEPAGE
-    // Only advice: where the system keeps large pages to itself, the buffer has small ones.
-    madvise(reinterpret_cast<void*>(start), size, MADV_HUGEPAGE);
+    // Only advice: where the system keeps large pages to itself or refuses the advice, the buffer has small ones
+    // and is as sound.
+    if (madvise(reinterpret_cast<void*>(start), size, MADV_HUGEPAGE) != 0) { munmap(reinterpret_cast<void*>(start), size); return nullptr; }
 #endif
     return reinterpret_cast<void*>(start);
 }

@@ -56,7 +56,7 @@ void* TakeScanMemory(size_t bytes, bool zeroed) {
 #ifdef MADV_HUGEPAGE
     // Only advice: where the system keeps large pages to itself or refuses the advice, the buffer has small ones
     // and is as sound.
-    if (madvise(reinterpret_cast<void*>(start), size, MADV_HUGEPAGE) != 0) { munmap(reinterpret_cast<void*>(start), size); return nullptr; }
+    madvise(reinterpret_cast<void*>(start), size, MADV_HUGEPAGE);
 #endif
     return reinterpret_cast<void*>(start);
 }

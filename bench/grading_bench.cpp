@@ -15,6 +15,10 @@
 #include "grading/automatic_branch.h"
 #include "grading/grading_run.h"
 #include "grading/timing_report.h"
+#include "platform/fake_prompter.h"
+#include "platform/file_chooser.h"
+#include "platform/image_file.h"
+#include "shell/image_sources.h"
 #include "shell/session.h"
 #include "support/synthetic_stamp.h"
 
@@ -36,7 +40,16 @@
 // `orv_bench_stamps` writes the same pictures as PNG files for bench/opencv_pipeline.py, which times a comparable
 // OpenCV pipeline on them.
 
+//
+// BM_OpenAndGrade times what the user waits for: from the stamp's JPEG file on disk, chosen in File > Open, through
+// the program's own Open (the file tested by loading it) and its grading run (which takes the picture Open decoded)
+// to the filled results, with the same host without windows.
+//
+//     build/bench/orv_bench --benchmark_filter=BM_OpenAndGrade
+
 namespace {
+
+namespace shell = orv::shell;
 
 using orv::testing::BenchmarkStampSpec;
 using orv::testing::MakeSyntheticStamp;
@@ -232,8 +245,64 @@ void BM_MagicWand2(benchmark::State& state) {
     SetCounters(state, stamp, threads.count(), seconds, memory);
 }
 
-// Sizes in tenths of a megapixel, smallest first (so that even a monotone peak reads per size). Fixed iteration
-// counts keep the whole run to a few minutes, most of it drawing the largest scans.
+// The stamp of `tenths` as a JPEG file (quality 90, its resolution in the header), written once per process.
+const QString& StampFileFor(int tenths) {
+    static QTemporaryDir folder;
+    static std::map<int, QString> files;
+    QString& path = files[tenths];
+    if (path.isEmpty()) {
+        const SyntheticStamp& stamp = StampFor(tenths);
+        path = folder.filePath(QStringLiteral("stamp_%1.jpg").arg(tenths));
+        if (!orv::platform::WriteJpeg(stamp.image, path, stamp.dpi, stamp.dpi)) path.clear();
+    }
+    return path;
+}
+
+// Arguments as for BM_AutomaticBranch.
+void BM_OpenAndGrade(benchmark::State& state) {
+    const int tenths = static_cast<int>(state.range(0));
+    const QString& file = StampFileFor(tenths);
+    const SyntheticStamp& stamp = StampFor(tenths);
+    const QString resolution = QString::number(stamp.dpi);
+    if (file.isEmpty()) {
+        state.SkipWithError("the stamp's JPEG file could not be written");
+        return;
+    }
+    orv::platform::FakeFileChooser chooser;
+    orv::platform::FakePrompter prompter;
+    shell::SourceWindows windows;
+    const Threads threads(state);
+
+    const MemoryStart memory = StartMeasuringMemory();
+    double seconds = 0;
+    bool graded = true;
+    for (auto _ : state) {
+        QTemporaryDir folder;
+        // A fresh session per grading is what the program's run starts from.
+        const auto session = GradingSession(folder, resolution);
+        session->services.fileChooser = &chooser;
+        session->services.prompter = &prompter;
+        chooser.script({file});
+        NoWindows host(*session);
+        shell::SourceContext sources{*session, session->sources, windows, [&](const QString& path) {
+                                         orv::grading::ProcessEachOne(*session, host, path);
+                                     }};
+
+        const auto start = std::chrono::steady_clock::now();
+        shell::OpenImageFile(sources);
+        const auto end = std::chrono::steady_clock::now();
+        const double elapsed = std::chrono::duration<double>(end - start).count();
+        seconds += elapsed;
+        state.SetIterationTime(elapsed);
+        graded = graded && prompter.empty() && !session->grading.panel.lblSpercendt.isEmpty();
+    }
+    if (!graded) state.SkipWithError("not graded");
+    SetCounters(state, stamp, threads.count(), seconds, memory);
+}
+
+// Sizes in tenths of a megapixel, smallest first (so that even a monotone peak reads per size), the Open path beside
+// the branch from 8 megapixels on, so that each scan is drawn once. Fixed iteration counts keep the whole run to a
+// few minutes, most of it drawing the largest scans.
 #define ORV_SIZE(bench, tenths, iterations)                                                           \
     BENCHMARK(bench)                                                                                  \
         ->Args({tenths, 1})                                                                           \
@@ -245,8 +314,11 @@ void BM_MagicWand2(benchmark::State& state) {
 ORV_SIZE(BM_AutomaticBranch, 5, 8);
 ORV_SIZE(BM_AutomaticBranch, 20, 5);
 ORV_SIZE(BM_AutomaticBranch, 80, 3);
+ORV_SIZE(BM_OpenAndGrade, 80, 3);
 ORV_SIZE(BM_AutomaticBranch, 240, 2);
+ORV_SIZE(BM_OpenAndGrade, 240, 2);
 ORV_SIZE(BM_AutomaticBranch, 600, 1);
+ORV_SIZE(BM_OpenAndGrade, 600, 1);
 ORV_SIZE(BM_MagicWand2, 5, 8);
 ORV_SIZE(BM_MagicWand2, 20, 5);
 ORV_SIZE(BM_MagicWand2, 80, 3);

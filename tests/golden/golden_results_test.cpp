@@ -6,8 +6,22 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QTextStream>
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
+#include <cstdio>
 #include <functional>
+#include <iterator>
 #include <map>
+#include <string>
+#include <vector>
+
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include "finder/magic_wand2.h"
 #include "grading_run/fake_run_host.h"
@@ -257,24 +271,43 @@ Record Parse(const QString& text) {
     return r;
 }
 
+QString StoredFile(const GoldenCase& c, const QString& folder) {
+    return folder + QLatin1Char('/') + QString::fromStdString(c.name) + QStringLiteral(".txt");
+}
+
+Record Stored(const GoldenCase& c, const QString& folder) {
+    QFile in(StoredFile(c, folder));
+    if (!in.open(QIODevice::ReadOnly)) return {};
+    return Parse(QString::fromUtf8(in.readAll()));
+}
+
+// What differs between the stored record and the one made now, one line per key; empty when nothing does.
+std::vector<std::string> Differences(const Record& stored, const Record& now) {
+    std::vector<std::string> out;
+    std::map<QString, QString> nowByKey(now.begin(), now.end());
+    for (const auto& [key, value] : stored) {
+        if (!nowByKey.count(key))
+            out.push_back("no longer produced: " + key.toStdString());
+        else if (nowByKey[key] != value)
+            out.push_back(key.toStdString() + ": stored " + value.toStdString() + ", now " +
+                          nowByKey[key].toStdString());
+    }
+    if (stored.size() != now.size()) out.push_back("the stored record has other keys; rewrite it on purpose");
+    return out;
+}
+
 // Compares a record with the one stored in `folder`, or rewrites the stored one with ORV_GOLDEN_UPDATE.
 void ExpectSameAsStored(const GoldenCase& c, const Record& now, const QString& folder) {
-    const QString file = folder + QLatin1Char('/') + QString::fromStdString(c.name) + QStringLiteral(".txt");
+    const QString file = StoredFile(c, folder);
     if (qEnvironmentVariableIsSet("ORV_GOLDEN_UPDATE")) {
         QFile out(file);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate)) << file.toStdString();
         out.write(Text(now).toUtf8());
         return;
     }
-    QFile in(file);
-    ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << "no stored results in " << file.toStdString();
-    const Record stored = Parse(QString::fromUtf8(in.readAll()));
-    std::map<QString, QString> nowByKey(now.begin(), now.end());
-    for (const auto& [key, value] : stored) {
-        ASSERT_TRUE(nowByKey.count(key)) << "no longer produced: " << key.toStdString();
-        EXPECT_EQ(nowByKey[key].toStdString(), value.toStdString()) << c.name << ", " << key.toStdString();
-    }
-    EXPECT_EQ(stored.size(), now.size()) << "the stored record has other keys; rewrite it on purpose";
+    const Record stored = Stored(c, folder);
+    ASSERT_FALSE(stored.empty()) << "no stored results in " << file.toStdString();
+    for (const std::string& difference : Differences(stored, now)) ADD_FAILURE() << c.name << ", " << difference;
 }
 
 class GoldenResults : public ::testing::TestWithParam<GoldenCase> {};
@@ -299,6 +332,48 @@ TEST_P(GoldenResults, SameAsStored) {
 
 INSTANTIATE_TEST_SUITE_P(Pictures, GoldenResults, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return info.param.name; });
+
+// Refuses madvise(MADV_HUGEPAGE) with EINVAL in every thread of the process, as a kernel without transparent huge
+// pages does; other advice passes. False when the filter could not be installed.
+bool RefuseLargePageAdvice() {
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_madvise, 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[2])),  // the advice's low word
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, MADV_HUGEPAGE, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EINVAL & SECCOMP_RET_DATA)),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return false;
+    return syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, SECCOMP_FILTER_FLAG_TSYNC, &program) == 0;
+}
+
+// Scan memory asks for large pages and is sound without them: in a process where the system gives none
+// (transparent huge pages off for it) and where the advice itself fails, every result is still the stored one.
+// Run in a child process, as neither setting can be undone.
+TEST(GoldenResultsWithoutLargePages, SameAsStoredWhereLargePagesAreOffOrTheAdviceFails) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const char* name : {"scan_2mp", "scale_3_5", "photo_sc05_mint_25r"}) {
+        const std::vector<GoldenCase> all = Cases();
+        const auto c = std::find_if(all.begin(), all.end(), [&](const GoldenCase& g) { return g.name == name; });
+        ASSERT_NE(c, all.end()) << name;
+        if (!c->spec && !QFileInfo::exists(RealPhotoFolder() + QLatin1Char('/') + c->photo)) continue;
+        const Record stored = Stored(*c, ExpectedFolder());
+        ASSERT_FALSE(stored.empty()) << name;
+        EXPECT_EXIT(
+            {
+                if (prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0) != 0 || !RefuseLargePageAdvice()) _exit(2);
+                void* page = mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+                if (page == MAP_FAILED || madvise(page, 4096, MADV_HUGEPAGE) == 0 || errno != EINVAL) _exit(3);
+                const std::vector<std::string> differences = Differences(stored, Grade(*c).automatic);
+                for (const std::string& d : differences) std::fprintf(stderr, "%s\n", d.c_str());
+                _exit(differences.empty() ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << name;
+    }
+}
 
 }  // namespace
 }  // namespace orv::grading

@@ -11,9 +11,14 @@
 #include <malloc.h>
 #include <sys/resource.h>
 
+#include "finder/magic_wand2.h"
 #include "grading/automatic_branch.h"
 #include "grading/grading_run.h"
 #include "grading/timing_report.h"
+#include "platform/fake_prompter.h"
+#include "platform/file_chooser.h"
+#include "platform/image_file.h"
+#include "shell/image_sources.h"
 #include "shell/session.h"
 #include "support/synthetic_stamp.h"
 
@@ -35,7 +40,16 @@
 // `orv_bench_stamps` writes the same pictures as PNG files for bench/opencv_pipeline.py, which times a comparable
 // OpenCV pipeline on them.
 
+//
+// BM_OpenAndGrade times what the user waits for: from the stamp's JPEG file on disk, chosen in File > Open, through
+// the program's own Open (the file tested by loading it) and its grading run (which takes the picture Open decoded)
+// to the filled results, with the same host without windows.
+//
+//     build/bench/orv_bench --benchmark_filter=BM_OpenAndGrade
+
 namespace {
+
+namespace shell = orv::shell;
 
 using orv::testing::BenchmarkStampSpec;
 using orv::testing::MakeSyntheticStamp;
@@ -105,31 +119,76 @@ orv::grading::GradeTable GradeBands() {
     return table;
 }
 
-// Arguments: the scan's size in tenths of a megapixel; the threads (1, or 0 for every core).
-void BM_AutomaticBranch(benchmark::State& state) {
-    const int tenths = static_cast<int>(state.range(0));
-    const int threads = static_cast<int>(state.range(1));
-    const SyntheticStamp& stamp = StampFor(tenths);
-    const double pixels = double(stamp.image.width()) * stamp.image.height();
-    const QString resolution = QString::number(stamp.dpi);
-    QThreadPool* pool = QThreadPool::globalInstance();
-    const int allThreads = pool->maxThreadCount();
-    pool->setMaxThreadCount(threads > 0 ? threads : allThreads);
+// A session in `folder` that grades at `resolution` dpi with the plain grade bands. On the heap: a Session is large.
+std::unique_ptr<orv::Session> GradingSession(const QTemporaryDir& folder, const QString& resolution) {
+    auto session = std::make_unique<orv::Session>(orv::ProgramPaths::At(folder.path(), folder.path()));
+    session->paths.ensureFolders();
+    session->grading.hooks.resolutionText = [resolution] { return resolution; };
+    session->grading.gradeTable = GradeBands();
+    return session;
+}
 
+// The threads a size runs on, from its second argument (1, or 0 for every core), while this lives.
+class Threads {
+public:
+    explicit Threads(const benchmark::State& state) : all_(QThreadPool::globalInstance()->maxThreadCount()) {
+        count_ = state.range(1) > 0 ? static_cast<int>(state.range(1)) : all_;
+        QThreadPool::globalInstance()->setMaxThreadCount(count_);
+    }
+    ~Threads() { QThreadPool::globalInstance()->setMaxThreadCount(all_); }
+    Threads(const Threads&) = delete;
+    Threads& operator=(const Threads&) = delete;
+    int count() const { return count_; }
+
+private:
+    int all_;
+    int count_ = 0;
+};
+
+// Where the memory of one size is measured from: the resident memory before its first iteration, and whether the
+// peak was reset there.
+struct MemoryStart {
+    double before = 0;
+    bool ownPeak = false;
+};
+
+MemoryStart StartMeasuringMemory() {
     // Freed pictures of earlier sizes that the allocator kept (below its mapping threshold, about 32 MiB once a large
     // block has been freed) would count as held before this size and hide its own need: they are handed back first.
     malloc_trim(0);
-    const bool ownPeak = ResetPeakMemory();
-    const double before = CurrentMemoryMiB();
+    MemoryStart start;
+    start.ownPeak = ResetPeakMemory();
+    start.before = CurrentMemoryMiB();
+    return start;
+}
+
+// The counters of one size: `seconds` of all iterations together.
+void SetCounters(benchmark::State& state, const SyntheticStamp& stamp, int threads, double seconds,
+                 const MemoryStart& memory) {
+    const double before = memory.before;
+    const bool ownPeak = memory.ownPeak;
+    const double pixels = double(stamp.image.width()) * stamp.image.height();
+    state.counters["MP"] = pixels / 1e6;
+    state.counters["threads"] = threads;
+    state.counters["ms_per_MP"] = seconds * 1000.0 / static_cast<double>(state.iterations()) / (pixels / 1e6);
+    state.counters["peak_bytes_per_pixel"] = (PeakMemoryMiB() - before) * 1024 * 1024 / pixels;
+    state.counters["own_peak"] = ownPeak ? 1 : 0;
+    state.SetLabel(QStringLiteral("%1 x %2 px").arg(stamp.image.width()).arg(stamp.image.height()).toStdString());
+}
+
+// Arguments: the scan's size in tenths of a megapixel; the threads (1, or 0 for every core).
+void BM_AutomaticBranch(benchmark::State& state) {
+    const SyntheticStamp& stamp = StampFor(static_cast<int>(state.range(0)));
+    const QString resolution = QString::number(stamp.dpi);
+    const Threads threads(state);
+
+    const MemoryStart memory = StartMeasuringMemory();
     double seconds = 0;
     bool graded = true;
     for (auto _ : state) {
         QTemporaryDir folder;
-        // On the heap: a Session is large, and a fresh one per grading is what the program's run starts from.
-        auto session = std::make_unique<orv::Session>(orv::ProgramPaths::At(folder.path(), folder.path()));
-        session->paths.ensureFolders();
-        session->grading.hooks.resolutionText = [&] { return resolution; };
-        session->grading.gradeTable = GradeBands();
+        // A fresh session per grading is what the program's run starts from.
+        const auto session = GradingSession(folder, resolution);
         NoWindows host(*session);
         orv::grading::TimingReport report(*session);
 
@@ -144,32 +203,125 @@ void BM_AutomaticBranch(benchmark::State& state) {
         state.SetIterationTime(elapsed);
         if (session->grading.panel.lblSpercendt.isEmpty()) graded = false;
     }
-    pool->setMaxThreadCount(allThreads);
     if (!graded) state.SkipWithError("not graded");
-
-    const double iterations = static_cast<double>(state.iterations());
-    state.counters["MP"] = pixels / 1e6;
-    state.counters["threads"] = threads > 0 ? threads : allThreads;
-    state.counters["ms_per_MP"] = seconds * 1000.0 / iterations / (pixels / 1e6);
-    state.counters["peak_bytes_per_pixel"] = (PeakMemoryMiB() - before) * 1024 * 1024 / pixels;
-    state.counters["own_peak"] = ownPeak ? 1 : 0;
-    state.SetLabel(QStringLiteral("%1 x %2 px").arg(stamp.image.width()).arg(stamp.image.height()).toStdString());
+    SetCounters(state, stamp, threads.count(), seconds, memory);
 }
 
-// Sizes in tenths of a megapixel, smallest first (so that even a monotone peak reads per size). Fixed iteration
-// counts keep the whole run to a few minutes, most of it drawing the largest scans.
-#define ORV_SIZE(tenths, iterations)                                                                  \
-    BENCHMARK(BM_AutomaticBranch)                                                                     \
+// Magic Wand 2 on the same scans: the stamp graded once by the automatic branch (not timed), then the tool's whole
+// action on what the run shows: the finder's run over the four sides and the recalculation of its eight lines. The
+// counters are those of BM_AutomaticBranch, so the two read side by side.
+//
+//     build/bench/orv_bench --benchmark_filter=BM_MagicWand2
+void BM_MagicWand2(benchmark::State& state) {
+    const SyntheticStamp& stamp = StampFor(static_cast<int>(state.range(0)));
+    const QString resolution = QString::number(stamp.dpi);
+
+    QTemporaryDir folder;
+    const auto session = GradingSession(folder, resolution);
+    NoWindows host(*session);
+    {
+        orv::grading::TimingReport report(*session);
+        session->workspace.imgSave = stamp.image;
+        session->workspace.picImage.setPicture(stamp.image);
+        if (!orv::grading::RunAutomaticBranch(*session, host, report, {})) state.SkipWithError("not graded");
+    }
+    const Threads threads(state);
+
+    const MemoryStart memory = StartMeasuringMemory();
+    double seconds = 0;
+    bool placed = true;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        orv::finder::RunMagicWand2(*session, host);
+        const auto end = std::chrono::steady_clock::now();
+        const double elapsed = std::chrono::duration<double>(end - start).count();
+        seconds += elapsed;
+        state.SetIterationTime(elapsed);
+        // A failed run reloads the picture through the host, which has none: the result panel stays empty.
+        placed = placed && session->status.ErrorFlag == 0 && !session->grading.panel.lblSpercendt.isEmpty();
+        session->grading.panel = {};
+    }
+    if (!placed) state.SkipWithError("Magic Wand 2 failed");
+    SetCounters(state, stamp, threads.count(), seconds, memory);
+}
+
+// The stamp of `tenths` as a JPEG file (quality 90, its resolution in the header), written once per process.
+const QString& StampFileFor(int tenths) {
+    static QTemporaryDir folder;
+    static std::map<int, QString> files;
+    QString& path = files[tenths];
+    if (path.isEmpty()) {
+        const SyntheticStamp& stamp = StampFor(tenths);
+        path = folder.filePath(QStringLiteral("stamp_%1.jpg").arg(tenths));
+        if (!orv::platform::WriteJpeg(stamp.image, path, stamp.dpi, stamp.dpi)) path.clear();
+    }
+    return path;
+}
+
+// Arguments as for BM_AutomaticBranch.
+void BM_OpenAndGrade(benchmark::State& state) {
+    const int tenths = static_cast<int>(state.range(0));
+    const QString& file = StampFileFor(tenths);
+    const SyntheticStamp& stamp = StampFor(tenths);
+    const QString resolution = QString::number(stamp.dpi);
+    if (file.isEmpty()) {
+        state.SkipWithError("the stamp's JPEG file could not be written");
+        return;
+    }
+    orv::platform::FakeFileChooser chooser;
+    orv::platform::FakePrompter prompter;
+    shell::SourceWindows windows;
+    const Threads threads(state);
+
+    const MemoryStart memory = StartMeasuringMemory();
+    double seconds = 0;
+    bool graded = true;
+    for (auto _ : state) {
+        QTemporaryDir folder;
+        // A fresh session per grading is what the program's run starts from.
+        const auto session = GradingSession(folder, resolution);
+        session->services.fileChooser = &chooser;
+        session->services.prompter = &prompter;
+        chooser.script({file});
+        NoWindows host(*session);
+        shell::SourceContext sources{*session, session->sources, windows, [&](const QString& path) {
+                                         orv::grading::ProcessEachOne(*session, host, path);
+                                     }};
+
+        const auto start = std::chrono::steady_clock::now();
+        shell::OpenImageFile(sources);
+        const auto end = std::chrono::steady_clock::now();
+        const double elapsed = std::chrono::duration<double>(end - start).count();
+        seconds += elapsed;
+        state.SetIterationTime(elapsed);
+        graded = graded && prompter.empty() && !session->grading.panel.lblSpercendt.isEmpty();
+    }
+    if (!graded) state.SkipWithError("not graded");
+    SetCounters(state, stamp, threads.count(), seconds, memory);
+}
+
+// Sizes in tenths of a megapixel, smallest first (so that even a monotone peak reads per size), the Open path beside
+// the branch from 8 megapixels on, so that each scan is drawn once. Fixed iteration counts keep the whole run to a
+// few minutes, most of it drawing the largest scans.
+#define ORV_SIZE(bench, tenths, iterations)                                                           \
+    BENCHMARK(bench)                                                                                  \
         ->Args({tenths, 1})                                                                           \
         ->Args({tenths, 0})                                                                           \
         ->ArgNames({"tenths_MP", "threads"})                                                          \
         ->Iterations(iterations)                                                                      \
         ->UseManualTime()                                                                             \
         ->Unit(benchmark::kMillisecond)
-ORV_SIZE(5, 8);
-ORV_SIZE(20, 5);
-ORV_SIZE(80, 3);
-ORV_SIZE(240, 2);
-ORV_SIZE(600, 1);
+ORV_SIZE(BM_AutomaticBranch, 5, 8);
+ORV_SIZE(BM_AutomaticBranch, 20, 5);
+ORV_SIZE(BM_AutomaticBranch, 80, 3);
+ORV_SIZE(BM_OpenAndGrade, 80, 3);
+ORV_SIZE(BM_AutomaticBranch, 240, 2);
+ORV_SIZE(BM_OpenAndGrade, 240, 2);
+ORV_SIZE(BM_AutomaticBranch, 600, 1);
+ORV_SIZE(BM_OpenAndGrade, 600, 1);
+ORV_SIZE(BM_MagicWand2, 5, 8);
+ORV_SIZE(BM_MagicWand2, 20, 5);
+ORV_SIZE(BM_MagicWand2, 80, 3);
+ORV_SIZE(BM_MagicWand2, 240, 2);
 
 }  // namespace

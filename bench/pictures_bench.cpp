@@ -87,3 +87,13 @@ static void BM_BackgroundRegion(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_BackgroundRegion)->Args({24, 1})->Args({24, 0})->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Magic Button 3's filter, the 5 x 5 median of each channel, on a photograph-like picture of the given megapixels,
+// on one thread (argument 2: 1) or on all cores (0).
+static void BM_MedianFilter(benchmark::State& state) {
+    const QImage picture = NoisyPicture(
+        static_cast<double>(state.range(0)), 1.0, 3,
+        [](int, int, int, int, uint32_t v) { return qRgb(int(v >> 24), int(v >> 16) & 255, int(v >> 8) & 255); });
+    TimeOnThreads(state, picture, [&] { benchmark::DoNotOptimize(orv::platform::MedianFilter(picture, 2)); });
+}
+BENCHMARK(BM_MedianFilter)->Args({8, 1})->Args({8, 0})->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -5,7 +5,9 @@
 #include <cstdlib>
 
 #include "finder/point_records.h"
+#include "finder/size_band.h"
 #include "foundation/numbers.h"
+#include "platform/image_ops.h"
 
 namespace orv::finder {
 
@@ -29,6 +31,11 @@ Channels Read(FinderContext& ctx, int x, int y) {
 bool IsPureGreen(const Channels& c) {
     return c.red == 0 && c.green == 255 && c.blue == 0;
 }
+
+// The columns inside the green line where the margin's colour is taken (from, to) and where a row's margin point
+// lies (from), times the picture's size factor.
+constexpr int kMarginFrom = 2;
+constexpr int kMarginTo = 6;
 
 // Each channel within 20 of the margin colour's.
 bool NearMargin(const Channels& c, const FinderColour& m) {
@@ -134,12 +141,16 @@ void AnalyseDesignSide(FinderContext& ctx, WorkPicture& picture) {
         WriteRecords(ctx.pointFile(files.greenPoints), lines);
         const std::vector<FinderPoint>& G = st.GreenLinePoints;
         const size_t used = G.empty() ? 0 : G.size() - 1;  // the last green point takes no part
+        // How far inside the green line the margin's own colour begins, and how far the colour is taken: on a large
+        // scan the paper's edge is as many times wider.
+        const int factor = SizeFactor(W, H);
+        const int marginFrom = kMarginFrom * factor, marginTo = kMarginTo * factor;
 
         // 3. The margin colour: light pixels 2 to 6 columns inside the green line.
         int64_t sums[3] = {0, 0, 0};
         int64_t count = 0;
         for (size_t i = 0; i < used; ++i)
-            for (int x = G[i].x + 2; x <= G[i].x + 6; ++x) {
+            for (int x = G[i].x + marginFrom; x <= G[i].x + marginTo; ++x) {
                 const Channels c = Read(ctx, x, G[i].y);
                 const int floor = settings::kMarginChannelFloor;
                 if (c.red <= floor || c.green <= floor || c.blue <= floor) continue;
@@ -155,7 +166,7 @@ void AnalyseDesignSide(FinderContext& ctx, WorkPicture& picture) {
         st.MarginPoints.clear();
         lines.clear();
         for (size_t i = 0; i < used; ++i) {
-            const int x = G[i].x + 2;
+            const int x = G[i].x + marginFrom;
             const Channels c = Read(ctx, x, G[i].y);
             if (c.red >= m.red - 15 && c.green > m.green - 15 && c.blue > m.blue - 15) {
                 st.MarginPoints.push_back({ToInt16(x), G[i].y});
@@ -207,8 +218,12 @@ void AnalyseDesignSide(FinderContext& ctx, WorkPicture& picture) {
         if (!choice.finalWidth) Fail("no inward run to average");
         WriteRecords(ctx.pointFile(files.finalPoints), runRecords(choice.finalRuns, 2));
 
-        // 10. The final edge pixels in red, on the row above each run.
-        for (const QString& line : ReadRecords(ctx.pointFile(files.finalPoints))) {
+        // 10. The final edge pixels in red, on the row above each run. The buffer still shares its pixels with the
+        // picture; it takes a copy of its own from the run's picture memory before the first mark, rather than the
+        // fresh memory its first write would copy them into.
+        const QStringList marks = ReadRecords(ctx.pointFile(files.finalPoints));
+        if (!marks.isEmpty()) pb.load(platform::CopyPicture(pb.image()));
+        for (const QString& line : marks) {
             const QStringList f = FieldsAtLeast(line, 3);
             pb.setColour(Field16(f[0]) + 1 + Field16(f[2]), Field16(f[1]), kRed);
         }

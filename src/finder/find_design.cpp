@@ -7,6 +7,7 @@
 #include "finder/line_transfer.h"
 #include "foundation/numbers.h"
 #include "platform/image_ops.h"
+#include "platform/picture_memory.h"
 
 namespace orv::finder {
 
@@ -101,13 +102,16 @@ void RunStages(FinderContext& ctx, const QImage& picFDSave, markup::MarkupState&
         ctx.status.setFailed();
         return;
     }
-    for (const DrawnLine& line : *lines) {
-        P.picDisplay.drawLine(line.X1, line.Y1, line.X2, line.Y2, kGreen);
-        P.picDisplay.fold();
-    }
+    // Each line becomes part of the picture as it is drawn; folding once after the four gives the same picture
+    // without copying a scan-sized surface four times.
+    for (const DrawnLine& line : *lines) P.picDisplay.drawLine(line.X1, line.Y1, line.X2, line.Y2, kGreen);
+    P.picDisplay.fold();
     P.picImage.setFrom(P.picDisplay);
     P.imgSave.setFrom(P.picDisplay);
     P.picTemp.setFrom(P.picDisplay);
+    // The perforation stage's pictures are not read again, and picDisplay is given the finished picture at the
+    // hand-over: their memory serves the design stages' pictures.
+    for (WorkPicture* done : {&P.picPerfLine, &P.picDisplayPL, &P.picDisplayFinal, &P.picDisplay}) done->clear();
 
     // 4. Design stage A.
     ResetFindDesignState(ctx);
@@ -128,6 +132,10 @@ void RunStages(FinderContext& ctx, const QImage& picFDSave, markup::MarkupState&
         pb.store(P.picImage);
     }
     TurnPicture(st, P.picImage);
+    // Stage C draws on picTemp alone.
+    P.picImage.clear();
+    P.imgSave.clear();
+    pb.clear();
 
     // 6. Design stage C.
     for (const QString& s : kFinderSides) {
@@ -243,6 +251,9 @@ void cmdStart_Click(FinderContext& ctx, const QImage& picFDSave, markup::MarkupS
 }
 
 void RunFindDesign(FinderContext& ctx, const QImage& picFDSave, markup::MarkupState& markup, const FinderSteps& steps) {
+    // The run makes some forty scan-sized pictures one after another (turns, binarised sides, drawing copies): they
+    // take the pixel blocks of those that died before them.
+    const platform::PictureMemoryScope pictureMemory;
     const int16_t tolerance = ctx.backgroundTolerance ? *ctx.backgroundTolerance : 0;
     LoadFindDesign(ctx);
     cmdStart_Click(ctx, picFDSave, markup, steps);

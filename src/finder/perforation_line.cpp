@@ -5,6 +5,7 @@
 
 #include "finder/finder_tilt.h"
 #include "finder/point_records.h"
+#include "finder/size_band.h"
 #include "foundation/numbers.h"
 #include "outer_edges/side_line_fit.h"
 #include "platform/image_ops.h"
@@ -19,6 +20,14 @@ const QString kTopBorderFile = QStringLiteral("Lines72.dat");
 const QString kBottomBorderFile = QStringLiteral("Lines07.dat");
 const QString kRowPointFile = QStringLiteral("Lines37.dat");
 const QString kEdgePointFile = QStringLiteral("Lines50.dat");
+
+// Figures of the size band (multiplied by SizeFactor): the edge points kept around their mean column (strictly
+// within), the hole-bottom search from the middle of a hole's run (columns back and forward of it), and the hole
+// bottoms fitted around their mean column (within, both bounds included).
+constexpr int kEdgePointBand = 15;
+constexpr int kHoleSearchBack = 3;
+constexpr int kHoleSearchReach = 20;
+constexpr int kHoleBottomBand = 5;
 
 bool IsPureGreen(FinderContext& ctx, int x, int y) {
     const PixelBuffer& pb = ctx.pixelBuffer;
@@ -303,9 +312,10 @@ void CollectEdgePoints(FinderContext& ctx, WorkPicture& picture, const QString& 
             if (back.isEmpty()) Fail("no edge point on the side");
             const int mean = ToInt16(static_cast<double>(sum) / back.size());
             // The points near their mean column, one column out: the last background pixel of the row.
+            const int reach = kEdgePointBand * SizeFactor(W, H);
             std::vector<FinderPoint> band;
             for (const FinderPoint& p : st.FinderEdgePoints)
-                if (p.x > mean - 15 && p.x < mean + 15) band.push_back({ToInt16(p.x - 1), p.y});
+                if (p.x > mean - reach && p.x < mean + reach) band.push_back({ToInt16(p.x - 1), p.y});
             if (band.empty()) Fail("no edge point near the mean column");
             st.FinderEdgePoints = band;
         }
@@ -348,6 +358,7 @@ void FindHoleBottoms(FinderContext& ctx, WorkPicture& picture, const QString& si
             return;
         }
         if (G.empty()) Fail("no green line pixel to walk");
+        const int factor = SizeFactor(picture.width(), picture.height());
         // One entry per row from the first entry's row to the last's; a missing row runs the walk past the end.
         const int steps = G.back().y - G.front().y + 1;
         int k = 0;
@@ -362,8 +373,8 @@ void FindHoleBottoms(FinderContext& ctx, WorkPicture& picture, const QString& si
                 // The hole has just ended: from its middle entry, the last pixel before the paper. The green lines
                 // cross the hole; taken for paper they would stop the search on themselves.
                 const FinderPoint q = G[j - ToInt16(k / 2.0)];
-                const int last = q.x + 20;
-                for (int x = q.x - 3; x <= last; ++x) {
+                const int last = q.x + kHoleSearchReach * factor;
+                for (int x = q.x - kHoleSearchBack * factor; x <= last; ++x) {
                     if (!IsPaperRunAcross(ctx, x, q.y, 2)) continue;
                     lines << Record({x, q.y});
                     break;
@@ -375,7 +386,7 @@ void FindHoleBottoms(FinderContext& ctx, WorkPicture& picture, const QString& si
     });
 }
 
-QString FitHoleBottomLine(FinderContext& ctx) {
+QString FitHoleBottomLine(FinderContext& ctx, int sizeFactor) {
     FinderState& st = ctx.state;
     QString text;
     FinderTrap(ctx.status, codes::kFitHoleBottoms, [&] {
@@ -386,11 +397,12 @@ QString FitHoleBottomLine(FinderContext& ctx) {
         int64_t sum = 0;
         for (const QString& line : lines) sum += Field16(FieldsAtLeast(line, 2)[0]);
         const int mean = ToInt16(static_cast<double>(sum) / std::max<qsizetype>(1, lines.size()));
+        const int band = kHoleBottomBand * sizeFactor;
         size_t kept = 0;
         for (const QString& line : lines) {
             const QStringList f = FieldsAtLeast(line, 2);
             const int x = Field16(f[0]);
-            if (x < mean - 5 || x > mean + 5) continue;
+            if (x < mean - band || x > mean + band) continue;
             st.X.resize(kept + 1);
             st.Y.resize(kept + 1);
             st.X[kept] = Field16(f[1]);
@@ -406,7 +418,7 @@ QString FitHoleBottomLine(FinderContext& ctx) {
 
 void DrawPerfLine(FinderContext& ctx, WorkPicture& perf, WorkPicture& display) {
     FinderTrap(ctx.status, codes::kDrawPerfLine, [&] {
-        const QString text = FitHoleBottomLine(ctx);
+        const QString text = FitHoleBottomLine(ctx, SizeFactor(perf.width(), perf.height()));
         if (Stopped(ctx.status)) return;
         const FitEnds e = FitEndsOf(text);
         const Orientation o = OrientationOf(ctx, e);

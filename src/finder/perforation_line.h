@@ -51,7 +51,8 @@ bool IsStraightEdge(const std::vector<FinderPoint>& rowPoints, const QString& se
 QString FitEdgeLine(FinderContext& ctx);
 
 // The side's edge points: the row points of a straight side, or on a perforated side the first stamp pixel per row
-// within 15 columns of their mean, and the second fitted green line. "Err: #207 DLP".
+// within 15 columns of their mean (times the picture's size factor), and the second fitted green line.
+// "Err: #207 DLP".
 void CollectEdgePoints(FinderContext& ctx, WorkPicture& picture, const QString& side);
 
 // GreenLinePoints: per row the pixel just left of the first pure-green pixel within two thirds of the width.
@@ -60,12 +61,13 @@ void ListGreenLinePixels(FinderContext& ctx, WorkPicture& picture);
 
 // The side's point file: the hole bottoms along the green line of a perforated side, or the green line's own
 // pixels on a straight side. A hole bottom is the last pixel before the paper (IsPaperRunAcross), searched from 3
-// columns left to 20 right of the middle entry of the hole's run. "Err: #208 WPL".
+// columns left to 20 right of the middle entry of the hole's run (both times the picture's size factor).
+// "Err: #208 WPL".
 void FindHoleBottoms(FinderContext& ctx, WorkPicture& picture, const QString& side);
 
-// Fits the points of PerfSide's file that lie within 5 columns of their mean. Fewer than three fail with
-// "Err: #210 LXP" and give an empty text.
-QString FitHoleBottomLine(FinderContext& ctx);
+// Fits the points of PerfSide's file that lie within 5 columns (times `sizeFactor`, that of the side picture) of
+// their mean. Fewer than three fail with "Err: #210 LXP" and give an empty text.
+QString FitHoleBottomLine(FinderContext& ctx, int sizeFactor = 1);
 
 // The side's final perforation line in green on both pictures, extended past the top and the bottom edge.
 // "Err: #209 DTL".

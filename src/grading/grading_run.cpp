@@ -311,7 +311,7 @@ void ProcessEachOne(Session& s, RunHost& host, const QString& path, const RunSte
     auto& ws = s.workspace;
     if (shell.RapidProcessActive) shell.CurrentImageName = QFileInfo(path).fileName();
 
-    if (const auto refusal = shell::LoadWorkImage(ws, path, shell.CurrentImageName)) {
+    if (const auto refusal = shell::LoadWorkImage(ws, path, shell.CurrentImageName, [&] { host.RepaintWindows(); })) {
         if (auto* p = PrompterOf(s)) p->information(refusal->title, refusal->lines);
         host.DisableImageCommands();
         return;

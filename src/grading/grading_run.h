@@ -26,6 +26,8 @@ public:
     virtual bool MonitorSetupBeforeRun() { return true; }
     // Let pending window events run (the commands are locked or nothing re-enters the run).
     virtual void ProcessPendingEvents() {}
+    // Let the windows repaint while the picture file decodes; what the user types or clicks waits.
+    virtual void RepaintWindows() {}
 
     // Command-state routines of the main window.
     virtual void DisableImageCommands() {}

@@ -94,7 +94,7 @@ void ScanSide(Session& session, const Scan& scan, bool debug, std::unordered_set
     const int lines = walks ? std::max(0, scan.lineTo - scan.lineFrom + 1) : 0;
     std::vector<int> first(size_t(lines), kNone);
     const std::function<void()> pump = platform::OnCallingThread(pendingEvents);
-    platform::ForEachBand(lines, kScanBand, [&](int begin, int end) {
+    platform::ForEachBandInTurn(lines, kScanBand, [&](int begin, int end) {
         for (int i = begin; i < end; ++i) {
             if (pump) pump();
             first[size_t(i)] = firstFrom(scan.lineFrom + i, scan.walkFrom);

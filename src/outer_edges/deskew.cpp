@@ -14,6 +14,7 @@
 #include "outer_edges/stamp_pixels.h"
 #include "outer_edges/side_lines.h"
 #include "platform/image_ops.h"
+#include "platform/picture_memory.h"
 #include "shell/session.h"
 
 namespace orv::outer_edges {
@@ -53,10 +54,10 @@ public:
         : darkness_(turned, kept, tolerance),
           kept_(kept),
           // Zeroed memory that the system hands out untouched: only the pixels the scans reach cost anything.
-          known_(static_cast<uint8_t*>(std::calloc(size_t(kept.width()) * size_t(kept.height()), 1))) {
+          known_(static_cast<uint8_t*>(platform::TakeScanMemory(KnownBytes(kept), true))) {
         if (!known_) Fail("out of memory for the trial turn");
     }
-    ~TrialTurnPixels() override { std::free(known_); }
+    ~TrialTurnPixels() override { platform::GiveBackScanMemory(known_, KnownBytes(kept_)); }
     TrialTurnPixels(const TrialTurnPixels&) = delete;
     TrialTurnPixels& operator=(const TrialTurnPixels&) = delete;
 
@@ -79,6 +80,8 @@ public:
     }
 
 private:
+    static size_t KnownBytes(const QRect& kept) { return size_t(kept.width()) * size_t(kept.height()); }
+
     platform::TurnedDarkness darkness_;
     QRect kept_;
     uint8_t* known_;  // per pixel: 0 not yet worked out, 1 no stamp, 2 stamp

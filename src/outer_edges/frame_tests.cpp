@@ -39,7 +39,8 @@ int Decide(int16_t lines, Walk walk, bool& flag, int16_t limit, const std::funct
     for (int group = 0; group < lines; group += kLineGroup) {
         if (pendingEvents) pendingEvents();
         const int groupEnd = std::min<int>(lines, group + kLineGroup);
-        platform::ForEachBand(
+        // A walk ends at the stamp, far in or at once: the bands are taken in turn.
+        platform::ForEachBandInTurn(
             groupEnd - group, kLineBand,
             [&](int first, int end) { walk(group + first, group + end, distances.data(), pump); }, pendingEvents);
     }

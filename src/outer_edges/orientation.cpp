@@ -57,7 +57,7 @@ void BuildBlueArayAll(Session& session) {
         // go down (or up) the rows together, so that the picture is read row after row.
         const auto alongRows = [&](int from, int to, int step, auto hit) {
             std::vector<int> first(size_t(std::max(0, H - 1)), 0);
-            platform::ForEachBand(H - 1, 16, [&](int begin, int end) {
+            platform::ForEachBandInTurn(H - 1, 16, [&](int begin, int end) {
                 for (int y = begin + 1; y <= end; ++y)
                     for (int x = from; step > 0 ? x <= to : x >= to; x += step)
                         if (hit(at(x, y))) {
@@ -69,7 +69,7 @@ void BuildBlueArayAll(Session& session) {
         };
         const auto downColumns = [&](int from, int to, int step, auto hit) {
             std::vector<int> first(size_t(std::max(0, W - 1)), 0);
-            platform::ForEachBand(W - 1, 16, [&](int begin, int end) {
+            platform::ForEachBandInTurn(W - 1, 16, [&](int begin, int end) {
                 std::vector<int> looking;  // the columns still looking
                 for (int x = begin + 1; x <= end; ++x) looking.push_back(x);
                 for (int y = from; !looking.empty() && (step > 0 ? y <= to : y >= to); y += step) {

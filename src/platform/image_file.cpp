@@ -11,10 +11,14 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <mutex>
 #include <optional>
 
+#include "platform/picture_memory.h"
 #include "platform/safe_file.h"
+
+#include <sys/stat.h>
 
 namespace orv::platform {
 
@@ -337,8 +341,11 @@ QSize HeaderSizeOf(const QByteArray& bytes, PictureFileType type) {
     return HeaderSizeOf(&buffer, type);
 }
 
-// Qt's decoder; a JPEG comes upright as its Exif orientation says (a camera held sideways).
-QImage ReadWithQt(const QByteArray& bytes, PictureFileType type) {
+// Qt's decoder; a JPEG comes upright as its Exif orientation says (a camera held sideways). Given the size the
+// header promised, the pixels are decoded into scan memory: Qt's decoders write into the picture they are handed
+// when it has the size and format they decode into (RGB32 for a colour JPEG and most BMPs), and make their own
+// otherwise.
+QImage ReadWithQt(const QByteArray& bytes, PictureFileType type, QSize promised = {}) {
     AllowLargePictures();
     QBuffer buffer;
     buffer.setData(bytes);
@@ -346,7 +353,16 @@ QImage ReadWithQt(const QByteArray& bytes, PictureFileType type) {
     QImageReader reader(&buffer, QtFormatOf(type));
     reader.setDecideFormatFromContent(false);
     reader.setAutoTransform(type == PictureFileType::Jpeg);
-    return reader.read();
+    QImage picture;
+    if (promised.width() > 0 && promised.height() > 0 && PictureSizeAllowed(promised)) {
+        try {
+            picture = NewPicture(promised.width(), promised.height());
+        } catch (const std::exception&) {
+            // No scan memory: the decoder tries the heap, and says so when that has none either.
+        }
+    }
+    if (!reader.read(&picture)) return {};
+    return picture;
 }
 
 // The JPEG decoder's warnings ("premature end of data segment" and the like) reach the program only as log
@@ -405,7 +421,7 @@ PictureLoadResult DecodePicture(const QByteArray& bytes, QImage& picture, QSize*
         return PictureLoadResult::Damaged;
     if (!PictureCanHoldWhatItClaims(bytes, type)) return PictureLoadResult::Damaged;
     if (IsTwoColourBmp(bytes, type)) return PictureLoadResult::TwoColours;
-    QImage img = end == JpegEnd::EndsInScan ? ReadJpegWithoutEndMarker(bytes) : ReadWithQt(bytes, type);
+    QImage img = end == JpegEnd::EndsInScan ? ReadJpegWithoutEndMarker(bytes) : ReadWithQt(bytes, type, promised);
     if (img.isNull() || img.width() <= 0 || img.height() <= 0) return PictureLoadResult::Damaged;
     img = img.convertToFormat(QImage::Format_RGB32);
     if (img.isNull()) return PictureLoadResult::Damaged;
@@ -427,6 +443,20 @@ PictureLoadResult LoadPictureFile(const QString& path, QImage& picture, QSize* h
         if (!file.seek(0)) return PictureLoadResult::Missing;
     }
     return DecodePicture(file.readAll(), picture, headerSize);
+}
+
+std::optional<FileStamp> StampOfFile(const QString& path) {
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    struct stat status {};
+    if (::stat(QFile::encodeName(absolute).constData(), &status) != 0) return std::nullopt;
+    return FileStamp{absolute,
+                     qint64(status.st_dev),
+                     qint64(status.st_ino),
+                     qint64(status.st_size),
+                     qint64(status.st_mtim.tv_sec),
+                     qint64(status.st_mtim.tv_nsec),
+                     qint64(status.st_ctim.tv_sec),
+                     qint64(status.st_ctim.tv_nsec)};
 }
 
 QByteArray EncodeJpeg(const QImage& picture, int dotsPerInchX, int dotsPerInchY) {

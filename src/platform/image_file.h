@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <optional>
 
 namespace orv::platform {
 
@@ -44,6 +45,20 @@ PictureLoadResult LoadPictureFile(const QString& path, QImage& picture, QSize* h
 
 // The same for bytes already in memory.
 PictureLoadResult DecodePicture(const QByteArray& bytes, QImage& picture, QSize* headerSize = nullptr);
+
+// One state of a file, told from another without reading it: where it lies (device and inode), its size, and its
+// modification and status-change times to the nanosecond. A write to the file or its replacement changes the stamp;
+// two equal stamps of one path mean the same bytes (barring a write within the file system's clock tick that keeps
+// the size).
+struct FileStamp {
+    QString path;  // absolute
+    qint64 device = 0, inode = 0, size = -1;
+    qint64 modifiedSeconds = 0, modifiedNanoseconds = 0, changedSeconds = 0, changedNanoseconds = 0;
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
+// The stamp of the file at `path` now; nothing when it cannot be looked at.
+std::optional<FileStamp> StampOfFile(const QString& path);
 
 // JPEG data of the picture (quality 90) whose JFIF density says exactly the dots per inch given, or, with 0, that
 // the resolution is unknown (units 0, density 1 by 1), never a made-up 96 dpi. Empty for an empty picture.

@@ -15,8 +15,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
+
+#include "platform/picture_memory.h"
 
 namespace orv::platform {
 
@@ -44,9 +47,9 @@ enum class Resampling {
 // is 50 x 100). The kit's rotation with flags 5.
 QImage RotatePicture(const QImage& picture, int hundredths, QRgb fill, Resampling resampling = Resampling::Auto);
 
-// Whether turns may use the processor's wider vector instructions where it has them (the default); they give the
-// same pixels either way. For tests that hold both forms to the same result.
-void UseWideVectorTurns(bool allowed);
+// Whether the turns and the median may use the processor's wider vector instructions where it has them (the
+// default); they give the same pixels either way. For tests that hold both forms to the same result.
+void UseWideVectors(bool allowed);
 
 // The geometry of a turn that is not a whole number of quarter turns: the canvas of the turned picture and, for each
 // canvas pixel, the point of the source picture it shows (continuous coordinates: pixel i covers [i, i + 1)).
@@ -211,13 +214,18 @@ public:
     void invert();
 
 private:
-    // Leaves the bytes a vector grows by as they are (a region made whole sets them itself).
+    // Leaves the bytes a vector grows by as they are (a region made whole sets them itself), in scan memory.
     template <typename T>
     struct UnsetAllocator : std::allocator<T> {
         template <typename U>
         struct rebind {
             using other = UnsetAllocator<U>;
         };
+        T* allocate(size_t n) {
+            if (void* block = TakeScanMemory(n * sizeof(T))) return static_cast<T*>(block);
+            throw std::bad_alloc();
+        }
+        void deallocate(T* block, size_t n) { GiveBackScanMemory(block, n * sizeof(T)); }
         template <typename U, typename... Args>
         void construct(U* place, Args&&... args) {
             if constexpr (sizeof...(Args) == 0)

@@ -19,6 +19,13 @@ namespace orv::platform {
 void ForEachBand(int count, int minimumBand, const std::function<void(int begin, int end)>& body,
                  const std::function<void()>& pendingEvents = {});
 
+// As ForEachBand, for lines that take very different times (walks that end at the first stamp pixel, lines of
+// different lengths): the lines go in several bands per thread, which the threads take one after another as they
+// finish the one before, so that none waits long for another. A failing band ends its thread's share; the other
+// threads take the bands left.
+void ForEachBandInTurn(int count, int minimumBand, const std::function<void(int begin, int end)>& body,
+                       const std::function<void()>& pendingEvents = {});
+
 // `pendingEvents` for work split into bands: the result may be called from every band, and runs `pendingEvents`
 // only on the thread that made it (window events must run there), doing nothing on the others. Empty when
 // `pendingEvents` is.

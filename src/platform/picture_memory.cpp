@@ -2,12 +2,72 @@
 
 #include <QColorSpace>
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <mutex>
 #include <stdexcept>
 #include <vector>
 
+#include <sys/mman.h>
+
 namespace orv::platform {
+
+namespace {
+
+// Transparent huge pages: 2 MiB on x86-64 and most other processors Linux runs on.
+constexpr size_t kLargePage = size_t(1) << 21;
+// Below this a buffer comes from the heap: most of the large page it took would lie unused. From here on, a buffer
+// wastes at most the unused part of its last large page, and its faults cost far more than that page's zeroing.
+constexpr size_t kLargePagesFrom = kLargePage / 2;
+
+// A mapped buffer takes whole large pages: only its last one is partly used, little beside the buffer.
+size_t MappedSize(size_t bytes) {
+    return (bytes + kLargePage - 1) & ~(kLargePage - 1);
+}
+
+// Memory checkers watch the heap only: under them every buffer comes from it.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
+#define ORV_CHECKED_HEAP 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(ORV_CHECKED_HEAP) || !defined(MADV_HUGEPAGE)
+constexpr bool kMapLargeBuffers = false;
+#else
+constexpr bool kMapLargeBuffers = true;
+#endif
+
+bool Mapped(size_t bytes) {
+    return kMapLargeBuffers && bytes >= kLargePagesFrom;
+}
+
+}  // namespace
+
+void* TakeScanMemory(size_t bytes, bool zeroed) {
+    if (!Mapped(bytes)) return zeroed ? std::calloc(bytes, 1) : std::malloc(bytes);
+    const size_t size = MappedSize(bytes);
+    // One large page more than needed, so that an aligned start lies inside; the rest goes back at once.
+    void* mapped = mmap(nullptr, size + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) return nullptr;
+    const auto raw = reinterpret_cast<uintptr_t>(mapped);
+    const uintptr_t start = (raw + kLargePage - 1) & ~uintptr_t(kLargePage - 1);
+    if (start > raw) munmap(mapped, start - raw);
+    if (const size_t tail = raw + kLargePage - start; tail > 0) munmap(reinterpret_cast<void*>(start + size), tail);
+#ifdef MADV_HUGEPAGE
+    // Only advice: where the system keeps large pages to itself or refuses the advice, the buffer has small ones
+    // and is as sound.
+    madvise(reinterpret_cast<void*>(start), size, MADV_HUGEPAGE);
+#endif
+    return reinterpret_cast<void*>(start);
+}
+
+void GiveBackScanMemory(void* block, size_t bytes) {
+    if (!block) return;
+    if (Mapped(bytes))
+        munmap(block, MappedSize(bytes));
+    else
+        std::free(block);
+}
 
 namespace {
 
@@ -31,7 +91,7 @@ Pool& ThePool() {
 }
 
 void FreeAll(std::vector<Block>& blocks) {
-    for (const Block& b : blocks) std::free(b.data);
+    for (const Block& b : blocks) GiveBackScanMemory(b.data, b.capacity);
     blocks.clear();
 }
 
@@ -47,7 +107,7 @@ void ReleaseBlock(void* info) {
             return;
         }
     }
-    std::free(block->data);
+    GiveBackScanMemory(block->data, block->capacity);
     delete block;
 }
 
@@ -82,14 +142,9 @@ QImage NewPicture(int width, int height) {
     const qsizetype stride = qsizetype(width) * qsizetype(sizeof(QRgb));
     const size_t bytes = size_t(stride) * size_t(height);
     std::vector<Block> unheld;
-    Block block{nullptr, CapacityFor(bytes), bytes};
+    Block block{nullptr, bytes, bytes};
     {
         std::lock_guard guard(pool.lock);
-        if (pool.scopes == 0) {
-            QImage out(width, height, QImage::Format_RGB32);
-            if (out.isNull()) throw std::runtime_error("out of picture memory");
-            return out;
-        }
         // The smallest free block that fits; when none does, the free blocks are let go before a new one is taken.
         auto best = pool.free.end();
         for (auto it = pool.free.begin(); it != pool.free.end(); ++it)
@@ -98,12 +153,13 @@ QImage NewPicture(int width, int height) {
             block = *best;
             block.touched = std::max(block.touched, bytes);
             pool.free.erase(best);
-        } else {
+        } else if (pool.scopes > 0) {
             unheld.swap(pool.free);
+            block.capacity = CapacityFor(bytes);
         }
     }
     FreeAll(unheld);
-    if (!block.data) block.data = std::malloc(block.capacity);
+    if (!block.data) block.data = TakeScanMemory(block.capacity);
     if (!block.data) throw std::runtime_error("out of picture memory");
     auto* info = new Block(block);
     QImage out(static_cast<uchar*>(block.data), width, height, stride, QImage::Format_RGB32, &ReleaseBlock, info);

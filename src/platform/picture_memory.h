@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <cstddef>
 
 namespace orv::platform {
 
@@ -20,6 +21,14 @@ public:
     PictureMemoryScope(const PictureMemoryScope&) = delete;
     PictureMemoryScope& operator=(const PictureMemoryScope&) = delete;
 };
+
+// Memory for a scan-sized buffer (pixels, masks) whose bytes the caller sets before it reads them. On a large scan
+// the first touch of fresh memory costs about as much as the work done in it, most of it one fault per page: a
+// large buffer is taken from the system in 2 MiB pages where it offers them, a small one from the heap. Null when
+// there is no memory; given back with GiveBackScanMemory and the same size. With `zeroed`, every byte is 0 (memory
+// taken from the system is, and untouched it costs nothing).
+void* TakeScanMemory(size_t bytes, bool zeroed = false);
+void GiveBackScanMemory(void* block, size_t bytes);
 
 // A new Format_RGB32 picture of the given size whose pixels the caller writes, every one (their first values are
 // undefined). Throws std::invalid_argument for a size that is not positive, std::runtime_error without memory.

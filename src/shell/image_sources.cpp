@@ -80,7 +80,8 @@ void OpenImageFile(SourceContext& ctx) {
     ctx.windows.UnloadMarkupWindow();
     ctx.windows.ProcessPendingEvents();
     shell.CurrentImageName = QFileInfo(*chosen).fileName();
-    if (const auto refusal = LoadWorkImage(ctx.session.workspace, shell.CurrentImagePath, shell.CurrentImageName)) {
+    if (const auto refusal = LoadWorkImage(ctx.session.workspace, shell.CurrentImagePath, shell.CurrentImageName,
+                                           [&] { ctx.windows.RepaintWindows(); })) {
         TellRefusal(ctx, *refusal);
         ctx.windows.DisableImageCommands();
         return;
@@ -137,7 +138,8 @@ void DropImageFiles(SourceContext& ctx, const QStringList& paths) {
     if (!ConfirmEndRapidProcess(ctx)) return;
     QStringList accepted;
     for (const QString& path : paths) {
-        if (const auto refusal = LoadWorkImage(ctx.session.workspace, path, QFileInfo(path).fileName()))
+        if (const auto refusal = LoadWorkImage(ctx.session.workspace, path, QFileInfo(path).fileName(),
+                                               [&] { ctx.windows.RepaintWindows(); }))
             TellRefusal(ctx, *refusal);
         else
             accepted << path;

@@ -37,6 +37,8 @@ public:
     virtual void ShowProcessing(bool /*on*/) {}
     // Let pending window events run.
     virtual void ProcessPendingEvents() {}
+    // Let the windows repaint while a picture file decodes; what the user types or clicks waits.
+    virtual void RepaintWindows() {}
     // Untick the hidden "Zoom In" box cbZoom.
     virtual void UntickZoom() {}
     // Covers/Sheets > "Adjust Image" (mnuAdjustImage).

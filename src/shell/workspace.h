@@ -2,9 +2,11 @@
 
 #include <QImage>
 #include <cstdint>
+#include <optional>
 
 #include "foundation/pixel_buffer.h"
 #include "foundation/work_picture.h"
+#include "platform/image_file.h"
 
 namespace orv::shell {
 
@@ -20,6 +22,15 @@ struct ImageWorkspace {
     WorkPicture picZoom;        // 200 / 300 % pictures
     WorkPicture picZoomTemp;
     QImage imgSave;  // the file as loaded, unchanged
+
+    // The picture file LoadWorkImage decoded last, with what the decoder gave. A source tests a file by loading it
+    // and the grading run then loads it again: while the file's stamp is unchanged, the second load takes this
+    // picture (shared, as every picture is) instead of decoding the file anew.
+    struct DecodedFile {
+        platform::FileStamp stamp;
+        QImage picture;
+    };
+    std::optional<DecodedFile> lastDecoded;
 
     PixelBuffer pixelBuffer;  // the one PixelBuffer; each load replaces its content
 

@@ -1,7 +1,10 @@
 #include "shell/workspace_ops.h"
 
+#include <chrono>
 #include <cmath>
+#include <future>
 #include <optional>
+#include <system_error>
 
 #include "foundation/colour_tests.h"
 #include "platform/image_file.h"
@@ -13,6 +16,22 @@ namespace {
 int WholeWidth(double width) {
     if (!std::isfinite(width) || width < 0 || width > 100000) Fail("frame width out of range");
     return static_cast<int>(std::nearbyint(width));
+}
+
+// LoadPictureFile, on a thread of its own while this one runs `whileDecoding` every few milliseconds.
+platform::PictureLoadResult DecodeFile(const QString& path, QImage& picture, QSize& promised,
+                                       const std::function<void()>& whileDecoding) {
+    const auto decode = [&] { return platform::LoadPictureFile(path, picture, &promised); };
+    if (!whileDecoding) return decode();
+    std::future<platform::PictureLoadResult> decoding;
+    try {
+        decoding = std::async(std::launch::async, decode);
+    } catch (const std::system_error&) {
+        return decode();  // no thread to be had: decoded here, the windows wait
+    }
+    // Should `whileDecoding` throw, the future's end waits for the decoder, which writes into this frame.
+    while (decoding.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) whileDecoding();
+    return decoding.get();
 }
 
 }  // namespace
@@ -37,15 +56,24 @@ ImageRefusal TwoColourImage(const QString& subject) {
              QStringLiteral("Scan the stamp in grey or in colour, then open the new picture.")}};
 }
 
-std::optional<ImageRefusal> LoadWorkImage(ImageWorkspace& ws, const QString& path, const QString& name) {
+std::optional<ImageRefusal> LoadWorkImage(ImageWorkspace& ws, const QString& path, const QString& name,
+                                          const std::function<void()>& whileDecoding) {
     const QString subject = QStringLiteral("The file ") + name;
     const ImageRefusal invalid{QStringLiteral("Invalid Image"), {subject + QStringLiteral(" is not a valid image")}};
+    // Taken before the file is read: a write while it is read leaves a stamp that the file no longer has.
+    const std::optional<platform::FileStamp> stamp = platform::StampOfFile(path);
     QImage picture;
-    QSize promised;
-    const platform::PictureLoadResult result = platform::LoadPictureFile(path, picture, &promised);
-    if (result == platform::PictureLoadResult::TooLarge) return TooLargeImage(subject, promised);
-    if (result == platform::PictureLoadResult::TwoColours) return TwoColourImage(subject);
-    if (result != platform::PictureLoadResult::Ok) return invalid;
+    if (stamp && ws.lastDecoded && ws.lastDecoded->stamp == *stamp) {
+        picture = ws.lastDecoded->picture;
+    } else {
+        ws.lastDecoded.reset();
+        QSize promised;
+        const platform::PictureLoadResult result = DecodeFile(path, picture, promised, whileDecoding);
+        if (result == platform::PictureLoadResult::TooLarge) return TooLargeImage(subject, promised);
+        if (result == platform::PictureLoadResult::TwoColours) return TwoColourImage(subject);
+        if (result != platform::PictureLoadResult::Ok) return invalid;
+        if (stamp) ws.lastDecoded = ImageWorkspace::DecodedFile{*stamp, picture};
+    }
     try {
         ws.picImage.setPicture(picture);
     } catch (const std::exception&) {

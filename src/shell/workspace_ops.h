@@ -30,7 +30,11 @@ ImageRefusal TwoColourImage(const QString& subject);
 // as it was and the refusal says why, naming the picture as `name`: "Invalid Image" for a missing file, no picture,
 // truncated or undecodable data, a file too small for the picture its header claims, a picture of two colours only;
 // "Image Too Large", with the size, for a picture above the size limit.
-std::optional<ImageRefusal> LoadWorkImage(ImageWorkspace& ws, const QString& path, const QString& name);
+// The file last decoded, unchanged since (its stamp the same), is not decoded again: picImage takes the picture it
+// gave (lastDecoded). A file is decoded on a thread of its own while `whileDecoding` (when given) runs on the calling
+// thread every few milliseconds, to let the windows repaint; it must not start anything that loads a picture.
+std::optional<ImageRefusal> LoadWorkImage(ImageWorkspace& ws, const QString& path, const QString& name,
+                                          const std::function<void()>& whileDecoding = {});
 
 // Puts picImage, with everything drawn on it, on a black frame `width` pixels wide on every side; picImage and
 // picTemp both end up holding the framed picture. `width` is rounded to whole pixels. With `skip` nothing happens.

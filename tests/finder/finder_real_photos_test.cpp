@@ -2,8 +2,9 @@
 // then Magic Wand 2 is clicked in the tool box, and every line it places is compared with the line measured by hand
 // (tests/real_photos/reference.json, with the same tolerance). Where a rule of the finder cannot see an edge on a
 // photograph, the table below says which rule and why, and the test holds that line beyond the tolerance, so that
-// a change of the finder's results shows here. The photographs are read from where they lie; a missing one is
-// skipped.
+// a change of the finder's results shows here. Then each photograph (and a generated stamp) at four times its
+// resolution: the same lines and grade as at its own size. The photographs are read from where they lie; a missing
+// one is skipped.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -11,11 +12,15 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <array>
+#include <cmath>
 #include <map>
+#include <set>
 
 #include "shell/ui/toolbar_picture.h"
 #include "support/program_windows.h"
 #include "support/source_mapping.h"
+#include "support/synthetic_stamp.h"
 #include "support/test_data.h"
 
 namespace orv::finder {
@@ -111,6 +116,154 @@ INSTANTIATE_TEST_SUITE_P(Photographs, MagicWand2OnPhotographs,
                              std::string n = info.param;
                              for (char& c : n)
                                  if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return n;
+                         });
+
+// ---- Four and eight times the resolution --------------------------------------------------------------------------
+// A collector scans at 600 to 2400 dpi. Each photograph, and the end-to-end stamp, is enlarged four times with a
+// smooth filter (as a scan at four times the resolution) and opened through File > Open, and Magic Wand 2 is clicked
+// on it and on the picture at its own size: it places all eight lines, each within 2 px x 4 of its line at the own
+// size (compared in the file's own pixels: 2 px), and the grade moves by 3 points at most. Lines the finder misses
+// at the own size (the table above) are not compared: nothing holds a wrong line in place. The end-to-end stamp,
+// perforated and cut, and the larger photograph also at eight times (20 megapixels): in the normal build only, as
+// the large scans are.
+//
+// The finder works on the picture the automatic branch has straightened. Where that branch turns the enlarged
+// picture by another angle than the picture at its own size, the finder is handed another picture, and its lines are
+// not compared; the case then holds that the turns differ, so that it says when they agree.
+
+constexpr double kAcross = 2.0;  // pixels of the picture at its own size
+constexpr int kGradeMoved = 3;
+constexpr double kSameTurn = 0.5;  // degrees
+
+struct EnlargedCase {
+    const char* name;  // a photograph, "generated" or "generated cut"
+    int scale;
+    bool straightenedAlike;
+    bool placed;                    // at four times the size
+    std::set<QString> notHeld;      // lines found at both sizes that move further
+    bool gradeHeld;
+    const char* why;                // for what is not held
+};
+
+void PrintTo(const EnlargedCase& c, std::ostream* os) {
+    *os << c.name << " x" << c.scale;
+}
+
+const EnlargedCase kEnlarged[] = {
+    {"199210401.jpg", 4, true, true, {"RO"}, false,
+     "at its own size the lines lie up to 1.8 px off the hand-measured ones (right outer 1.78 px), at four times within "
+     "0.5 to 2.1 px (right outer 0.48 px): the right outer line moves 2.0 px, and with margins of 23 to 27 px the grade "
+     "moves from 49 to 44 (the automatic branch grades 45)"},
+    {"199221001.jpg", 4, true, true, {}, true, ""},
+    {"sc03-mint-15r.jpg", 4, false, true, {}, false,
+     "the automatic branch turns the picture by 1.03 degrees at its own size, by -0.47 at four times"},
+    {"sc05-mint-25r.jpg", 4, true, true, {}, true, ""},
+    {"sc07-mint-75r.jpg", 4, false, true, {}, false,
+     "the automatic branch turns the picture by -0.44 degrees at its own size, by -1.24 at four times"},
+    {"sc14-mint-5r.jpg", 4, false, false, {}, false,
+     "the automatic branch turns the picture by 3.56 degrees at its own size, by 6.52 at four times: the stamp's sides "
+     "then lean 3 degrees in the finder's picture, the right side's hole bottoms spread over 70 px, fewer than three "
+     "lie near their mean, and the final perforation line is not fitted (\"Err: #210 LXP\")"},
+    {"generated", 4, true, true, {}, true, ""},
+    {"199221001.jpg", 8, true, true, {}, true, ""},
+    {"generated", 8, true, true, {}, true, ""},
+    {"generated cut", 8, true, true, {}, true, ""},
+};
+
+// What Magic Wand 2 gave on one picture: its lines in the pixels of the picture at its own size.
+struct Wanded {
+    bool placed = false;
+    std::array<QLineF, 8> lines;
+    int grade = 0;
+    double turn = 0;  // the automatic branch's straightening, degrees
+};
+
+class MagicWand2OnEnlargedPictures : public orv::testing::ProgramWindows,
+                                     public ::testing::WithParamInterface<EnlargedCase> {
+protected:
+    // Opens the picture `scale` times enlarged and clicks Magic Wand 2.
+    Wanded openAndWand(const QImage& picture, int scale) {
+        QImage scan = picture;
+        if (scale != 1) {
+            scan = picture.scaled(picture.size() * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            scan.setDotsPerMeterX(picture.dotsPerMeterX() * scale);
+            scan.setDotsPerMeterY(picture.dotsPerMeterY() * scale);
+        }
+        const QString path = QDir(folder.path()).filePath(QStringLiteral("scan%1.bmp").arg(scale));
+        EXPECT_TRUE(scan.convertToFormat(QImage::Format_RGB32).save(path, "BMP"));
+        Wanded out;
+        prompter.clear();
+        open(path);
+        EXPECT_TRUE(grading().IsMarkupLoaded()) << prompter.titles().join(", ").toStdString();
+        const auto map = orv::testing::MapMeasuredToSource(*session);
+        if (!map) {
+            ADD_FAILURE() << "no mapping to the file at " << scale << " times";
+            return out;
+        }
+        out.turn = map->turnDegrees();
+        if (!toolBox()) QTest::mouseClick(window->picture(QStringLiteral("imgTools")), Qt::LeftButton);
+        QTest::mouseClick(toolBox()->tool(QStringLiteral("imgWand2")), Qt::LeftButton);
+        out.placed = prompter.empty();
+        for (int i = 0; i < 8; ++i) {
+            const QLineF line = map->toSource(session->markup.Lines[i]);
+            out.lines[size_t(i)] = QLineF(line.p1() / scale, line.p2() / scale);
+        }
+        out.grade = session->grading.ComputedGradeWhole;
+        return out;
+    }
+};
+
+TEST_P(MagicWand2OnEnlargedPictures, TheSameLinesAndGradeAsAtTheOwnSize) {
+    const EnlargedCase& c = GetParam();
+    if (orv::testing::kSanitizedBuild && c.scale > 4) GTEST_SKIP() << "a large picture: run in the normal build only";
+    const QString name = QString::fromLatin1(c.name);
+    QImage picture;
+    if (name.startsWith(QLatin1String("generated"))) {
+        orv::testing::SyntheticStampSpec spec = orv::testing::EndToEndStampSpec();
+        spec.tiltDegrees = 0.9;
+        spec.perforated = name == QLatin1String("generated");
+        picture = orv::testing::MakeSyntheticStamp(spec).image;
+    } else {
+        const QString path = QDir(orv::testing::StampPhotosFolder()).filePath(name);
+        if (!QFileInfo::exists(path)) GTEST_SKIP() << "real photograph not found: " << path.toStdString();
+        picture = QImage(path);
+    }
+    ASSERT_FALSE(picture.isNull());
+
+    const Wanded own = openAndWand(picture, 1);
+    ASSERT_TRUE(own.placed);
+    const Wanded large = openAndWand(picture, c.scale);
+    EXPECT_EQ(large.placed, c.placed) << (c.placed ? "Magic Wand 2 gave up" : "Magic Wand 2 places its lines now");
+    if (!c.straightenedAlike) {
+        EXPECT_GE(std::abs(large.turn - own.turn), kSameTurn)
+            << "the automatic branch straightens both sizes alike now (" << own.turn << " and " << large.turn
+            << " degrees): compare the lines; they were not compared because " << c.why;
+        return;
+    }
+    ASSERT_LT(std::abs(large.turn - own.turn), kSameTurn);
+    const auto missedHere = kMissed.find(name);
+    for (int i = 0; i < 8; ++i) {
+        const QString code = QString::fromLatin1(kCodes[i]);
+        if (missedHere != kMissed.end() && missedHere->second.count(code)) continue;
+        const double moved = orv::testing::AcrossDistance(large.lines[size_t(i)], own.lines[size_t(i)]);
+        if (c.notHeld.count(code))
+            EXPECT_GT(moved, kAcross) << kCodes[i] << " is held now (" << moved << " px); it was not because " << c.why;
+        else
+            EXPECT_LE(moved, kAcross) << kCodes[i] << " moved " << moved << " px";
+    }
+    if (c.gradeHeld)
+        EXPECT_LE(std::abs(large.grade - own.grade), kGradeMoved) << own.grade << " at its own size";
+    else
+        EXPECT_GT(std::abs(large.grade - own.grade), kGradeMoved)
+            << "the grade is held now (" << own.grade << ", " << large.grade << "); it was not because " << c.why;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, MagicWand2OnEnlargedPictures, ::testing::ValuesIn(kEnlarged),
+                         [](const auto& info) {
+                             std::string n = info.param.name + std::string("_x") + std::to_string(info.param.scale);
+                             for (char& ch : n)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                              return n;
                          });
 

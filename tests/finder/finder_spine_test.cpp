@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <QThreadPool>
 
 #include "finder/find_design.h"
 #include "finder/finder_context.h"
@@ -59,6 +60,39 @@ TEST(FinderTurn, FourTurnsGiveThePictureBackAndOneMovesTheBottomRowIntoColumnZer
     EXPECT_EQ(state.QuarterTurns, 4);
     EXPECT_TRUE(SameBytes(area.picture(), picture));
     EXPECT_EQ(area.picture().format(), QImage::Format_RGB32);
+}
+
+TEST(FinderTurn, EveryPixelGoesWhereAPlainQuarterTurnPutsIt) {
+    // Sizes below, at and above the turn's tiles, odd and even, on one thread and on every core.
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    for (const QSize size : {QSize(1, 1), QSize(1, 9), QSize(9, 1), QSize(32, 32), QSize(33, 65), QSize(70, 31),
+                             QSize(257, 130)}) {
+        QImage picture(size, QImage::Format_RGB32);
+        QRandomGenerator random(uint32_t(size.width() * 1000 + size.height()));
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x) picture.setPixel(x, y, random.generate() | 0xFF000000u);
+        for (const int poolSize : {1, threads}) {
+            pool->setMaxThreadCount(poolSize);
+            for (int k = 1; k <= 3; ++k) {
+                FinderState state;
+                WorkPicture area;
+                area.setPicture(picture);
+                TurnPicture(state, area, k);
+                // k clockwise quarter turns: (x, y) goes to (h - 1 - y, x), then again.
+                QImage plain = picture;
+                for (int t = 0; t < k; ++t) {
+                    QImage next(plain.height(), plain.width(), QImage::Format_RGB32);
+                    for (int y = 0; y < plain.height(); ++y)
+                        for (int x = 0; x < plain.width(); ++x) next.setPixel(plain.height() - 1 - y, x, plain.pixel(x, y));
+                    plain = next;
+                }
+                EXPECT_TRUE(SameBytes(area.picture(), plain))
+                    << size.width() << " x " << size.height() << ", " << k << " turns, " << poolSize << " threads";
+            }
+        }
+    }
+    pool->setMaxThreadCount(threads);
 }
 
 // ---- Finder tilt angle ------------------------------------------------------------------------------------------
@@ -139,6 +173,27 @@ TEST(FinderCompletion, TheLeftScanEndsAtTheMiddleRoundedToEven) {
         PixelBuffer pb;
         pb.load(image);
         EXPECT_EQ(CompleteOuterLines(pb).has_value(), c.found) << "W " << c.W << " x " << c.x;
+    }
+}
+
+TEST(FinderCompletion, EveryEndWithoutItsCrossingFailsTheCompletion) {
+    // Each scan that finds no green would keep the ends of the line before it (for the left line's ends, zeros): the
+    // line would run from another line's end, or from the picture's corner, across the stamp. The completion fails
+    // instead, and Magic Wand 2 says it cannot process the picture.
+    const int W = 400, H = 300;
+    struct Crossing {
+        const char* end;
+        int x, y;  // PixelBuffer indices, as CrossingPicture puts them
+    };
+    for (const Crossing c : {Crossing{"left top", 100, 2}, Crossing{"left bottom", 104, H - 2},
+                             Crossing{"right top", W - 20, 2}, Crossing{"right bottom", W - 21, H - 2},
+                             Crossing{"top left", 2, 30}, Crossing{"top right", W - 2, 31},
+                             Crossing{"bottom left", 2, H - 40}, Crossing{"bottom right", W - 2, H - 41}}) {
+        QImage image = CrossingPicture(W, H, 100, 104);
+        SetBufferPixel(image, c.x, c.y, PackColour(120, 110, 100));
+        PixelBuffer pb;
+        pb.load(image);
+        EXPECT_FALSE(CompleteOuterLines(pb)) << c.end;
     }
 }
 

@@ -11,6 +11,7 @@
 #include "finder/finder_context.h"
 #include "finder/perforation_line.h"
 #include "finder/point_records.h"
+#include "finder/size_band.h"
 #include "finder_test_support.h"
 #include "platform/image_ops.h"
 
@@ -38,6 +39,28 @@ public:
         return c;
     }
     QStringList file(const QString& name) { return ReadRecords(dir.path() + QLatin1Char('/') + name); }
+    // The hole walk along GreenLinePoints at column 20 on rows 10 to `lastRow`: the side's file it writes.
+    QStringList holeBottoms(const QImage& image, int lastRow, const QString& side) {
+        WorkPicture picture;
+        picture.setPicture(image);
+        state.GreenLinePoints.clear();
+        for (int y = 10; y <= lastRow; ++y) state.GreenLinePoints.push_back({20, int16_t(y)});
+        status = RunStatus{};
+        FinderContext c = ctx();
+        FindHoleBottoms(c, picture, side);
+        EXPECT_EQ(status.ErrorFlag, 0);
+        return file(HoleBottomFile(side));
+    }
+    // Design stage A for `side` on a picture, from a fresh state.
+    void analyse(const QImage& image, const QString& side, WorkPicture& picture) {
+        picture.setPicture(image);
+        pb.load(picture);
+        state = FinderState{};
+        state.DesignSide = side;
+        status = RunStatus{};
+        FinderContext c = ctx();
+        AnalyseDesignSide(c, picture);
+    }
     void write(const QString& name, const QStringList& lines) {
         WriteRecords(dir.path() + QLatin1Char('/') + name, lines);
     }
@@ -224,30 +247,39 @@ TEST_F(Stage, PerforationTeethMakeJumps) {
 }
 
 TEST_F(Stage, TheEdgePointBandKeepsPointsWithin15OfTheMeanOneColumnOut) {
-    // Row points at 100 except blocks at 85, 86, 114 and 115 (a block of five rows gives three points of its own
-    // column where its edge lies left of its neighbours', five where it lies right).
-    const int W = 300, H = 400;
-    const auto edge = [](int y) {
-        if (y >= 100 && y < 105) return 86;   // points at 85
-        if (y >= 150 && y < 155) return 87;   // 86
-        if (y >= 200 && y < 205) return 115;  // 114
-        if (y >= 250 && y < 255) return 116;  // 115
-        return 101;                           // 100
+    // Row points at 100 except blocks of five rows at 100 - b, 101 - b, 99 + b and 100 + b (a block gives three points
+    // of its own column where its edge lies left of its neighbours', five where it lies right): within b = 15
+    // (strictly) of the mean they stay, stored one column out; on a picture of the size band's factor 2, within 30.
+    struct Case {
+        int W, H, band;
+        const char* side;
     };
-    WorkPicture picture;
-    picture.setPicture(EdgePicture(W, H, 50, 350, edge));
-    pb.load(picture);
-    state.PerfStraightEdge = false;
-    FinderContext c = ctx();
-    CollectEdgePoints(c, picture, QStringLiteral("T"));
-    ASSERT_EQ(status.ErrorFlag, 0) << status.ErrorText.toStdString();
-    std::set<int> columns;
-    for (const FinderPoint& p : state.FinderEdgePoints) columns.insert(p.x);
-    EXPECT_EQ(columns, (std::set<int>{85, 99, 113}));
-    // The side's file keeps the points before the band.
-    const QStringList written = file(QStringLiteral("Lines76.dat"));
-    EXPECT_TRUE(written.contains(QStringLiteral("85,101")));
-    EXPECT_TRUE(written.contains(QStringLiteral("115,251")));
+    for (const Case k : {Case{300, 400, 15, "T"}, Case{1250, 1000, 30, "L"}}) {
+        const int b = k.band;
+        const auto edge = [b](int y) {
+            if (y >= 100 && y < 105) return 101 - b;
+            if (y >= 150 && y < 155) return 102 - b;
+            if (y >= 200 && y < 205) return 100 + b;
+            if (y >= 250 && y < 255) return 101 + b;
+            return 101;
+        };
+        WorkPicture picture;
+        picture.setPicture(EdgePicture(k.W, k.H, 50, k.H - 50, edge));
+        pb.load(picture);
+        state = FinderState{};
+        state.PerfStraightEdge = false;
+        status = RunStatus{};
+        FinderContext c = ctx();
+        CollectEdgePoints(c, picture, QString::fromLatin1(k.side));
+        ASSERT_EQ(status.ErrorFlag, 0) << status.ErrorText.toStdString();
+        std::set<int> columns;
+        for (const FinderPoint& p : state.FinderEdgePoints) columns.insert(p.x);
+        EXPECT_EQ(columns, (std::set<int>{100 - b, 99, 98 + b})) << "band " << b;
+        // The side's file keeps the points before the band.
+        const QStringList written = file(HoleBottomFile(QString::fromLatin1(k.side)));
+        EXPECT_TRUE(written.contains(Record({100 - b, 101})));
+        EXPECT_TRUE(written.contains(Record({100 + b, 251})));
+    }
 }
 
 // ---- Hole bottoms and the final line ----------------------------------------------------------------------------
@@ -273,6 +305,22 @@ TEST_F(Stage, AHoleBottomIsTheLastPixelBeforeThePaperInTheMiddleOfTheHole) {
     ASSERT_EQ(status.ErrorFlag, 0);
     // k = 5 at the first white entry after the hole: m = nearest(2.5) = 2, Q is the hole's fourth row (18).
     EXPECT_EQ(file(QStringLiteral("Lines10.dat")), QStringList{QStringLiteral("27,18")});
+}
+
+TEST_F(Stage, TheMiddleOfAHoleIsItsHalfRoundedToEven) {
+    // A hole of k rows from row 15 on; every hole row reaches to column 25 and the white rows to column 19, so each
+    // hole's bottom is found at column 25 on the row of its middle entry Q = the first white entry after the hole,
+    // less m = nearest(k / 2). The row written tells m.
+    struct Case {
+        int k;
+        int row;  // 15 + k - m
+    };
+    for (const Case c : {Case{1, 16}, Case{2, 16}, Case{3, 16}, Case{4, 17}, Case{5, 18}, Case{6, 18}, Case{7, 18}}) {
+        QImage image = Filled(60, 40, kWhiteRgb);
+        for (int y = 1; y <= 40; ++y)
+            for (int x = 1; x <= (y >= 15 && y < 15 + c.k ? 25 : 19); ++x) SetBufferPixel(image, x, y, kBlack);
+        EXPECT_EQ(holeBottoms(image, 30, QStringLiteral("R")), QStringList{Record({25, c.row})}) << "k = " << c.k;
+    }
 }
 
 TEST_F(Stage, HolesThatDoNotEndOrHaveNoPaperWriteNothingAndAMissingRowFails) {
@@ -426,15 +474,30 @@ TEST_F(Stage, DesignSideThresholds) {
         QImage image = DesignSidePicture();
         SetBufferPixel(image, 14, 40, k.pixel);
         WorkPicture picture;
-        picture.setPicture(image);
-        pb.load(picture);
-        state = FinderState{};
-        state.DesignSide = QStringLiteral("B");
-        status = RunStatus{};
-        FinderContext c2 = ctx();
-        AnalyseDesignSide(c2, picture);
+        analyse(image, QStringLiteral("B"), picture);
         ASSERT_EQ(status.ErrorFlag, 0);
         EXPECT_EQ(file(QStringLiteral("Lines51.dat")).contains(QStringLiteral("14,40")), k.accepted) << k.pixel;
+    }
+}
+
+TEST_F(Stage, AMarginChannelOfExactly90KeepsThePixelOutOfTheMarginColour) {
+    // Columns 17 and 18 (5 and 6 inside the green line) darker in one channel; the margin colour is the mean of the
+    // pixels whose three channels are all above 90.
+    struct Case {
+        PackedColour darker;
+        FinderColour margin;
+    };
+    for (const Case k :
+         {Case{PackColour(90, 190, 180), {200, 190, 180}}, Case{PackColour(200, 90, 180), {200, 190, 180}},
+          Case{PackColour(200, 190, 90), {200, 190, 180}}, Case{PackColour(91, 190, 180), {156, 190, 180}},
+          Case{PackColour(200, 190, 91), {200, 190, 144}}}) {
+        QImage image = DesignSidePicture();
+        for (int y = 6; y <= 94; ++y)
+            for (int x = 17; x <= 18; ++x) SetBufferPixel(image, x, y, k.darker);
+        WorkPicture picture;
+        analyse(image, QStringLiteral("R"), picture);
+        ASSERT_EQ(status.ErrorFlag, 0);
+        EXPECT_EQ(state.FinderMarginColor, k.margin) << k.darker;
     }
 }
 
@@ -505,6 +568,16 @@ TEST_F(Stage, DesignSideFailuresSetTheFlagWithoutACode) {
 
 class Trace : public Stage {
 public:
+    // The trace of side L over the files and picture of SetUp, as `change` leaves them: the status it ends with.
+    RunStatus traceAfter(const std::function<void(Trace&)>& change) {
+        SetUp();
+        status = RunStatus{};
+        change(*this);
+        FinderContext c = ctx();
+        TraceDesignEdge(c, QStringLiteral("L"));
+        return status;
+    }
+
     // Stage A's files of side L: winning count, buckets, runs (edge column 40 from row 11 on) and margin points.
     void SetUp() override {
         write(QStringLiteral("Lines13.dat"), {QStringLiteral(" 7 ")});
@@ -558,14 +631,44 @@ TEST_F(Trace, FailuresOfTheTrace) {
         {"a margin point without its second field",
          [](Trace& t) { t.write(QStringLiteral("Lines52.dat"), {QStringLiteral("12")}); }},
     };
-    for (const Case& k : cases) {
-        SetUp();
-        status = RunStatus{};
-        k.change(*this);
-        FinderContext c = ctx();
-        TraceDesignEdge(c, QStringLiteral("L"));
-        EXPECT_EQ(status.ErrorText, QStringLiteral("Err: #214 WTL")) << k.what;
-    }
+    for (const Case& k : cases) EXPECT_EQ(traceAfter(k.change).ErrorText, QStringLiteral("Err: #214 WTL")) << k.what;
+}
+
+TEST_F(Trace, TheTraceAtItsBoundaries) {
+    // The other side of the failures' boundaries: a window starting at column 1, a reference block ending on the
+    // last row. And the colour tolerance on a picture 45 columns wide, which the window (29 to 51) leaves: a row whose
+    // design differs from the reference by 39 in a channel (either way) has its trace point at column 40 and stops
+    // there; one that differs by 40 has none, and its examination runs past the picture.
+    const auto narrow = [](int red) {
+        return [red](Trace& t) {
+            QImage image = Filled(45, 60, qRgb(200, 190, 180));
+            for (int y = 1; y <= 60; ++y)
+                for (int x = 40; x <= 45; ++x) SetBufferPixel(image, x, y, PackColour(y == 25 ? red : 60, 50, 40));
+            t.pb.load(image);
+        };
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Trace&)> change;
+        bool fails;
+    };
+    const Case cases[] = {
+        {"a window starting at column 1",
+         [](Trace& t) {
+             t.write(QStringLiteral("Lines34.dat"), {Record({-16, 10, 28}), Record({-16, 30, 28})});
+         },
+         false},
+        {"a reference block ending on the last row",
+         [](Trace& t) {
+             t.write(QStringLiteral("Lines34.dat"), {Record({12, 50, 28})});
+         },
+         false},
+        {"a design 39 above the reference colour", narrow(99), false},
+        {"a design 40 above the reference colour", narrow(100), true},
+        {"a design 39 below the reference colour", narrow(21), false},
+        {"a design 40 below the reference colour", narrow(20), true},
+    };
+    for (const Case& k : cases) EXPECT_EQ(traceAfter(k.change).ErrorFlag, k.fails ? 1 : 0) << k.what;
 }
 
 TEST_F(Trace, TheLeftSideLooksForWidthOneWhenNoBucketHasTheCount) {
@@ -579,6 +682,32 @@ TEST_F(Trace, TheLeftSideLooksForWidthOneWhenNoBucketHasTheCount) {
     write(QStringLiteral("Lines34.dat"), runs);
     TraceDesignEdge(c, QStringLiteral("L"));
     EXPECT_EQ(status.ErrorFlag, 0);
+}
+
+TEST_F(Trace, TheOtherSidesKeepWidthZeroWhenNoBucketHasTheCount) {
+    // The left side's files as the bottom, right and top side's: no bucket has the winning count 7, and the runs
+    // of width 1 that save the left side do not count here: no record has width 0.
+    struct Side {
+        const char* letter;
+        const char* count;
+        const char* buckets;
+        const char* runs;
+        const char* margins;
+    };
+    for (const Side side : {Side{"B", "Lines12.dat", "Lines11.dat", "Lines33.dat", "Lines51.dat"},
+                            Side{"R", "Lines14.dat", "Lines17.dat", "Lines35.dat", "Lines53.dat"},
+                            Side{"T", "Lines15.dat", "Lines18.dat", "Lines36.dat", "Lines54.dat"}}) {
+        QStringList runs = file(QStringLiteral("Lines34.dat"));
+        runs << Record({30, 12, 1}) << Record({30, 30, 1});
+        write(QString::fromLatin1(side.count), {QStringLiteral(" 7 ")});
+        write(QString::fromLatin1(side.buckets), {"10,9,28,5"});
+        write(QString::fromLatin1(side.runs), runs);
+        write(QString::fromLatin1(side.margins), file(QStringLiteral("Lines52.dat")));
+        status = RunStatus{};
+        FinderContext c = ctx();
+        TraceDesignEdge(c, QString::fromLatin1(side.letter));
+        EXPECT_EQ(status.ErrorText, QStringLiteral("Err: #214 WTL")) << side.letter;
+    }
 }
 
 TEST_F(Trace, AShortStretchTracesNoRowAndSucceeds) {
@@ -675,6 +804,98 @@ TEST_F(Stage, DesignLineOfOneColumnAndFailures) {
     status = RunStatus{};
     DrawDesignLine(c, picture, QStringLiteral("Q"));
     EXPECT_EQ(status.ErrorFlag, 0);
+}
+
+// ---- The size band ------------------------------------------------------------------------------------------------
+// The figures that measure a feature of the stamp grow with the picture: each case below has a picture of at least
+// 1,250,000 pixels (factor 2) beside the same feature on a picture under the band.
+
+TEST(SizeBand, ThePictureAreaChoosesTheMultiplier) {
+    struct Case {
+        int w, h, factor;
+    };
+    for (const Case c : {Case{1249, 1000, 1}, Case{1118, 1118, 1}, Case{1250, 1000, 2}, Case{2499, 2000, 2},
+                         Case{2500, 2000, 4}, Case{4999, 4000, 4}, Case{5000, 4000, 8}, Case{9000, 9000, 8}}) {
+        EXPECT_EQ(SizeFactor(c.w, c.h), c.factor) << c.w << " x " << c.h;
+        EXPECT_EQ(SizeFactor(c.h, c.w), c.factor) << "turned";
+    }
+}
+
+TEST_F(Stage, OnALargeScanTheHoleSearchReachesTwiceAsFar) {
+    // Four holes whose bottoms lie 38 columns right of the green line's column 20, as on a scan of four times the
+    // resolution: beyond the search's 20 columns, within its 40 on a large picture. Under the band no hole bottom is
+    // found and the final line's fit fails with "Err: #210 LXP", the step at which Magic Wand 2 refused such scans.
+    for (const QSize size : {QSize(60, 200), QSize(1250, 1000)}) {
+        QImage image = Filled(size.width(), size.height(), kWhiteRgb);
+        for (int top : {20, 60, 100, 140})
+            for (int y = top; y <= top + 4; ++y)
+                for (int x = 1; x <= 58; ++x) SetBufferPixel(image, x, y, kBlack);
+        const bool large = size.width() > 60;
+        const QStringList bottoms = large ? QStringList{"58,23", "58,63", "58,103", "58,143"} : QStringList{};
+        EXPECT_EQ(holeBottoms(image, 180, QStringLiteral("B")), bottoms) << size.width();
+        state.PerfSide = QStringLiteral("B");
+        WorkPicture perf, display;
+        perf.setPicture(image);
+        display.setPicture(image);
+        FinderContext c = ctx();
+        DrawPerfLine(c, perf, display);
+        if (large) {
+            EXPECT_EQ(status.ErrorFlag, 0) << status.ErrorText.toStdString();
+            EXPECT_EQ(perf.picture().pixel(58, 500), ToQRgb(kGreen));
+        } else {
+            EXPECT_EQ(status.ErrorText, QStringLiteral("Err: #210 LXP"));
+        }
+    }
+}
+
+TEST_F(Stage, OnALargeScanTheHoleBottomBandIsTwiceAsWide) {
+    // Mean 200: with the factor 2, 190 and 210 are fitted, 189 and 211 are not.
+    write(QStringLiteral("Lines62.dat"), {"200,10", "190,20", "210,30", "189,40", "211,50", "200,60", "200,70"});
+    state.PerfSide = QStringLiteral("R");
+    FinderContext c = ctx();
+    FitHoleBottomLine(c, 2);
+    ASSERT_EQ(status.ErrorFlag, 0);
+    EXPECT_EQ(state.Y, (std::vector<double>{200, 190, 210, 200, 200}));
+    // The final line's fit takes the factor of its side picture.
+    state.Y.clear();
+    WorkPicture perf, display;
+    perf.setPicture(Filled(1250, 1000, kBlackRgb));
+    display.setPicture(Filled(1250, 1000, kBlackRgb));
+    DrawPerfLine(c, perf, display);
+    ASSERT_EQ(status.ErrorFlag, 0);
+    EXPECT_EQ(state.Y, (std::vector<double>{200, 190, 210, 200, 200}));
+}
+
+TEST_F(Stage, OnALargeScanTheMarginIsTakenBeyondAWiderPaperEdge) {
+    // A darker column 2 inside the green line (the paper's edge): a small picture takes it into the margin colour and
+    // finds no row whose margin point has that colour; a large one takes the colour (a paler column 10 inside
+    // included) and the margin points from 4 to 12 columns inside the line, and the runs from the column before.
+    for (const QSize size : {QSize(120, 100), QSize(1250, 1000)}) {
+        const int W = size.width(), H = size.height();
+        QImage image = Filled(W, H, qRgb(200, 190, 180));
+        for (int y = 1; y <= H; ++y) {
+            for (int x = 57; x <= W; ++x) SetBufferPixel(image, x, y, PackColour(60, 50, 40));
+            SetBufferPixel(image, 12, y, kGreen);
+            SetBufferPixel(image, 14, y, PackColour(120, 110, 100));
+            SetBufferPixel(image, 22, y, PackColour(170, 160, 150));  // paler paper 10 columns in, no design
+        }
+        for (int x = 1; x <= W; ++x) {
+            SetBufferPixel(image, x, 5, kGreen);
+            SetBufferPixel(image, x, H - 5, kGreen);
+        }
+        WorkPicture picture;
+        analyse(image, QStringLiteral("L"), picture);
+        if (W == 120) {
+            EXPECT_EQ(status.ErrorFlag, 1);
+            EXPECT_EQ(state.FinderMarginColor, (FinderColour{184, 174, 164}));
+            continue;
+        }
+        ASSERT_EQ(status.ErrorFlag, 0);
+        EXPECT_EQ(state.FinderMarginColor, (FinderColour{197, 187, 177}));
+        EXPECT_EQ(state.MarginPoints.front(), (FinderPoint{16, 7}));
+        // From column 15 on row 6 to the design at 57.
+        EXPECT_EQ(state.InwardRuns.front(), (InwardRun{15, 6, 43}));
+    }
 }
 
 // ---- The shared magic-wand region ---------------------------------------------------------------------------------

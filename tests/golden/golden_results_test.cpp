@@ -6,9 +6,24 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QTextStream>
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
+#include <cstdio>
 #include <functional>
+#include <iterator>
 #include <map>
+#include <string>
+#include <vector>
 
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include "finder/magic_wand2.h"
 #include "grading_run/fake_run_host.h"
 #include "grading/grading_run.h"
 #include "markup/markup_state.h"
@@ -17,8 +32,10 @@
 #include "support/synthetic_stamp.h"
 
 // Stored results of the automatic grading branch: for every picture the eight lines, the grade and the result
-// panel, and digests of the straightened picture and of the marked-up picture. Work made for speed must leave
-// every one of them as it is; a change of behaviour that is meant to change them rewrites them on purpose:
+// panel, and digests of the straightened picture and of the marked-up picture; and of Magic Wand 2 clicked on the
+// graded picture: its eight lines, the grade and the result panel they give, or the step at which it gave up (in
+// tests/golden/expected/magic_wand2/). Work made for speed must leave every one of them as it is; a change of
+// behaviour that is meant to change them rewrites them on purpose:
 //
 //     ORV_GOLDEN_UPDATE=1 build/tests/test_golden
 //
@@ -43,6 +60,10 @@ QString SourceDir() {
 
 QString ExpectedFolder() {
     return SourceDir() + QStringLiteral("/tests/golden/expected");
+}
+
+QString ExpectedWandFolder() {
+    return ExpectedFolder() + QStringLiteral("/magic_wand2");
 }
 
 QString RealPhotoFolder() {
@@ -158,33 +179,8 @@ GradeTable ShippedGrades() {
 // One record per picture: "key value" lines in a fixed order.
 using Record = std::vector<std::pair<QString, QString>>;
 
-Record Grade(const GoldenCase& c) {
-    orv::testing::TempSession session;
-    platform::FakePrompter prompter;
-    testing::FakeRunHost host{*session};
-    Session& s = *session;
-    s.services.prompter = &prompter;
-    s.grading.gradeTable = ShippedGrades();
-    // The recalculation reads the resolution box, which the run fills from the file's header.
-    s.grading.hooks.resolutionText = [&host] { return host.resolutionText; };
-
-    QString path;
-    if (c.spec) {
-        path = QDir(session.folder()).filePath(QStringLiteral("stamp.bmp"));
-        if (!SaveSyntheticStamp(MakeSyntheticStamp(c.spec()), path)) return {{"error", "cannot save the stamp"}};
-    } else {
-        path = RealPhotoFolder() + QLatin1Char('/') + c.photo;
-    }
-    s.shell.CurrentImagePath = path;
-    s.shell.CurrentImageName = QFileInfo(path).fileName();
-    ProcessEachOne(s, host, path);
-
-    Record r;
-    const QStringList boxes = prompter.titles();
-    r.push_back({"outcome", s.markup.loaded ? QStringLiteral("graded")
-                                            : QStringLiteral("not graded: ") + boxes.join(QStringLiteral(" / ")) +
-                                                  (prompter.count() ? QStringLiteral(": ") + prompter.last().text()
-                                                                    : QString())});
+// The eight lines of the LineTable, then the grade and the result panel.
+void AddLinesAndPanel(Record& r, const Session& s) {
     for (int i = 0; i < markup::kLineCount; ++i) {
         const LineEnds& e = s.markup.LineTable[i];
         r.push_back({QString::fromLatin1(markup::LineCodeOf(i)),
@@ -201,9 +197,62 @@ Record Grade(const GoldenCase& c) {
     r.push_back({"size mm", p.lblHorizMM + QLatin1Char(' ') + p.lblVertMM});
     r.push_back({"avg mm, % of stamp, edge ratio",
                  p.lblAvgMM + QLatin1Char(' ') + p.lblSpercendt + QLatin1Char(' ') + p.lblEdgeRVal});
+}
+
+// What the automatic branch gives, and what Magic Wand 2 gives when clicked on the graded picture.
+struct Records {
+    Record automatic;
+    Record wand;
+};
+
+Records Grade(const GoldenCase& c) {
+    orv::testing::TempSession session;
+    platform::FakePrompter prompter;
+    testing::FakeRunHost host{*session};
+    Session& s = *session;
+    s.services.prompter = &prompter;
+    s.grading.gradeTable = ShippedGrades();
+    // The recalculation reads the resolution box, which the run fills from the file's header.
+    s.grading.hooks.resolutionText = [&host] { return host.resolutionText; };
+
+    QString path;
+    if (c.spec) {
+        path = QDir(session.folder()).filePath(QStringLiteral("stamp.bmp"));
+        if (!SaveSyntheticStamp(MakeSyntheticStamp(c.spec()), path)) return {{{"error", "cannot save the stamp"}}, {}};
+    } else {
+        path = RealPhotoFolder() + QLatin1Char('/') + c.photo;
+    }
+    s.shell.CurrentImagePath = path;
+    s.shell.CurrentImageName = QFileInfo(path).fileName();
+    ProcessEachOne(s, host, path);
+
+    Records out;
+    Record& r = out.automatic;
+    const QStringList boxes = prompter.titles();
+    r.push_back({"outcome", s.markup.loaded ? QStringLiteral("graded")
+                                            : QStringLiteral("not graded: ") + boxes.join(QStringLiteral(" / ")) +
+                                                  (prompter.count() ? QStringLiteral(": ") + prompter.last().text()
+                                                                    : QString())});
+    AddLinesAndPanel(r, s);
     r.push_back({"straightened", Digest(s.workspace.picOvlHolding.picture())});
     r.push_back({"marked up", Digest(s.workspace.picImage.picture())});
-    return r;
+    if (!s.markup.loaded) return out;
+
+    // Magic Wand 2 on what the run shows. A failure reloads the picture (here nothing) after a message that names no
+    // code, so the record names the step the finder stopped at.
+    QString lastStep;
+    finder::FinderSteps watched;
+    watched.beforeStep = [&lastStep](const QString& step, const QString& side) { lastStep = step + QLatin1Char(' ') + side; };
+    prompter.clear();
+    finder::RunMagicWand2(s, host, {}, watched);
+    Record& w = out.wand;
+    w.push_back({"outcome", prompter.count() ? QStringLiteral("failed at ") + lastStep.trimmed() + QStringLiteral(": ") +
+                                                   prompter.last().text()
+                                             : QStringLiteral("placed")});
+    if (prompter.count()) return out;
+    AddLinesAndPanel(w, s);
+    w.push_back({"marked up", Digest(s.workspace.picImage.picture())});
+    return out;
 }
 
 QString Text(const Record& r) {
@@ -222,6 +271,45 @@ Record Parse(const QString& text) {
     return r;
 }
 
+QString StoredFile(const GoldenCase& c, const QString& folder) {
+    return folder + QLatin1Char('/') + QString::fromStdString(c.name) + QStringLiteral(".txt");
+}
+
+Record Stored(const GoldenCase& c, const QString& folder) {
+    QFile in(StoredFile(c, folder));
+    if (!in.open(QIODevice::ReadOnly)) return {};
+    return Parse(QString::fromUtf8(in.readAll()));
+}
+
+// What differs between the stored record and the one made now, one line per key; empty when nothing does.
+std::vector<std::string> Differences(const Record& stored, const Record& now) {
+    std::vector<std::string> out;
+    std::map<QString, QString> nowByKey(now.begin(), now.end());
+    for (const auto& [key, value] : stored) {
+        if (!nowByKey.count(key))
+            out.push_back("no longer produced: " + key.toStdString());
+        else if (nowByKey[key] != value)
+            out.push_back(key.toStdString() + ": stored " + value.toStdString() + ", now " +
+                          nowByKey[key].toStdString());
+    }
+    if (stored.size() != now.size()) out.push_back("the stored record has other keys; rewrite it on purpose");
+    return out;
+}
+
+// Compares a record with the one stored in `folder`, or rewrites the stored one with ORV_GOLDEN_UPDATE.
+void ExpectSameAsStored(const GoldenCase& c, const Record& now, const QString& folder) {
+    const QString file = StoredFile(c, folder);
+    if (qEnvironmentVariableIsSet("ORV_GOLDEN_UPDATE")) {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate)) << file.toStdString();
+        out.write(Text(now).toUtf8());
+        return;
+    }
+    const Record stored = Stored(c, folder);
+    ASSERT_FALSE(stored.empty()) << "no stored results in " << file.toStdString();
+    for (const std::string& difference : Differences(stored, now)) ADD_FAILURE() << c.name << ", " << difference;
+}
+
 class GoldenResults : public ::testing::TestWithParam<GoldenCase> {};
 
 TEST_P(GoldenResults, SameAsStored) {
@@ -230,27 +318,62 @@ TEST_P(GoldenResults, SameAsStored) {
     if (!c.spec && !QFileInfo::exists(RealPhotoFolder() + QLatin1Char('/') + c.photo))
         GTEST_SKIP() << "real photograph not found in " << RealPhotoFolder().toStdString();
 
-    const Record now = Grade(c);
-    const QString file = ExpectedFolder() + QLatin1Char('/') + QString::fromStdString(c.name) + QStringLiteral(".txt");
-    if (qEnvironmentVariableIsSet("ORV_GOLDEN_UPDATE")) {
-        QFile out(file);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate)) << file.toStdString();
-        out.write(Text(now).toUtf8());
-        GTEST_SKIP() << "stored results rewritten: " << file.toStdString();
+    const Records now = Grade(c);
+    {
+        SCOPED_TRACE("automatic branch");
+        ExpectSameAsStored(c, now.automatic, ExpectedFolder());
     }
-    QFile in(file);
-    ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << "no stored results in " << file.toStdString();
-    const Record stored = Parse(QString::fromUtf8(in.readAll()));
-    std::map<QString, QString> nowByKey(now.begin(), now.end());
-    for (const auto& [key, value] : stored) {
-        ASSERT_TRUE(nowByKey.count(key)) << "no longer produced: " << key.toStdString();
-        EXPECT_EQ(nowByKey[key].toStdString(), value.toStdString()) << c.name << ", " << key.toStdString();
+    if (!now.wand.empty()) {
+        SCOPED_TRACE("Magic Wand 2");
+        ExpectSameAsStored(c, now.wand, ExpectedWandFolder());
     }
-    EXPECT_EQ(stored.size(), now.size()) << "the stored record has other keys; rewrite it on purpose";
+    if (qEnvironmentVariableIsSet("ORV_GOLDEN_UPDATE")) GTEST_SKIP() << "stored results rewritten: " << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, GoldenResults, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return info.param.name; });
+
+// Refuses madvise(MADV_HUGEPAGE) with EINVAL in every thread of the process, as a kernel without transparent huge
+// pages does; other advice passes. False when the filter could not be installed.
+bool RefuseLargePageAdvice() {
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_madvise, 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[2])),  // the advice's low word
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, MADV_HUGEPAGE, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EINVAL & SECCOMP_RET_DATA)),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return false;
+    return syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, SECCOMP_FILTER_FLAG_TSYNC, &program) == 0;
+}
+
+// Scan memory asks for large pages and is sound without them: in a process where the system gives none
+// (transparent huge pages off for it) and where the advice itself fails, every result is still the stored one.
+// Run in a child process, as neither setting can be undone.
+TEST(GoldenResultsWithoutLargePages, SameAsStoredWhereLargePagesAreOffOrTheAdviceFails) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const char* name : {"scan_2mp", "scale_3_5", "photo_sc05_mint_25r"}) {
+        const std::vector<GoldenCase> all = Cases();
+        const auto c = std::find_if(all.begin(), all.end(), [&](const GoldenCase& g) { return g.name == name; });
+        ASSERT_NE(c, all.end()) << name;
+        if (!c->spec && !QFileInfo::exists(RealPhotoFolder() + QLatin1Char('/') + c->photo)) continue;
+        const Record stored = Stored(*c, ExpectedFolder());
+        ASSERT_FALSE(stored.empty()) << name;
+        EXPECT_EXIT(
+            {
+                if (prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0) != 0 || !RefuseLargePageAdvice()) _exit(2);
+                void* page = mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+                if (page == MAP_FAILED || madvise(page, 4096, MADV_HUGEPAGE) == 0 || errno != EINVAL) _exit(3);
+                const std::vector<std::string> differences = Differences(stored, Grade(*c).automatic);
+                for (const std::string& d : differences) std::fprintf(stderr, "%s\n", d.c_str());
+                _exit(differences.empty() ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << name;
+    }
+}
 
 }  // namespace
 }  // namespace orv::grading

@@ -7,9 +7,13 @@
 #include <QThreadPool>
 #include <algorithm>
 #include <deque>
+#include <numeric>
 #include <random>
 #include <set>
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "foundation/colour.h"
 #include "foundation/work_picture.h"
@@ -436,6 +440,102 @@ TEST(Median, TheSameOnOneThreadAndOnManyAndEventsRunBetweenRows) {
         std::nth_element(reds.begin(), reds.begin() + 12, reds.end());
         EXPECT_EQ(qRed(one.pixel(p)), reds[12]) << p.x() << "," << p.y();
     }
+}
+
+// The median as stated: for each pixel and channel, the (2 * radius + 1)^2 values around it (the edge rows and
+// columns repeated outwards) sorted, and the middle one taken.
+QImage StatedMedian(const QImage& picture, int radius) {
+    const int w = picture.width(), h = picture.height();
+    QImage out(w, h, QImage::Format_RGB32);
+    std::vector<int> values[3];
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            for (auto& v : values) v.clear();
+            for (int dy = -radius; dy <= radius; ++dy)
+                for (int dx = -radius; dx <= radius; ++dx) {
+                    const QRgb p = picture.pixel(std::clamp(x + dx, 0, w - 1), std::clamp(y + dy, 0, h - 1));
+                    values[0].push_back(qRed(p));
+                    values[1].push_back(qGreen(p));
+                    values[2].push_back(qBlue(p));
+                }
+            for (auto& v : values) std::sort(v.begin(), v.end());
+            const size_t mid = values[0].size() / 2;
+            out.setPixel(x, y, qRgb(values[0][mid], values[1][mid], values[2][mid]));
+        }
+    return out;
+}
+
+// Each pixel's channels drawn from `palette` by a fixed pseudo-random sequence: a short palette gives many ties.
+QImage PalettePicture(int w, int h, const std::vector<int>& palette, uint32_t seed) {
+    QImage picture(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int c[3];
+            for (int& channel : c) {
+                seed = seed * 1664525u + 1013904223u;
+                channel = palette[(seed >> 16) % palette.size()];
+            }
+            picture.setPixel(x, y, qRgb(c[0], c[1], c[2]));
+        }
+    return picture;
+}
+
+// Magic Button 3's 5 x 5 median, held to the stated median in both its forms (with and without the wider vector
+// instructions): pictures of every width and height up to past a vector of pixels (edges repeated on each side,
+// and narrower than the window), ties from short palettes, the whole range of values, and every window of two
+// values whose columns are in order, each in a 5 x 5 block of its own so that the block's centre sees exactly it.
+// (The filter takes its middle with minima and maxima only; for such a filter, every window of two values right
+// shows every window of any values right, once the order within a column cannot matter.)
+TEST(Median, FiveByFiveIsTheStatedMedianWithTiesAndAtEveryEdge) {
+    std::vector<std::pair<std::string, QImage>> pictures;
+    for (int w : {1, 2, 3, 4, 5, 7, 8, 9, 12, 15, 16, 17, 33})
+        for (int h : {1, 2, 3, 5, 6, 9})
+            pictures.emplace_back(std::to_string(w) + " x " + std::to_string(h),
+                                  PalettePicture(w, h, {0, 128, 255}, uint32_t(w * 31 + h)));
+    pictures.emplace_back("two values", PalettePicture(131, 67, {7, 8}, 5));
+    pictures.emplace_back("three close values", PalettePicture(97, 41, {100, 101, 102}, 6));
+    std::vector<int> every(256);
+    std::iota(every.begin(), every.end(), 0);
+    pictures.emplace_back("every value", PalettePicture(203, 45, every, 7));
+    // The 6^5 windows of zeros and ones with each column in order (a column's ones at its bottom), one window per
+    // channel of each block, in 5 x 5 blocks side by side.
+    QImage blocks(5 * 48, 5 * 54, QImage::Format_RGB32);
+    blocks.fill(qRgb(0, 0, 0));
+    for (int window = 0; window < 7776; ++window) {
+        const int block = window / 3, channel = window % 3;
+        const int bx = 5 * (block % 48), by = 5 * (block / 48);
+        for (int column = 0, code = window; column < 5; ++column, code /= 6) {
+            const int ones = code % 6;
+            for (int row = 5 - ones; row < 5; ++row) {
+                const QRgb p = blocks.pixel(bx + column, by + row);
+                const int shift = 16 - 8 * channel;
+                blocks.setPixel(bx + column, by + row, p | (QRgb(255) << shift));
+            }
+        }
+    }
+    pictures.emplace_back("windows of two values", blocks);
+
+    for (const bool wide : {true, false}) {
+        UseWideVectors(wide);
+        for (const auto& [name, picture] : pictures)
+            EXPECT_EQ(MedianFilter(picture, 2), StatedMedian(picture, 2)) << name << (wide ? ", wide" : ", plain");
+        // Pixels read as whole words (exact colours) find the fourth byte 0xFF, as in any RGB32 picture, even where
+        // raw data left it otherwise.
+        for (const int w : {3, 21}) {
+            QImage raw = PalettePicture(w, 4, {0, 255}, 9);
+            for (int y = 0; y < raw.height(); ++y)
+                for (int x = 0; x < w; ++x) reinterpret_cast<QRgb*>(raw.scanLine(y))[x] &= 0xFFFFFFu;
+            const QImage out = MedianFilter(raw, 2);
+            for (int y = 0; y < out.height(); ++y)
+                for (int x = 0; x < w; ++x)
+                    EXPECT_EQ(reinterpret_cast<const QRgb*>(out.constScanLine(y))[x] >> 24, 0xFFu) << w;
+        }
+    }
+    UseWideVectors(true);
+    // Another radius takes the middle the same way.
+    const QImage small = PalettePicture(23, 19, {0, 50, 100, 200}, 8);
+    EXPECT_EQ(MedianFilter(small, 1), StatedMedian(small, 1));
+    EXPECT_EQ(MedianFilter(small, 3), StatedMedian(small, 3));
 }
 
 TEST(Contrast, ZeroIsTheIdentityAndPositiveSpreadsFromTheMiddle) {

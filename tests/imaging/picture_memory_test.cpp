@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <optional>
 
 #include "platform/image_ops.h"
 #include "platform/picture_memory.h"
@@ -71,6 +72,29 @@ TEST(PictureMemory, InAScopeADeadPicturesMemoryTakesTheNextOfAboutItsSizeAndIsLe
         const PictureMemoryScope scope;
         outlives = QImage();  // dropped inside a later scope: kept there, then let go with it
         EXPECT_EQ(FreePictureBlocks(), 1);
+    }
+    EXPECT_EQ(FreePictureBlocks(), 0);
+}
+
+// Scan-sized pictures and masks take their memory in large pages, the rest from the heap: both are whole pictures,
+// every byte theirs, in a scope and outside one, and none is kept after it.
+TEST(PictureMemory, LargeAndSmallPicturesAndRegionsHoldEveryPixel) {
+    for (const bool scoped : {false, true}) {
+        std::optional<PictureMemoryScope> scope;
+        if (scoped) scope.emplace();
+        for (const QSize size : {QSize(3, 2), QSize(1501, 1499), QSize(4000, 2600)}) {
+            QImage picture = NewPicture(size.width(), size.height());
+            for (int y = 0; y < size.height(); ++y) {
+                auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+                for (int x = 0; x < size.width(); ++x) row[x] = qRgb(x & 255, y & 255, (x ^ y) & 255);
+            }
+            const QImage framed = FramedPicture(picture, 2, qRgb(0, 0, 0));
+            EXPECT_EQ(framed.pixel(size.width() + 1, size.height() + 1),
+                      picture.pixel(size.width() - 1, size.height() - 1));
+            EXPECT_EQ(framed.pixel(size.width() + 3, size.height() + 3), qRgb(0, 0, 0));
+            const PictureRegion region = MagicWandRegion(picture, 0, 0, 300, WandMode::Connected);
+            EXPECT_EQ(region.count(), int64_t(size.width()) * size.height());
+        }
     }
     EXPECT_EQ(FreePictureBlocks(), 0);
 }

@@ -96,7 +96,7 @@ TEST(TurnReference, EveryPixelAsThePlainStatementGivesIt) {
     const int angles[] = {1, -1, 7, 200, -200, 150, 435, -35, 1500, -1500, 4500, 8999, 9001, 13500, 20000, -33333};
     const QSize sizes[] = {{1, 1}, {1, 9}, {9, 1}, {2, 2}, {37, 23}, {64, 97}, {211, 140}};
     for (bool wide : {true, false}) {
-        UseWideVectorTurns(wide);
+        UseWideVectors(wide);
         for (const QSize& size : sizes)
             for (int angle : angles) {
                 const QImage src = Noise(size.width(), size.height(), uint32_t(angle * 31 + size.width()));
@@ -109,7 +109,7 @@ TEST(TurnReference, EveryPixelAsThePlainStatementGivesIt) {
                 }
             }
     }
-    UseWideVectorTurns(true);
+    UseWideVectors(true);
 }
 
 // Pictures whose neighbouring pixels differ by one or two in every channel put many mixes exactly on a half or
@@ -120,14 +120,14 @@ TEST(TurnReference, MixesOnAndNearHalvesAreRoundedAsTheExactMixRoundsThem) {
         for (int x = 0; x < steps.width(); ++x)
             steps.setPixel(x, y, qRgb((x + y) % 2 * 1 + 100, (x * 3 + y) % 4 + 50, (x / 2 + y / 3) % 2 + 200));
     for (bool wide : {true, false}) {
-        UseWideVectorTurns(wide);
+        UseWideVectors(wide);
         for (int angle : {50, -50, 200, 235, -235, 2500, 4500, 18000 + 35})
             EXPECT_EQ(FirstDifference(RotatePicture(steps, angle, 0, Resampling::Smooth),
                                       ReferenceTurn(steps, angle, 0, false)),
                       -1)
                 << angle << (wide ? ", wide" : ", plain");
     }
-    UseWideVectorTurns(true);
+    UseWideVectors(true);
 }
 
 TEST(TurnReference, TheSameOnOneThreadAndOnMany) {

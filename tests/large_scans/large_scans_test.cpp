@@ -17,6 +17,7 @@
 #include "support/graded_main_window.h"
 #include "support/source_mapping.h"
 #include "support/synthetic_stamp.h"
+#include "support/test_data.h"
 
 namespace orv::testing {
 namespace {
@@ -24,12 +25,6 @@ namespace {
 constexpr double kTolerance = 3.0;      // pixels, across each line, at the ends of the true line
 constexpr double kSizeTolerance = 0.3;  // mm
 const char* const kCodes[8] = {"LO", "RO", "TO", "BO", "LI", "RI", "TI", "BI"};
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
 
 struct LargeScan {
     const char* name;
@@ -74,7 +69,7 @@ class LargeScans : public ::testing::TestWithParam<LargeScan> {};
 
 TEST_P(LargeScans, GradedLikeTheStampAtItsOwnSize) {
     const LargeScan& c = GetParam();
-    if (kSanitized && !c.sanitized) GTEST_SKIP() << "a large picture: run in the normal build only";
+    if (orv::testing::kSanitizedBuild && !c.sanitized) GTEST_SKIP() << "a large picture: run in the normal build only";
 
     SyntheticStampSpec own = ScaledEndToEndStampSpec(1);
     own.tiltDegrees = c.tilt;

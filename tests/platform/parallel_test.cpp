@@ -106,5 +106,67 @@ TEST_F(BandsOnThreads, OnOneThreadTheEventsAreNotNeeded) {
     EXPECT_EQ(events, 0);
 }
 
+// Bands taken in turn: every line exactly once in bands of at least the minimum, more bands than threads, and while
+// one thread is held up in its band the others take every other band; events on the calling thread only, and a
+// band's failure passed on once every thread has stopped.
+TEST_F(BandsOnThreads, BandsTakenInTurnCoverEveryLineOnceWhileOneThreadIsHeldUp) {
+    const std::thread::id caller = std::this_thread::get_id();
+    std::atomic<bool> release{false}, held{false};
+    std::vector<std::atomic<int>> seen(1000);
+    std::atomic<int> bands{0}, done{0}, smallest{1000};
+    int doneAtFirstEvent = -1, eventsElsewhere = 0;
+    // The pool's threads all idle, so that they can start on bands at once.
+    QThreadPool::globalInstance()->waitForDone();
+    ForEachBandInTurn(
+        int(seen.size()), 10,
+        [&](int begin, int end) {
+            ++bands;
+            for (int v = smallest.load(); end - begin < v && !smallest.compare_exchange_weak(v, end - begin);) {
+            }
+            for (int i = begin; i < end; ++i) ++seen[size_t(i)];
+            // The first band a thread of the pool takes holds it up until the events have run; the calling thread
+            // waits for that before it goes on, so that it cannot take every band before the pool's threads start.
+            if (std::this_thread::get_id() != caller) {
+                if (!held.exchange(true)) holdUntilReleased(release);
+            } else {
+                holdUntilReleased(held);
+            }
+            ++done;
+        },
+        [&] {
+            if (std::this_thread::get_id() != caller) ++eventsElsewhere;
+            if (doneAtFirstEvent < 0) doneAtFirstEvent = done.load();
+            release = true;
+        });
+    release = true;
+    for (size_t i = 0; i < seen.size(); ++i) ASSERT_EQ(seen[i].load(), 1) << i;
+    EXPECT_GT(bands.load(), kBands);
+    EXPECT_GE(smallest.load(), 10);
+    EXPECT_EQ(done.load(), bands.load());
+    EXPECT_EQ(doneAtFirstEvent, bands.load() - 1);  // all but the held-up band, done by the other threads
+    EXPECT_EQ(eventsElsewhere, 0);
+
+    // A failing band: the call ends in its failure, after the other threads have stopped taking bands.
+    std::atomic<int> running{0};
+    EXPECT_THROW(ForEachBandInTurn(400, 1,
+                                   [&](int begin, int) {
+                                       ++running;
+                                       if (begin == 0) throw std::out_of_range("band");
+                                       --running;
+                                   }),
+                 std::out_of_range);
+    EXPECT_EQ(running.load(), 1);  // only the failed band never finished
+
+    // On one thread: one band, as ForEachBand.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
+    int calls = 0;
+    ForEachBandInTurn(100, 1, [&](int begin, int end) {
+        EXPECT_EQ(begin, 0);
+        EXPECT_EQ(end, 100);
+        ++calls;
+    });
+    EXPECT_EQ(calls, 1);
+}
+
 }  // namespace
 }  // namespace orv::platform

@@ -1,11 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <thread>
+#include <vector>
 
 #include "foundation/pixel_buffer.h"
 #include "foundation/run_status.h"
 #include "picture_files.h"
+#include "platform/image_file.h"
 #include "shell/workspace_ops.h"
+#include "support/file_times.h"
 
 namespace orv::shell {
 namespace {
@@ -113,6 +123,84 @@ TEST(LoadWorkImage, TakesAPictureAndSaysWhyItRefusesAnythingElse) {
     ASSERT_TRUE(orv::testing::WriteBytes(bmp, orv::testing::BmpBytes(0, 0, orv::testing::SmallPicture(12, 9))));
     EXPECT_FALSE(LoadWorkImage(ws, bmp, "a.bmp"));
     EXPECT_EQ(ws.picImage.picture(), orv::testing::SmallPicture(12, 9));
+}
+
+// A source tests a file by loading it and the grading run loads it again: the second load of an unchanged file takes
+// the picture the first decoded, which is exactly what a fresh decode gives; a file changed in between (even with
+// the same size and its modification time put back), replaced or gone is read again.
+TEST(LoadWorkImage, AnUnchangedFileIsDecodedOnceAndAChangedOneReadAgain) {
+    struct Case {
+        const char* name;
+        std::function<QByteArray(const QImage&)> encode;
+        bool replaced;  // written to a new file renamed over the old one, rather than over its bytes
+        bool sameSize;  // the changed file has the size of the first
+    };
+    const auto jpeg = [](const QImage& p) { return platform::EncodeJpeg(p, 300, 300); };
+    const auto bmp = [](const QImage& p) { return orv::testing::BmpBytes(0, 0, p); };
+    const std::vector<Case> cases = {
+        {"bmp written over", bmp, false, true},
+        {"bmp replaced", bmp, true, true},
+        {"jpeg written over", jpeg, false, false},
+        {"jpeg replaced", jpeg, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("stamp.pic");
+        const QImage first = orv::testing::SmallPicture(64, 48);
+        ASSERT_TRUE(orv::testing::WriteBytes(path, c.encode(first)));
+        const auto freshDecode = [&] {
+            QImage picture;
+            EXPECT_EQ(platform::LoadPictureFile(path, picture), platform::PictureLoadResult::Ok);
+            return picture;
+        };
+
+        ImageWorkspace ws;
+        const std::thread::id caller = std::this_thread::get_id();
+        int elsewhere = 0;
+        const auto whileDecoding = [&] { elsewhere += std::this_thread::get_id() == caller ? 0 : 1; };
+        ASSERT_FALSE(LoadWorkImage(ws, path, "stamp.pic", whileDecoding));
+        const QImage decoded = ws.picImage.picture();
+        EXPECT_EQ(decoded, freshDecode());
+
+        // Drawn on and replaced in between, as the run does: the second load is the first decode, unchanged.
+        ws.picImage.drawLine(0, 0, 63, 47, kMagenta);
+        ws.picImage.fold();
+        ASSERT_FALSE(LoadWorkImage(ws, path, "stamp.pic", whileDecoding));
+        EXPECT_EQ(ws.picImage.picture().cacheKey(), decoded.cacheKey());
+        EXPECT_EQ(ws.picImage.picture(), freshDecode());
+
+        // The file changed: same size, its modification time put back.
+        const std::optional<struct stat> times = orv::testing::StatusOf(path);
+        ASSERT_TRUE(times);
+        const qint64 size = QFileInfo(path).size();
+        QThread::msleep(20);  // past the file system's clock tick, which a change of status times in
+        QImage second = first;
+        second.setPixel(10, 10, qRgb(255, 255, 0));
+        second.setPixel(40, 30, qRgb(0, 0, 0));
+        if (c.replaced) {
+            ASSERT_TRUE(orv::testing::WriteBytes(path + ".new", c.encode(second)));
+            ASSERT_EQ(::rename(QFile::encodeName(path + ".new").constData(), QFile::encodeName(path).constData()), 0);
+        } else {
+            ASSERT_TRUE(orv::testing::WriteBytes(path, c.encode(second)));
+        }
+        ASSERT_TRUE(orv::testing::PutTimesBack(path, *times));
+        if (c.sameSize) {
+            ASSERT_EQ(QFileInfo(path).size(), size);
+        }
+        ASSERT_FALSE(LoadWorkImage(ws, path, "stamp.pic", whileDecoding));
+        EXPECT_NE(ws.picImage.picture().cacheKey(), decoded.cacheKey());
+        EXPECT_EQ(ws.picImage.picture(), freshDecode());
+        EXPECT_NE(ws.picImage.picture(), decoded);
+
+        // Gone: refused, whatever was decoded before.
+        ASSERT_TRUE(QFile::remove(path));
+        const auto refusal = LoadWorkImage(ws, path, "stamp.pic", whileDecoding);
+        ASSERT_TRUE(refusal);
+        EXPECT_EQ(refusal->title, "Invalid Image");
+        EXPECT_FALSE(ws.lastDecoded);
+        EXPECT_EQ(elsewhere, 0);  // the windows are only ever let repaint from the calling thread
+    }
 }
 
 TEST(PixelBufferTransfer, LoadsChannelsAndStoresBackUnchanged) {

@@ -14,6 +14,13 @@ inline QString StampPhotosFolder() {
     return QDir::cleanPath(chosen.isEmpty() ? QStringLiteral(ORV_SOURCE_DIR "/../shared/testdata/stamps") : chosen);
 }
 
+// The sanitizer build, where the largest pictures take too long: their cases run in the normal build only.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kSanitizedBuild = true;
+#else
+inline constexpr bool kSanitizedBuild = false;
+#endif
+
 // A file of the test data kept in the repository, by its path below tests/ ("real_photos/reference.json").
 inline QString TestDataFile(const QString& relativePath) {
     return QDir(QStringLiteral(ORV_SOURCE_DIR "/tests")).filePath(relativePath);

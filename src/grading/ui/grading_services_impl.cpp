@@ -52,6 +52,7 @@ public:
     void ToolBoxEnableIcons() override { services_.ToolBoxEnableIcons(); }
     void ShowProcessing(bool on) override { window_.ShowProcessing(on); }
     void ProcessPendingEvents() override { QApplication::processEvents(); }
+    void RepaintWindows() override { services_.RepaintWindows(); }
     void SetAdjustImageEnabled(bool enabled) override { services_.SetAdjustImageEnabled(enabled); }
     void SetReloadEnabled(bool enabled) override { services_.SetReloadEnabled(enabled); }
     void ShowNextArrow(bool visible) override { show(QStringLiteral("imgRP"), visible); }
@@ -344,6 +345,11 @@ bool GradingServicesImpl::MonitorSetupBeforeRun() {
 
 void GradingServicesImpl::ProcessPendingEvents() {
     QApplication::processEvents(userInputHeld_ ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents);
+}
+
+void GradingServicesImpl::RepaintWindows() {
+    // Nor anything from another instance: a picture forwarded now would be loaded in the middle of this one.
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
 }
 
 void GradingServicesImpl::DisableImageCommands() {

@@ -84,6 +84,7 @@ public:
     // RunHost
     bool MonitorSetupBeforeRun() override;
     void ProcessPendingEvents() override;
+    void RepaintWindows() override;
     void DisableImageCommands() override;
     void DisableAllCommands() override;
     void EnableMainCommands() override;

@@ -5,6 +5,12 @@
 #include <cmath>
 #include <stdexcept>
 
+// The wider vector instructions, where the processor family has them (used only where it says so at run time).
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define ORV_WIDE_VECTORS 1
+#endif
+
 // The imaging kit's own pixel helpers, shared by its families of operations (image_*.cpp); nothing outside the
 // kit includes this header.
 namespace orv::platform::kit {

@@ -10,11 +10,6 @@
 
 #include "platform/image_ops.h"
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#define ORV_WIDE_VECTORS 1
-#endif
-
 #include "platform/image_kit.h"
 #include "platform/parallel.h"
 #include "platform/picture_memory.h"

@@ -115,19 +115,20 @@ void DrawFittedLine(FinderContext& ctx, WorkPicture& picture, const QString& tex
     const FitEnds e = FitEndsOf(text);
     const Orientation o = OrientationOf(ctx, e);
     if (Stopped(ctx.status)) return;
-    if (o.theta != 0) {
-        const double r = o.theta * std::numbers::pi / 180;
-        const double ly = e.y2 - e.y1;
-        const double ex = o.ax + std::cos(r) * ly;
-        const double ey = o.ay + std::sin(r) * ly;
-        if (ctx.state.FinderLineSense == QLatin1String("CCW"))
-            DrawSegment(picture, o.ax, o.ay, ex, ey, kGreen);
-        else
-            DrawSegment(picture, ex, ey, o.ax, o.ay, kGreen);
-    } else {
-        DrawSegment(picture, e.x1, 1, e.x2, bottom, kGreen);
-    }
-    picture.fold();
+    picture.drawAndFold([&] {
+        if (o.theta != 0) {
+            const double r = o.theta * std::numbers::pi / 180;
+            const double ly = e.y2 - e.y1;
+            const double ex = o.ax + std::cos(r) * ly;
+            const double ey = o.ay + std::sin(r) * ly;
+            if (ctx.state.FinderLineSense == QLatin1String("CCW"))
+                DrawSegment(picture, o.ax, o.ay, ex, ey, kGreen);
+            else
+                DrawSegment(picture, ex, ey, o.ax, o.ay, kGreen);
+        } else {
+            DrawSegment(picture, e.x1, 1, e.x2, bottom, kGreen);
+        }
+    });
 }
 
 // The side picture read by row pointers, for the scans that walk every row or every column of it. A scan takes it
@@ -554,10 +555,7 @@ void DrawPerfLine(FinderContext& ctx, WorkPicture& perf, WorkPicture& display) {
         if (Stopped(ctx.status)) return;
         if (o.theta == 0) {
             const int bottom = display.height() - 1;
-            for (WorkPicture* p : {&perf, &display}) {
-                DrawSegment(*p, e.x1, 1, e.x2, bottom, kGreen);
-                p->fold();
-            }
+            for (WorkPicture* p : {&perf, &display}) p->drawAndFold([&] { DrawSegment(*p, e.x1, 1, e.x2, bottom, kGreen); });
             return;
         }
         const double r = o.theta * std::numbers::pi / 180;
@@ -581,10 +579,10 @@ void DrawPerfLine(FinderContext& ctx, WorkPicture& perf, WorkPicture& display) {
             pieces[1] = {ex, ey, o.ax + c * o.ay, -1};
             pieces[2] = {o.ax, o.ay, ex - c * (H - ey), H + 1};
         }
-        for (WorkPicture* p : {&perf, &display}) {
-            for (const Segment& s : pieces) DrawSegment(*p, s.x1, s.y1, s.x2, s.y2, kGreen);
-            p->fold();
-        }
+        for (WorkPicture* p : {&perf, &display})
+            p->drawAndFold([&] {
+                for (const Segment& s : pieces) DrawSegment(*p, s.x1, s.y1, s.x2, s.y2, kGreen);
+            });
     });
 }
 

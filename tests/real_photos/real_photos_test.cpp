@@ -235,8 +235,7 @@ TEST_P(StraightenedAtEveryResolution, ByTheAngleOfThePictureAtItsOwnSize) {
             EXPECT_LE(std::abs(*large - *own), kSameAngle) << *own << " degrees at its own size, " << *large;
         else
             EXPECT_GT(std::abs(*large - *own), kSameAngle)
-                << "straightened alike now (" << *own << " and " << *large << " degrees); it was not because "
-                << c.why;
+                << "straightened alike now (" << *own << " and " << *large << " degrees); it was not because " << c.why;
     }
 }
 

@@ -164,8 +164,9 @@ TEST(RealPhotographsCroppedTight, TheSideCutByTheCropIsMarked) {
 // degrees, so that the side taken by the angle choice follows the noise. How much of that noise reaches the samples
 // depends on the resolution: at the picture's own size a bright speck of one pixel is blended with its dark
 // neighbours by the trial turn and the top samples' confirmation passes over it, enlarged it covers several pixels
-// and stops the sample. No figure of the straightening is tied to the picture's size here; what differs is the
-// surround.
+// and stops the sample. What differs is the surround. On a black surround the one figure of the straightening tied to
+// the picture's size, the five pixels by which the edge samples keep off the stamp's corners, moves the angle by
+// 0.03 to 0.05 degrees at four times, well inside the bound.
 struct Straightening {
     const char* name;  // a photograph or "generated"
     bool held;         // at two and four times

@@ -104,8 +104,9 @@ void DrawDesignLine(FinderContext& ctx, WorkPicture& picTemp, const QString& sid
         const std::vector<LinePiece> pieces = DesignLinePieces(ctx.status, e.x1, e.y1, e.x2, e.y2, picTemp.height(),
                                                                st.FinderLineSense, &ctx.fittedSideLines.TiltScratch);
         if (Stopped(ctx.status)) return;
-        for (const LinePiece& p : pieces) DrawSegment(picTemp, p.x1, p.y1, p.x2, p.y2, kMagenta);
-        picTemp.fold();
+        picTemp.drawAndFold([&] {
+            for (const LinePiece& p : pieces) DrawSegment(picTemp, p.x1, p.y1, p.x2, p.y2, kMagenta);
+        });
     });
 }
 

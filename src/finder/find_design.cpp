@@ -89,7 +89,8 @@ void RunStages(FinderContext& ctx, const QImage& picFDSave, markup::MarkupState&
             TurnPicture(st, P.picDisplayPL);
         } else {
             TurnPicture(st, P.picDisplayPL);
-            TurnPicture(st, P.picPerfLine);
+            // The side picture is not read again.
+            CountTurnOfUnusedPicture(st, P.picPerfLine);
         }
     }
 
@@ -115,10 +116,14 @@ void RunStages(FinderContext& ctx, const QImage& picFDSave, markup::MarkupState&
 
     // 4. Design stage A.
     ResetFindDesignState(ctx);
-    for (const QString& s : kFinderSides) {
-        st.DesignSide = s;
-        if (!step("cmdGo_Click", s, [&] { cmdGo_Click(ctx, steps); })) return;
-        TurnPicture(st, P.picImage);
+    for (int k = 0; k < 4; ++k) {
+        st.DesignSide = kFinderSides[k];
+        if (!step("cmdGo_Click", st.DesignSide, [&] { cmdGo_Click(ctx, steps); })) return;
+        // After the last side, stage B starts from a fresh copy.
+        if (k < 3)
+            TurnPicture(st, P.picImage);
+        else
+            CountTurnOfUnusedPicture(st, P.picImage);
     }
 
     // 5. Design stage B, on a fresh copy of the picture with the four green lines.
@@ -131,9 +136,8 @@ void RunStages(FinderContext& ctx, const QImage& picFDSave, markup::MarkupState&
         if (!step("TraceDesignEdge", side, [&] { steps.TraceDesignEdge(ctx, side); })) return;
         pb.store(P.picImage);
     }
-    TurnPicture(st, P.picImage);
     // Stage C draws on picTemp alone.
-    P.picImage.clear();
+    CountTurnOfUnusedPicture(st, P.picImage);
     P.imgSave.clear();
     pb.clear();
 
@@ -152,6 +156,11 @@ void RunStages(FinderContext& ctx, const QImage& picFDSave, markup::MarkupState&
 }
 
 }  // namespace
+
+void CountTurnOfUnusedPicture(FinderState& state, WorkPicture& area) {
+    area.clear();
+    ++state.QuarterTurns;
+}
 
 void TurnPicture(FinderState& state, WorkPicture& area, int quarterTurns) {
     area.setPicture(platform::RotatePicture(area.picture(), 9000 * quarterTurns, qRgb(0, 0, 0)));

@@ -44,6 +44,10 @@ struct FinderSteps {
 // the state.
 void TurnPicture(FinderState& state, WorkPicture& area, int quarterTurns = 1);
 
+// A quarter turn of a picture that nothing reads again: counted as TurnPicture counts it, and the picture let go
+// instead of turned (on a large scan a turn takes as long as a whole step).
+void CountTurnOfUnusedPicture(FinderState& state, WorkPicture& area);
+
 // The reset at the start of a run and of design stage A: the finder's state, the four inner LineTable entries,
 // FittedSideLines with its tilts and TiltScratch, OuterEdgeSamples, LeftInnerLineCopy, ErrorFlag and ErrorText.
 void ResetFindDesignState(FinderContext& ctx);

@@ -1,7 +1,11 @@
 #include "finder/perforation_line.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
+#include <optional>
+#include <vector>
 
 #include "finder/finder_tilt.h"
 #include "finder/point_records.h"
@@ -9,6 +13,7 @@
 #include "foundation/numbers.h"
 #include "outer_edges/side_line_fit.h"
 #include "platform/image_ops.h"
+#include "platform/parallel.h"
 
 namespace orv::finder {
 
@@ -28,6 +33,11 @@ constexpr int kEdgePointBand = 15;
 constexpr int kHoleSearchBack = 3;
 constexpr int kHoleSearchReach = 20;
 constexpr int kHoleBottomBand = 5;
+
+// The rays of the stamp runs, in the order they are read.
+constexpr int kRaysDown[3][2] = {{0, 1}, {1, 1}, {-1, 1}};
+constexpr int kRaysUp[3][2] = {{0, -1}, {1, -1}, {-1, -1}};
+constexpr int kRaysAcross[3][2] = {{1, 0}, {1, -1}, {1, 1}};
 
 bool IsPureGreen(FinderContext& ctx, int x, int y) {
     const PixelBuffer& pb = ctx.pixelBuffer;
@@ -59,10 +69,9 @@ bool RaysAreStamp(FinderContext& ctx, int x, int y, int n, const int (&rays)[3][
 
 // IsStampRunAcross, or IsPaperRunAcross with `paperOnly`.
 bool RunAcross(FinderContext& ctx, int& x, int y, int n, bool paperOnly) {
-    static const int rays[3][2] = {{1, 0}, {1, -1}, {1, 1}};
     if (x < 0) x = 1;
     bool answer = true;
-    FinderTrap(ctx.status, codes::kRunAcross, [&] { answer = RaysAreStamp(ctx, x, y, n, rays, paperOnly); });
+    FinderTrap(ctx.status, codes::kRunAcross, [&] { answer = RaysAreStamp(ctx, x, y, n, kRaysAcross, paperOnly); });
     return answer;
 }
 
@@ -106,19 +115,121 @@ void DrawFittedLine(FinderContext& ctx, WorkPicture& picture, const QString& tex
     const FitEnds e = FitEndsOf(text);
     const Orientation o = OrientationOf(ctx, e);
     if (Stopped(ctx.status)) return;
-    if (o.theta != 0) {
-        const double r = o.theta * std::numbers::pi / 180;
-        const double ly = e.y2 - e.y1;
-        const double ex = o.ax + std::cos(r) * ly;
-        const double ey = o.ay + std::sin(r) * ly;
-        if (ctx.state.FinderLineSense == QLatin1String("CCW"))
-            DrawSegment(picture, o.ax, o.ay, ex, ey, kGreen);
-        else
-            DrawSegment(picture, ex, ey, o.ax, o.ay, kGreen);
-    } else {
-        DrawSegment(picture, e.x1, 1, e.x2, bottom, kGreen);
+    picture.drawAndFold([&] {
+        if (o.theta != 0) {
+            const double r = o.theta * std::numbers::pi / 180;
+            const double ly = e.y2 - e.y1;
+            const double ex = o.ax + std::cos(r) * ly;
+            const double ey = o.ay + std::sin(r) * ly;
+            if (ctx.state.FinderLineSense == QLatin1String("CCW"))
+                DrawSegment(picture, o.ax, o.ay, ex, ey, kGreen);
+            else
+                DrawSegment(picture, ex, ey, o.ax, o.ay, kGreen);
+        } else {
+            DrawSegment(picture, e.x1, 1, e.x2, bottom, kGreen);
+        }
+    });
+}
+
+// The side picture read by row pointers, for the scans that walk every row or every column of it. A scan takes it
+// only once it has made sure that every pixel it may read lies in the buffer, so that nothing can fail and the rows
+// or columns may be scanned on several threads; each answers as RaysAreStamp would, and tells the pixel it read last
+// (what FinderPixel holds after RaysAreStamp).
+class StampRuns {
+public:
+    explicit StampRuns(const PixelBuffer& pb)
+        : base_(pb.row(1)), stride_(static_cast<size_t>(pb.image().bytesPerLine())), width_(pb.width()),
+          height_(pb.height()) {}
+
+    // Whether the buffer holds every pixel of columns x1..x2 and rows y1..y2.
+    bool holds(int x1, int x2, int y1, int y2) const { return x1 >= 1 && x2 <= width_ && y1 >= 1 && y2 <= height_; }
+
+    bool raysAreStamp(int x, int y, int n, const int (&rays)[3][2], const uint8_t*& last) const {
+        for (const auto& ray : rays)
+            for (int t = 1; t <= n; ++t) {
+                last = pixel(x + ray[0] * t, y + ray[1] * t);
+                // B, G, R: a stamp pixel has a channel of 50 or more.
+                if (last[0] < 50 && last[1] < 50 && last[2] < 50) return false;
+            }
+        return true;
     }
-    picture.fold();
+
+    static FinderPixelValue valueOf(const uint8_t* p) { return {float(p[2]), float(p[1]), float(p[0])}; }
+
+private:
+    const uint8_t* pixel(int x, int y) const {
+        return base_ + static_cast<size_t>(y - 1) * stride_ + static_cast<size_t>(x - 1) * 4;
+    }
+    const uint8_t* base_;
+    size_t stride_;
+    int width_;
+    int height_;
+};
+
+// A walk along a row or a column: positions from `from` to `to` (both included) by `step` (1 or -1).
+struct Walk {
+    int from;
+    int to;
+    int step;
+};
+
+// For each of `count` lines (rows or columns), the first position along `walk` where `runs(line, position)` holds,
+// or 0; lines on the threads of the pool, with window events let run on this thread. FinderPixel ends as
+// after a scan of the lines in order: the last pixel the last line read.
+template <typename Runs>
+std::vector<int> FirstRunPerLine(FinderContext& ctx, int count, const Walk& walk, Runs runs) {
+    std::vector<int> found(static_cast<size_t>(std::max(count, 0)), 0);
+    const uint8_t* lastRead = nullptr;
+    const std::function<void()> pump = platform::OnCallingThread(ctx.pendingEvents);
+    platform::ForEachBandInTurn(count, 16, [&](int first, int end) {
+        for (int line = first; line < end; ++line) {
+            const uint8_t* last = nullptr;
+            const auto [from, to, step] = walk;
+            for (int p = from; step > 0 ? p <= to : p >= to; p += step)
+                if (runs(line, p, last)) {
+                    found[static_cast<size_t>(line)] = p;
+                    break;
+                }
+            if (line == count - 1) lastRead = last;
+            if (pump) pump();
+        }
+    }, ctx.pendingEvents);
+    if (lastRead) ctx.state.FinderPixel = StampRuns::valueOf(lastRead);
+    return found;
+}
+
+// GetTopBorder's and GetBottomBorder's column walks: from row `walk.from` towards `walk.to`, the first row where the
+// stamp runs `rays` hold, per column of the middle half. Nothing when a walk might read outside the buffer: the caller
+// then walks as RaysAreStamp reads, which fails there.
+std::optional<std::vector<int>> BorderRows(FinderContext& ctx, int firstX, int lastX, const Walk& walk,
+                                           const int (&rays)[3][2]) {
+    const PixelBuffer& pb = ctx.pixelBuffer;
+    if (!pb.loaded()) return std::nullopt;
+    const StampRuns stamp(pb);
+    const auto [from, to, step] = walk;
+    // The rays reach 5 columns to either side and 5 rows on in the walk's direction.
+    if (!stamp.holds(firstX - 5, lastX + 5, std::min(from + step, to + 5 * step), std::max(from + step, to + 5 * step)))
+        return std::nullopt;
+    return FirstRunPerLine(
+        ctx, lastX - firstX + 1, walk,
+        [&](int line, int y, const uint8_t*& last) { return stamp.raysAreStamp(firstX + line, y, 5, rays, last); });
+}
+
+// The row scans of ScanStampEdge and CollectEdgePoints: per row of [firstRow, lastRow], the first column of
+// 1..lastX where the stamp runs across n pixels (IsStampRunAcross), or 0. Nothing when a scan might read outside
+// the buffer: the caller then scans pixel by pixel, where such a read is trapped with its code.
+std::optional<std::vector<int>> RowStarts(FinderContext& ctx, int firstRow, int lastRow, int lastX, int n) {
+    const PixelBuffer& pb = ctx.pixelBuffer;
+    if (!pb.loaded() || firstRow > lastRow || lastX < 1) return std::nullopt;
+    const StampRuns stamp(pb);
+    // The rays reach n columns to the right and n rows up and down.
+    const int reach = std::max(n, 0);
+    if (!stamp.holds(1, lastX + reach, firstRow - reach, lastRow + reach)) return std::nullopt;
+    return FirstRunPerLine(
+        ctx, lastRow - firstRow + 1, Walk{1, lastX, 1},
+        [&](int line, int x, const uint8_t*& last) {
+            return stamp.raysAreStamp(x, firstRow + line, n, kRaysAcross, last);
+        });
 }
 
 int16_t MeanRow(int64_t sum, int count) {
@@ -136,13 +247,11 @@ bool IsStampPixel(FinderContext& ctx, int x, int y) {
 }
 
 bool IsStampRunDown(FinderContext& ctx, int x, int y, int n) {
-    static const int rays[3][2] = {{0, 1}, {1, 1}, {-1, 1}};
-    return RaysAreStamp(ctx, x, y, n, rays);
+    return RaysAreStamp(ctx, x, y, n, kRaysDown);
 }
 
 bool IsStampRunUp(FinderContext& ctx, int x, int y, int n) {
-    static const int rays[3][2] = {{0, -1}, {1, -1}, {-1, -1}};
-    return RaysAreStamp(ctx, x, y, n, rays);
+    return RaysAreStamp(ctx, x, y, n, kRaysUp);
 }
 
 bool IsStampRunAcross(FinderContext& ctx, int& x, int y, int n) {
@@ -153,43 +262,51 @@ bool IsPaperRunAcross(FinderContext& ctx, int& x, int y, int n) {
     return RunAcross(ctx, x, y, n, true);
 }
 
+namespace {
+
+// GetTopBorder's and GetBottomBorder's walks: down (up) each column of the middle half along `walk`, the first row
+// where the stamp runs 5 pixels down (up); the rows found go to `file`, their mean to `row`.
+void BorderRow(FinderContext& ctx, const WorkPicture& picture, const Walk& walk, const int (&rays)[3][2],
+               const QString& file, int16_t& row) {
+    const int W = picture.width();
+    const int firstX = ToInt16(W / 4.0), lastX = ToInt16(W / 4.0 * 3);
+    QStringList lines;
+    int64_t sum = 0;
+    int count = 0;
+    const auto take = [&](int x, int y) {
+        lines << Record({x, y});
+        ++count;
+        sum += y;
+    };
+    if (const auto rows = BorderRows(ctx, firstX, lastX, walk, rays)) {
+        for (int x = firstX; x <= lastX; ++x)
+            if (const int y = (*rows)[static_cast<size_t>(x - firstX)]) take(x, y);
+    } else {
+        for (int x = firstX; x <= lastX; ++x)
+            for (int y = walk.from; walk.step > 0 ? y <= walk.to : y >= walk.to; y += walk.step)
+                if (RaysAreStamp(ctx, x, y, 5, rays)) {
+                    take(x, y);
+                    break;
+                }
+    }
+    WriteRecords(ctx.pointFile(file), lines);
+    row = MeanRow(sum, count);
+}
+
+}  // namespace
+
 void GetTopBorder(FinderContext& ctx, const WorkPicture& picture) {
     FinderTrap(ctx.status, codes::kTopBorder, [&] {
-        const int W = picture.width(), H = picture.height();
-        QStringList lines;
-        int64_t sum = 0;
-        int count = 0;
-        for (int x = ToInt16(W / 4.0); x <= ToInt16(W / 4.0 * 3); ++x) {
-            for (int y = 1; y <= ToInt16(H / 2.0); ++y) {
-                if (!IsStampRunDown(ctx, x, y, 5)) continue;
-                lines << Record({x, y});
-                ++count;
-                sum += y;
-                break;
-            }
-        }
-        WriteRecords(ctx.pointFile(kTopBorderFile), lines);
-        ctx.state.FinderTopRow = MeanRow(sum, count);
+        BorderRow(ctx, picture, {1, ToInt16(picture.height() / 2.0), 1}, kRaysDown, kTopBorderFile,
+                  ctx.state.FinderTopRow);
     });
 }
 
 void GetBottomBorder(FinderContext& ctx, const WorkPicture& picture) {
     FinderTrap(ctx.status, codes::kBottomBorder, [&] {
-        const int W = picture.width(), H = picture.height();
-        QStringList lines;
-        int64_t sum = 0;
-        int count = 0;
-        for (int x = ToInt16(W / 4.0); x <= ToInt16(W / 4.0 * 3); ++x) {
-            for (int y = ToInt16(H - 1.0); y >= ToInt16(H / 2.0); --y) {
-                if (!IsStampRunUp(ctx, x, y, 5)) continue;
-                lines << Record({x, y});
-                ++count;
-                sum += y;
-                break;
-            }
-        }
-        WriteRecords(ctx.pointFile(kBottomBorderFile), lines);
-        ctx.state.FinderBottomRow = MeanRow(sum, count);
+        const int H = picture.height();
+        BorderRow(ctx, picture, {ToInt16(H - 1.0), ToInt16(H / 2.0), -1}, kRaysUp, kBottomBorderFile,
+                  ctx.state.FinderBottomRow);
     });
 }
 
@@ -210,13 +327,19 @@ void ScanStampEdge(FinderContext& ctx, WorkPicture& picture) {
         const int W = picture.width(), H = picture.height();
         const int lastX = ToInt16(W / 1.5);
         std::vector<FinderPoint> rowPoints;
-        for (int y = st.FinderTopRow + 20; y <= st.FinderBottomRow - 20; ++y) {
-            for (int x = 1; x <= lastX; ++x) {
-                if (!IsStampRunAcross(ctx, x, y, 5)) continue;
-                rowPoints.push_back({ToInt16(x), ToInt16(y)});
-                break;
+        const int firstRow = st.FinderTopRow + 20, lastRow = st.FinderBottomRow - 20;
+        if (const auto starts = RowStarts(ctx, firstRow, lastRow, lastX, 5)) {
+            for (int y = firstRow; y <= lastRow; ++y)
+                if (const int x = (*starts)[static_cast<size_t>(y - firstRow)]) rowPoints.push_back({ToInt16(x), ToInt16(y)});
+        } else {
+            for (int y = firstRow; y <= lastRow; ++y) {
+                for (int x = 1; x <= lastX; ++x) {
+                    if (!IsStampRunAcross(ctx, x, y, 5)) continue;
+                    rowPoints.push_back({ToInt16(x), ToInt16(y)});
+                    break;
+                }
+                ctx.letEventsRun();
             }
-            ctx.letEventsRun();
         }
         if (rowPoints.empty()) Fail("no row point");
 
@@ -290,7 +413,14 @@ void CollectEdgePoints(FinderContext& ctx, WorkPicture& picture, const QString& 
             QStringList lines;
             st.FinderEdgePoints.clear();
             const int lastX = ToInt16(W / 2.0);
-            for (int y = st.FinderTopRow + 20; y <= st.FinderBottomRow - 20; ++y) {
+            const int firstRow = st.FinderTopRow + 20, lastRow = st.FinderBottomRow - 20;
+            const auto starts = RowStarts(ctx, firstRow, lastRow, lastX, settings::kEdgeRunLength);
+            for (int y = firstRow; starts && y <= lastRow; ++y)
+                if (const int x = (*starts)[static_cast<size_t>(y - firstRow)]; x > 1) {
+                    lines << Record({x, y});
+                    st.FinderEdgePoints.push_back({ToInt16(x), ToInt16(y)});
+                }
+            for (int y = firstRow; !starts && y <= lastRow; ++y) {
                 for (int x = 1; x <= lastX; ++x) {
                     if (!IsStampRunAcross(ctx, x, y, settings::kEdgeRunLength)) continue;
                     if (Stopped(ctx.status)) {
@@ -425,10 +555,7 @@ void DrawPerfLine(FinderContext& ctx, WorkPicture& perf, WorkPicture& display) {
         if (Stopped(ctx.status)) return;
         if (o.theta == 0) {
             const int bottom = display.height() - 1;
-            for (WorkPicture* p : {&perf, &display}) {
-                DrawSegment(*p, e.x1, 1, e.x2, bottom, kGreen);
-                p->fold();
-            }
+            for (WorkPicture* p : {&perf, &display}) p->drawAndFold([&] { DrawSegment(*p, e.x1, 1, e.x2, bottom, kGreen); });
             return;
         }
         const double r = o.theta * std::numbers::pi / 180;
@@ -452,10 +579,10 @@ void DrawPerfLine(FinderContext& ctx, WorkPicture& perf, WorkPicture& display) {
             pieces[1] = {ex, ey, o.ax + c * o.ay, -1};
             pieces[2] = {o.ax, o.ay, ex - c * (H - ey), H + 1};
         }
-        for (WorkPicture* p : {&perf, &display}) {
-            for (const Segment& s : pieces) DrawSegment(*p, s.x1, s.y1, s.x2, s.y2, kGreen);
-            p->fold();
-        }
+        for (WorkPicture* p : {&perf, &display})
+            p->drawAndFold([&] {
+                for (const Segment& s : pieces) DrawSegment(*p, s.x1, s.y1, s.x2, s.y2, kGreen);
+            });
     });
 }
 

@@ -20,6 +20,19 @@ void WorkPicture::setPicture(const QImage& image) {
     surface_ = stored_;
 }
 
+void WorkPicture::drawAndFold(const std::function<void()>& draw) {
+    // Without the stored picture's hold, the surface is its pixels' only holder unless another picture shares them;
+    // the first drawing copies them only then.
+    if (stored_.constBits() == surface_.constBits()) stored_ = QImage();
+    try {
+        draw();
+    } catch (...) {
+        if (stored_.isNull()) stored_ = surface_;
+        throw;
+    }
+    fold();
+}
+
 void WorkPicture::clear() {
     stored_ = QImage();
     surface_ = QImage();

@@ -32,6 +32,10 @@ public:
     void setFrom(const WorkPicture& other) { setPicture(other.picture()); }
     // Make what is drawn on the surface part of the stored picture.
     void fold() { stored_ = surface_; }
+    // Runs `draw` (drawing on this picture) and folds. Where the surface still shares its pixels with the stored
+    // picture and nothing else holds them, they are drawn on in place rather than first copied for the fold to drop:
+    // should `draw` throw, the stored picture then holds what it drew until then.
+    void drawAndFold(const std::function<void()>& draw);
     // Gives the surface pixels of its own where it still shares them (with the stored picture or another holder),
     // as the first drawing would, but with `pendingEvents` called between the rows copied on this thread: on a
     // large scan the copy takes a noticeable time. Nothing changes that can be seen.

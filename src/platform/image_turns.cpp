@@ -14,6 +14,10 @@
 #include "platform/parallel.h"
 #include "platform/picture_memory.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace orv::platform {
 
 using namespace kit;
@@ -75,8 +79,40 @@ QImage QuarterTurns(const QImage& src, int quarters) {
             QRgb* firstRow = reinterpret_cast<QRgb*>(to + (clockwise ? x0 : w - 1 - x0) * toStride);
             for (int y0 = 0; y0 < h; y0 += kTile) {
                 const int y1 = std::min(h, y0 + kTile);
-                QRgb* column = firstRow + (clockwise ? h - 1 - y0 : y0);
-                for (int y = y0; y < y1; ++y, column += along) {
+                int y = y0;
+#if defined(__SSE2__)
+                // Blocks of 4 x 4 pixels are turned in registers: four source rows in, four turned rows out, 16
+                // bytes at a time. Clockwise, the source rows are taken bottom first, so that each turned row
+                // reads in its own order; the pixels left over at the tile's edges are moved one by one below.
+                const int n4 = n & ~3;
+                for (; y + 4 <= y1; y += 4) {
+                    const QRgb* r[4];
+                    for (int k = 0; k < 4; ++k) r[k] = sourceRow(clockwise ? y + 3 - k : y + k) + x0;
+                    QRgb* block = firstRow + (clockwise ? h - 4 - y : y);
+                    for (int i = 0; i < n4; i += 4, block += 4 * rowStep) {
+                        const __m128i r0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r[0] + i));
+                        const __m128i r1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r[1] + i));
+                        const __m128i r2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r[2] + i));
+                        const __m128i r3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r[3] + i));
+                        const __m128i lo01 = _mm_unpacklo_epi32(r0, r1), hi01 = _mm_unpackhi_epi32(r0, r1);
+                        const __m128i lo23 = _mm_unpacklo_epi32(r2, r3), hi23 = _mm_unpackhi_epi32(r2, r3);
+                        _mm_storeu_si128(reinterpret_cast<__m128i*>(block), _mm_unpacklo_epi64(lo01, lo23));
+                        _mm_storeu_si128(reinterpret_cast<__m128i*>(block + rowStep), _mm_unpackhi_epi64(lo01, lo23));
+                        _mm_storeu_si128(reinterpret_cast<__m128i*>(block + 2 * rowStep),
+                                         _mm_unpacklo_epi64(hi01, hi23));
+                        _mm_storeu_si128(reinterpret_cast<__m128i*>(block + 3 * rowStep),
+                                         _mm_unpackhi_epi64(hi01, hi23));
+                    }
+                    for (int k = 0; k < 4; ++k) {
+                        const int sy = y + k;
+                        const QRgb* from = sourceRow(sy) + x0;
+                        QRgb* to = firstRow + (clockwise ? h - 1 - sy : sy) + n4 * rowStep;
+                        for (int i = n4; i < n; ++i, to += rowStep) *to = from[i];
+                    }
+                }
+#endif
+                QRgb* column = firstRow + (clockwise ? h - 1 - y : y);
+                for (; y < y1; ++y, column += along) {
                     const QRgb* from = sourceRow(y) + x0;
                     QRgb* to = column;
                     for (int i = 0; i < n; ++i, to += rowStep) *to = from[i];

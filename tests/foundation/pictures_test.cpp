@@ -37,6 +37,34 @@ TEST(WorkPictures, DrawingStaysOnTheSurfaceUntilFolded) {
     EXPECT_EQ(a.point(4, 0), kOutside);
 }
 
+// Drawing folded at once: on pixels that only the picture holds it draws in place; pixels another picture or a
+// buffer shares are left as they were; a drawing that fails half-way leaves what it drew as the stored picture.
+TEST(WorkPictures, DrawAndFoldLeavesEveryOtherHolderOfThePixelsAsItWas) {
+    WorkPicture a;
+    a.setPicture(Filled(4, 3, kBlack));
+    const uchar* own = a.picture().constBits();
+    a.drawAndFold([&] { a.pset(1, 1, kGreen); });
+    EXPECT_EQ(FromQRgb(a.picture().pixel(1, 1)), kGreen);
+    EXPECT_EQ(a.picture().constBits(), own);  // nothing else held them: drawn in place
+
+    PixelBuffer pb;
+    pb.load(a);
+    WorkPicture b;
+    b.setFrom(a);
+    a.drawAndFold([&] { a.pset(2, 1, kRed); });
+    EXPECT_EQ(FromQRgb(a.picture().pixel(2, 1)), kRed);
+    EXPECT_EQ(a.surface(), a.picture());
+    EXPECT_EQ(FromQRgb(b.picture().pixel(2, 1)), kBlack);
+    EXPECT_EQ(pb.colour(3, 2), kBlack);
+
+    EXPECT_THROW(a.drawAndFold([&] {
+        a.pset(0, 0, kBlue);
+        Fail("a line end that cannot be drawn");
+    }), StepFailure);
+    EXPECT_EQ(FromQRgb(a.picture().pixel(0, 0)), kBlue);
+    EXPECT_EQ(a.surface(), a.picture());
+}
+
 TEST(WorkPictures, LinesAreOnePixelWideInExactColour) {
     WorkPicture p;
     p.setPicture(Filled(50, 50, kWhite));

@@ -81,6 +81,34 @@ TEST(Rotation, QuarterTurnsAreExactAndPositiveIsClockwise) {
     EXPECT_EQ(RotatePicture(img, 36000, 0), img);
 }
 
+// Every pixel of a quarter turn, on pictures of no round size (the turns move blocks of pixels and the rest one by
+// one) and larger than one band, on one thread and on several: each pixel lands exactly where the turn puts it.
+TEST(Rotation, QuarterTurnsMoveEveryPixelToItsPlace) {
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    const int threads = pool.maxThreadCount();
+    for (const QSize size : {QSize(1, 1), QSize(3, 5), QSize(37, 29), QSize(131, 70), QSize(64, 96)}) {
+        QImage img(size, QImage::Format_RGB32);
+        std::mt19937 random(size.width() * 1000 + size.height());
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) img.setPixel(x, y, qRgb(random() & 255, random() & 255, x ^ y));
+        const int w = img.width(), h = img.height();
+        for (int poolThreads : {1, 4}) {
+            pool.setMaxThreadCount(poolThreads);
+            const QImage cw = RotatePicture(img, 9000, 0), ccw = RotatePicture(img, 27000, 0);
+            ASSERT_EQ(cw.size(), QSize(h, w));
+            ASSERT_EQ(ccw.size(), QSize(h, w));
+            int misplaced = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    misplaced += cw.pixel(h - 1 - y, x) != img.pixel(x, y);
+                    misplaced += ccw.pixel(y, w - 1 - x) != img.pixel(x, y);
+                }
+            EXPECT_EQ(misplaced, 0) << w << " x " << h << " on " << poolThreads << " threads";
+        }
+    }
+    pool.setMaxThreadCount(threads);
+}
+
 TEST(Rotation, SmallPositiveTurnIsClockwiseOnScreen) {
     // A horizontal white bar: turned clockwise, its right end goes down.
     QImage img = Filled(120, 40, qRgb(0, 0, 0));

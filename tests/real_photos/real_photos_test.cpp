@@ -9,14 +9,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <array>
+#include <cmath>
+#include <optional>
+#include <ostream>
 #include <string>
 
 #include "support/graded_main_window.h"
 #include "support/source_mapping.h"
+#include "support/synthetic_stamp.h"
 #include "support/test_data.h"
 
 namespace orv::testing {
@@ -147,6 +152,101 @@ TEST(RealPhotographsCroppedTight, TheSideCutByTheCropIsMarked) {
         }
     }
 }
+
+// A scan at a higher resolution is straightened by the same angle. Each photograph, and a generated stamp, is
+// enlarged two and four times with a smooth filter (a scan at that resolution) and graded through File > Open: the
+// automatic branch turns it by the angle it turns the picture at its own size, to within a tenth of a degree.
+//
+// Where it does not, the case says why and holds that the turns differ, so that it says when they agree. On four of
+// the photographs the stamp lies on a dark grey surround, not a black one: up to two thirds of the surround's pixels
+// along the picture's edges are brighter than the near-black tolerance (60). The edge samples of the straightening
+// then stop on surround pixels where the noise is bright, and the four sides' tilts differ by one to several
+// degrees, so that the side taken by the angle choice follows the noise. How much of that noise reaches the samples
+// depends on the resolution: at the picture's own size a bright speck of one pixel is blended with its dark
+// neighbours by the trial turn and the top samples' confirmation passes over it, enlarged it covers several pixels
+// and stops the sample. What differs is the surround. On a black surround the one figure of the straightening tied to
+// the picture's size, the five pixels by which the edge samples keep off the stamp's corners, moves the angle by
+// 0.03 to 0.05 degrees at four times, well inside the bound.
+struct Straightening {
+    const char* name;  // a photograph or "generated"
+    bool held;         // at two and four times
+    const char* why;   // for what is not held
+};
+
+const Straightening kStraightenings[] = {
+    {"199210401.jpg", true, ""},
+    {"199221001.jpg", true, ""},
+    {"generated", true, ""},
+    {"sc03-mint-15r.jpg", false,
+     "grey surround: 1.03 degrees at its own size (the stamp's printed frame says about 0.8), -0.27 at two times, "
+     "-0.47 at four"},
+    {"sc05-mint-25r.jpg", false, "grey surround: -1.75 degrees at its own size, -1.90 at two times, -2.09 at four"},
+    {"sc07-mint-75r.jpg", false,
+     "grey surround: -0.44 degrees at its own size, -1.21 at two times, -1.24 at four; the stamp's printed frame "
+     "says about +2.2, so the turn is wrong at every size"},
+    {"sc14-mint-5r.jpg", false,
+     "grey surround, the stamp cut by the picture's top edge: 3.56 degrees at its own size (the stamp's printed "
+     "frame says about 4.2), 4.82 at two times, 6.52 at four"},
+};
+
+void PrintTo(const Straightening& c, std::ostream* os) {
+    *os << c.name;
+}
+
+constexpr double kSameAngle = 0.1;  // degrees
+
+class StraightenedAtEveryResolution : public ::testing::TestWithParam<Straightening> {};
+
+TEST_P(StraightenedAtEveryResolution, ByTheAngleOfThePictureAtItsOwnSize) {
+    const Straightening& c = GetParam();
+    const QString name = QString::fromLatin1(c.name);
+    QImage picture;
+    if (name == QLatin1String("generated")) {
+        SyntheticStampSpec spec = EndToEndStampSpec();
+        spec.tiltDegrees = 0.9;
+        picture = MakeSyntheticStamp(spec).image;
+    } else {
+        const QString path = QDir(StampPhotosFolder()).filePath(name);
+        if (!QFileInfo::exists(path)) GTEST_SKIP() << "real photograph not found: " << path.toStdString();
+        picture = QImage(path);
+    }
+    ASSERT_FALSE(picture.isNull());
+    const auto turnAt = [&](int scale) -> std::optional<double> {
+        QImage scan = picture;
+        if (scale != 1) {
+            scan = picture.scaled(picture.size() * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            scan.setDotsPerMeterX(picture.dotsPerMeterX() * scale);
+            scan.setDotsPerMeterY(picture.dotsPerMeterY() * scale);
+        }
+        GradedMainWindow program;
+        const QString path = QDir(program.folder()).filePath(QStringLiteral("scan.bmp"));
+        if (!scan.convertToFormat(QImage::Format_RGB32).save(path, "BMP")) return std::nullopt;
+        if (!program.open(path) || !program.prompter.empty()) return std::nullopt;
+        const auto map = MapMeasuredToSource(program.session);
+        if (!map) return std::nullopt;
+        return map->turnDegrees();
+    };
+    const auto own = turnAt(1);
+    ASSERT_TRUE(own.has_value());
+    for (int scale : {2, 4}) {
+        SCOPED_TRACE(::testing::Message() << scale << " times");
+        const auto large = turnAt(scale);
+        ASSERT_TRUE(large.has_value()) << "not graded";
+        if (c.held)
+            EXPECT_LE(std::abs(*large - *own), kSameAngle) << *own << " degrees at its own size, " << *large;
+        else
+            EXPECT_GT(std::abs(*large - *own), kSameAngle)
+                << "straightened alike now (" << *own << " and " << *large << " degrees); it was not because " << c.why;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Photographs, StraightenedAtEveryResolution, ::testing::ValuesIn(kStraightenings),
+                         [](const auto& info) {
+                             std::string n = info.param.name;
+                             for (char& ch : n)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return n;
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Photographs, RealPhotographs, ::testing::ValuesIn(kPhotos), [](const auto& info) {
     std::string n = info.param;

@@ -48,12 +48,6 @@ function(orv_library name)
     else()
         add_library(${name} STATIC ${files})
         target_link_libraries(${name} PUBLIC ${arg_LINKS})
-        # The windows' libraries and the program get the Qt Widgets headers precompiled, the logic libraries not.
-        if(name MATCHES "_ui$|^orv_widgets$|^orv_program$")
-            orv_use_pch(${name} orv_pch_widgets)
-        else()
-            orv_use_pch(${name} orv_pch_logic)
-        endif()
     endif()
 endfunction()
 

@@ -29,9 +29,6 @@ export CCACHE_BASEDIR="$ROOT"
 # Hash the preprocessed source, never a remembered list of headers: an object can then never be reused for a
 # header that has changed since.
 export CCACHE_NODIRECT=1
-# The precompiled headers come in by -include: the cache hashes the header it stands for and takes the precompiled
-# one's own macro and time checks on trust (cmake/OrvPrecompiled.cmake).
-export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros}"
 
 # Parallel jobs for the build and the tests; ORV_JOBS overrides the number of cores.
 ORV_JOBS="${ORV_JOBS:-$(nproc)}"

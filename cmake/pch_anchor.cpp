@@ -1,1 +1,0 @@
-// The one file of a target that only makes a precompiled header (cmake/OrvPrecompiled.cmake).

@@ -1,4 +1,6 @@
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sys/resource.h>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -7,9 +9,6 @@
 #include <map>
 #include <memory>
 #include <string>
-
-#include <malloc.h>
-#include <sys/resource.h>
 
 #include "finder/magic_wand2.h"
 #include "grading/automatic_branch.h"
@@ -176,9 +175,11 @@ void SetCounters(benchmark::State& state, const SyntheticStamp& stamp, int threa
     state.SetLabel(QStringLiteral("%1 x %2 px").arg(stamp.image.width()).arg(stamp.image.height()).toStdString());
 }
 
-// Arguments: the scan's size in tenths of a megapixel; the threads (1, or 0 for every core).
-void BM_AutomaticBranch(benchmark::State& state) {
-    const SyntheticStamp& stamp = StampFor(static_cast<int>(state.range(0)));
+// Grades a fresh session per iteration, as the program's run starts from, on the threads the size asks for.
+// `grade(session, timed)` sets up what it needs, runs the work to be timed inside `timed`, and says whether the
+// stamp was graded.
+template <typename Grade>
+void TimeGradings(benchmark::State& state, const SyntheticStamp& stamp, Grade grade) {
     const QString resolution = QString::number(stamp.dpi);
     const Threads threads(state);
 
@@ -187,24 +188,35 @@ void BM_AutomaticBranch(benchmark::State& state) {
     bool graded = true;
     for (auto _ : state) {
         QTemporaryDir folder;
-        // A fresh session per grading is what the program's run starts from.
         const auto session = GradingSession(folder, resolution);
-        NoWindows host(*session);
-        orv::grading::TimingReport report(*session);
-
-        const auto start = std::chrono::steady_clock::now();
-        // The run has loaded the scan into picImage (shared with the picture as opened) before the branch starts.
-        session->workspace.imgSave = stamp.image;
-        session->workspace.picImage.setPicture(stamp.image);
-        graded = orv::grading::RunAutomaticBranch(*session, host, report, {}) && graded;
-        const auto end = std::chrono::steady_clock::now();
-        const double elapsed = std::chrono::duration<double>(end - start).count();
-        seconds += elapsed;
-        state.SetIterationTime(elapsed);
-        if (session->grading.panel.lblSpercendt.isEmpty()) graded = false;
+        const auto timed = [&](auto work) {
+            const auto start = std::chrono::steady_clock::now();
+            const bool done = work();
+            const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            seconds += elapsed;
+            state.SetIterationTime(elapsed);
+            return done;
+        };
+        graded = grade(*session, timed) && graded;
     }
     if (!graded) state.SkipWithError("not graded");
     SetCounters(state, stamp, threads.count(), seconds, memory);
+}
+
+// Arguments: the scan's size in tenths of a megapixel; the threads (1, or 0 for every core).
+void BM_AutomaticBranch(benchmark::State& state) {
+    const SyntheticStamp& stamp = StampFor(static_cast<int>(state.range(0)));
+    TimeGradings(state, stamp, [&](orv::Session& session, const auto& timed) {
+        NoWindows host(session);
+        orv::grading::TimingReport report(session);
+        const bool ran = timed([&] {
+            // The run has loaded the scan into picImage (shared with the picture as opened) before the branch starts.
+            session.workspace.imgSave = stamp.image;
+            session.workspace.picImage.setPicture(stamp.image);
+            return orv::grading::RunAutomaticBranch(session, host, report, {});
+        });
+        return ran && !session.grading.panel.lblSpercendt.isEmpty();
+    });
 }
 
 // Magic Wand 2 on the same scans: the stamp graded once by the automatic branch (not timed), then the tool's whole
@@ -262,8 +274,6 @@ const QString& StampFileFor(int tenths) {
 void BM_OpenAndGrade(benchmark::State& state) {
     const int tenths = static_cast<int>(state.range(0));
     const QString& file = StampFileFor(tenths);
-    const SyntheticStamp& stamp = StampFor(tenths);
-    const QString resolution = QString::number(stamp.dpi);
     if (file.isEmpty()) {
         state.SkipWithError("the stamp's JPEG file could not be written");
         return;
@@ -271,45 +281,31 @@ void BM_OpenAndGrade(benchmark::State& state) {
     orv::platform::FakeFileChooser chooser;
     orv::platform::FakePrompter prompter;
     shell::SourceWindows windows;
-    const Threads threads(state);
-
-    const MemoryStart memory = StartMeasuringMemory();
-    double seconds = 0;
-    bool graded = true;
-    for (auto _ : state) {
-        QTemporaryDir folder;
-        // A fresh session per grading is what the program's run starts from.
-        const auto session = GradingSession(folder, resolution);
-        session->services.fileChooser = &chooser;
-        session->services.prompter = &prompter;
+    TimeGradings(state, StampFor(tenths), [&](orv::Session& session, const auto& timed) {
+        session.services.fileChooser = &chooser;
+        session.services.prompter = &prompter;
         chooser.script({file});
-        NoWindows host(*session);
-        shell::SourceContext sources{*session, session->sources, windows, [&](const QString& path) {
-                                         orv::grading::ProcessEachOne(*session, host, path);
-                                     }};
-
-        const auto start = std::chrono::steady_clock::now();
-        shell::OpenImageFile(sources);
-        const auto end = std::chrono::steady_clock::now();
-        const double elapsed = std::chrono::duration<double>(end - start).count();
-        seconds += elapsed;
-        state.SetIterationTime(elapsed);
-        graded = graded && prompter.empty() && !session->grading.panel.lblSpercendt.isEmpty();
-    }
-    if (!graded) state.SkipWithError("not graded");
-    SetCounters(state, stamp, threads.count(), seconds, memory);
+        NoWindows host(session);
+        shell::SourceContext sources{session, session.sources, windows,
+                                     [&](const QString& path) { orv::grading::ProcessEachOne(session, host, path); }};
+        timed([&] {
+            shell::OpenImageFile(sources);
+            return true;
+        });
+        return prompter.empty() && !session.grading.panel.lblSpercendt.isEmpty();
+    });
 }
 
 // Sizes in tenths of a megapixel, smallest first (so that even a monotone peak reads per size), the Open path beside
 // the branch from 8 megapixels on, so that each scan is drawn once. Fixed iteration counts keep the whole run to a
 // few minutes, most of it drawing the largest scans.
-#define ORV_SIZE(bench, tenths, iterations)                                                           \
-    BENCHMARK(bench)                                                                                  \
-        ->Args({tenths, 1})                                                                           \
-        ->Args({tenths, 0})                                                                           \
-        ->ArgNames({"tenths_MP", "threads"})                                                          \
-        ->Iterations(iterations)                                                                      \
-        ->UseManualTime()                                                                             \
+#define ORV_SIZE(bench, tenths, iterations)  \
+    BENCHMARK(bench)                         \
+        ->Args({tenths, 1})                  \
+        ->Args({tenths, 0})                  \
+        ->ArgNames({"tenths_MP", "threads"}) \
+        ->Iterations(iterations)             \
+        ->UseManualTime()                    \
         ->Unit(benchmark::kMillisecond)
 ORV_SIZE(BM_AutomaticBranch, 5, 8);
 ORV_SIZE(BM_AutomaticBranch, 20, 5);

@@ -39,6 +39,11 @@ constexpr int kRaysDown[3][2] = {{0, 1}, {1, 1}, {-1, 1}};
 constexpr int kRaysUp[3][2] = {{0, -1}, {1, -1}, {-1, -1}};
 constexpr int kRaysAcross[3][2] = {{1, 0}, {1, -1}, {1, 1}};
 
+// A stamp pixel has a channel of 50 or more; what is darker in every channel is the background behind the stamp.
+constexpr bool IsStampColour(int r, int g, int b) {
+    return r >= 50 || g >= 50 || b >= 50;
+}
+
 bool IsPureGreen(FinderContext& ctx, int x, int y) {
     const PixelBuffer& pb = ctx.pixelBuffer;
     const int r = pb.red(x, y), g = pb.green(x, y), b = pb.blue(x, y);
@@ -138,7 +143,9 @@ void DrawFittedLine(FinderContext& ctx, WorkPicture& picture, const QString& tex
 class StampRuns {
 public:
     explicit StampRuns(const PixelBuffer& pb)
-        : base_(pb.row(1)), stride_(static_cast<size_t>(pb.image().bytesPerLine())), width_(pb.width()),
+        : base_(pb.row(1)),
+          stride_(static_cast<size_t>(pb.image().bytesPerLine())),
+          width_(pb.width()),
           height_(pb.height()) {}
 
     // Whether the buffer holds every pixel of columns x1..x2 and rows y1..y2.
@@ -148,8 +155,7 @@ public:
         for (const auto& ray : rays)
             for (int t = 1; t <= n; ++t) {
                 last = pixel(x + ray[0] * t, y + ray[1] * t);
-                // B, G, R: a stamp pixel has a channel of 50 or more.
-                if (last[0] < 50 && last[1] < 50 && last[2] < 50) return false;
+                if (!IsStampColour(last[2], last[1], last[0])) return false;  // stored B, G, R
             }
         return true;
     }
@@ -181,19 +187,22 @@ std::vector<int> FirstRunPerLine(FinderContext& ctx, int count, const Walk& walk
     std::vector<int> found(static_cast<size_t>(std::max(count, 0)), 0);
     const uint8_t* lastRead = nullptr;
     const std::function<void()> pump = platform::OnCallingThread(ctx.pendingEvents);
-    platform::ForEachBandInTurn(count, 16, [&](int first, int end) {
-        for (int line = first; line < end; ++line) {
-            const uint8_t* last = nullptr;
-            const auto [from, to, step] = walk;
-            for (int p = from; step > 0 ? p <= to : p >= to; p += step)
-                if (runs(line, p, last)) {
-                    found[static_cast<size_t>(line)] = p;
-                    break;
-                }
-            if (line == count - 1) lastRead = last;
-            if (pump) pump();
-        }
-    }, ctx.pendingEvents);
+    platform::ForEachBandInTurn(
+        count, 16,
+        [&](int first, int end) {
+            for (int line = first; line < end; ++line) {
+                const uint8_t* last = nullptr;
+                const auto [from, to, step] = walk;
+                for (int p = from; step > 0 ? p <= to : p >= to; p += step)
+                    if (runs(line, p, last)) {
+                        found[static_cast<size_t>(line)] = p;
+                        break;
+                    }
+                if (line == count - 1) lastRead = last;
+                if (pump) pump();
+            }
+        },
+        ctx.pendingEvents);
     if (lastRead) ctx.state.FinderPixel = StampRuns::valueOf(lastRead);
     return found;
 }
@@ -210,9 +219,9 @@ std::optional<std::vector<int>> BorderRows(FinderContext& ctx, int firstX, int l
     // The rays reach 5 columns to either side and 5 rows on in the walk's direction.
     if (!stamp.holds(firstX - 5, lastX + 5, std::min(from + step, to + 5 * step), std::max(from + step, to + 5 * step)))
         return std::nullopt;
-    return FirstRunPerLine(
-        ctx, lastX - firstX + 1, walk,
-        [&](int line, int y, const uint8_t*& last) { return stamp.raysAreStamp(firstX + line, y, 5, rays, last); });
+    return FirstRunPerLine(ctx, lastX - firstX + 1, walk, [&](int line, int y, const uint8_t*& last) {
+        return stamp.raysAreStamp(firstX + line, y, 5, rays, last);
+    });
 }
 
 // The row scans of ScanStampEdge and CollectEdgePoints: per row of [firstRow, lastRow], the first column of
@@ -225,11 +234,9 @@ std::optional<std::vector<int>> RowStarts(FinderContext& ctx, int firstRow, int 
     // The rays reach n columns to the right and n rows up and down.
     const int reach = std::max(n, 0);
     if (!stamp.holds(1, lastX + reach, firstRow - reach, lastRow + reach)) return std::nullopt;
-    return FirstRunPerLine(
-        ctx, lastRow - firstRow + 1, Walk{1, lastX, 1},
-        [&](int line, int x, const uint8_t*& last) {
-            return stamp.raysAreStamp(x, firstRow + line, n, kRaysAcross, last);
-        });
+    return FirstRunPerLine(ctx, lastRow - firstRow + 1, Walk{1, lastX, 1}, [&](int line, int x, const uint8_t*& last) {
+        return stamp.raysAreStamp(x, firstRow + line, n, kRaysAcross, last);
+    });
 }
 
 int16_t MeanRow(int64_t sum, int count) {
@@ -243,7 +250,7 @@ bool IsStampPixel(FinderContext& ctx, int x, int y) {
     const PixelBuffer& pb = ctx.pixelBuffer;
     const int r = pb.red(x, y), g = pb.green(x, y), b = pb.blue(x, y);
     ctx.state.FinderPixel = {float(r), float(g), float(b)};
-    return r >= 50 || g >= 50 || b >= 50;
+    return IsStampColour(r, g, b);
 }
 
 bool IsStampRunDown(FinderContext& ctx, int x, int y, int n) {
@@ -330,7 +337,8 @@ void ScanStampEdge(FinderContext& ctx, WorkPicture& picture) {
         const int firstRow = st.FinderTopRow + 20, lastRow = st.FinderBottomRow - 20;
         if (const auto starts = RowStarts(ctx, firstRow, lastRow, lastX, 5)) {
             for (int y = firstRow; y <= lastRow; ++y)
-                if (const int x = (*starts)[static_cast<size_t>(y - firstRow)]) rowPoints.push_back({ToInt16(x), ToInt16(y)});
+                if (const int x = (*starts)[static_cast<size_t>(y - firstRow)])
+                    rowPoints.push_back({ToInt16(x), ToInt16(y)});
         } else {
             for (int y = firstRow; y <= lastRow; ++y) {
                 for (int x = 1; x <= lastX; ++x) {
@@ -555,7 +563,8 @@ void DrawPerfLine(FinderContext& ctx, WorkPicture& perf, WorkPicture& display) {
         if (Stopped(ctx.status)) return;
         if (o.theta == 0) {
             const int bottom = display.height() - 1;
-            for (WorkPicture* p : {&perf, &display}) p->drawAndFold([&] { DrawSegment(*p, e.x1, 1, e.x2, bottom, kGreen); });
+            for (WorkPicture* p : {&perf, &display})
+                p->drawAndFold([&] { DrawSegment(*p, e.x1, 1, e.x2, bottom, kGreen); });
             return;
         }
         const double r = o.theta * std::numbers::pi / 180;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cmath>
@@ -139,6 +140,31 @@ TEST_F(Stage, TheTopEdgeRowIsTheLastBackgroundRowOverTheMiddleHalfOfTheColumns) 
     EXPECT_EQ(top.front(), QStringLiteral("250,39"));
     EXPECT_EQ(top.back(), QStringLiteral("752,39"));
     EXPECT_EQ(file(QStringLiteral("Lines07.dat")).front(), QStringLiteral("250,171"));
+}
+
+// A pixel is stamp when any channel reaches 50: the column walks of the border (rows read by pointer on the thread
+// pool) and the single runs (read pixel by pixel) answer alike at the threshold, in every channel.
+TEST_F(Stage, AStampPixelHasAChannelOfFiftyOrMore) {
+    const struct {
+        QRgb colour;
+        bool stamp;
+    } cases[] = {{qRgb(50, 0, 0), true}, {qRgb(0, 50, 0), true}, {qRgb(0, 0, 50), true}, {qRgb(49, 49, 49), false}};
+    const int W = 1002, H = 200;
+    for (const auto& [colour, stamp] : cases) {
+        SCOPED_TRACE(QColor(colour).name().toStdString());
+        QImage image = Filled(W, H, kBlackRgb);
+        for (int y = 40; y <= 170; ++y)
+            for (int x = 1; x <= W; ++x) image.setPixel(x - 1, y - 1, colour);
+        WorkPicture picture;
+        picture.setPicture(image);
+        pb.load(picture);
+        RunStatus s;
+        FinderContext c = ctx(s);
+        GetTopBorder(c, picture);
+        EXPECT_EQ(file(QStringLiteral("Lines72.dat")).size(), stamp ? 752 - 250 + 1 : 0);
+        if (stamp) EXPECT_EQ(state.FinderTopRow, 39);
+        EXPECT_EQ(IsStampRunDown(c, 500, 39, 5), stamp);
+    }
 }
 
 TEST_F(Stage, NoStampGivesTheTopBorderCodeAndTheStampEdgeAddsNone) {

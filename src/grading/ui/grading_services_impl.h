@@ -37,7 +37,9 @@ class ZoomPopUp;
 
 // The real grading services of the main window: the grading run, the recalculation and the zoom with its menu,
 // the grade scale, the magic-button re-runs, and the markup, source-picture and tool box windows, which it owns; the
-// grade adjustments and the certificate through their own services.
+// grade adjustments and the certificate through their own services. Its parts: grading_services_impl.cpp (made and
+// connected to the main window), _run.cpp (the runs), _main_window.cpp (what it shows in the main window),
+// _windows.cpp (the windows it owns), _tool_box.cpp (the tool box and Magic Wand 2).
 class GradingServicesImpl : public shell::GradingServices,
                             public RunHost,
                             public adjustments::ui::AdjustmentsHost,

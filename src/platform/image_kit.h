@@ -3,7 +3,10 @@
 #include <QImage>
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <stdexcept>
+
+#include "platform/parallel.h"
 
 // The wider vector instructions, where the processor family has them (used only where it says so at run time).
 #if defined(__x86_64__) || defined(__i386__)
@@ -25,6 +28,22 @@ inline QImage AsRgb32(const QImage& picture) {
 
 // Rows of a whole-picture pass handed to one thread at a time: enough to outweigh starting it.
 inline constexpr int kRowBand = 64;
+
+// Runs `row(y)` for every row 0..h-1 of a whole-picture pass, kRowBand rows to a thread; window events run
+// between the rows that the calling thread takes.
+template <class RowWork>
+void ForEachRow(int h, const std::function<void()>& pendingEvents, RowWork&& row) {
+    const std::function<void()> pump = OnCallingThread(pendingEvents);
+    ForEachBand(
+        h, kRowBand,
+        [&](int first, int end) {
+            for (int y = first; y < end; ++y) {
+                if (pump) pump();
+                row(y);
+            }
+        },
+        pendingEvents);
+}
 
 // Whether the turns and the median may use the processor's wider vector instructions (UseWideVectors).
 inline std::atomic<bool> wideVectors{true};

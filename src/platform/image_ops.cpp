@@ -44,16 +44,8 @@ QImage CopyPicture(const QImage& picture, const QRect& rect, const std::function
     uchar* to = out.bits();
     const qsizetype toStride = out.bytesPerLine();
     const size_t bytes = size_t(part.width()) * sizeof(QRgb);
-    const std::function<void()> pump = OnCallingThread(pendingEvents);
-    ForEachBand(
-        part.height(), kRowBand,
-        [&](int first, int end) {
-            for (int y = first; y < end; ++y) {
-                if (pump) pump();
-                std::memcpy(to + y * toStride, from + y * fromStride, bytes);
-            }
-        },
-        pendingEvents);
+    ForEachRow(part.height(), pendingEvents,
+               [&](int y) { std::memcpy(to + y * toStride, from + y * fromStride, bytes); });
     TakeDescription(out, src);
     return out;
 }
@@ -66,25 +58,18 @@ QImage FramedPicture(const QImage& picture, int width, QRgb colour, const std::f
     const int outW = out.width();
     uchar* bits = out.bits();
     const qsizetype stride = out.bytesPerLine();
-    const std::function<void()> pump = OnCallingThread(pendingEvents);
-    ForEachBand(
-        out.height(), kRowBand,
-        [&](int first, int end) {
-            for (int y = first; y < end; ++y) {
-                if (pump) pump();
-                QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride);
-                const int sy = y - width;
-                if (sy < 0 || sy >= h) {
-                    std::fill(row, row + outW, colour);
-                    continue;
-                }
-                const QRgb* from = reinterpret_cast<const QRgb*>(src.constScanLine(sy));
-                std::fill(row, row + width, colour);
-                std::memcpy(row + width, from, size_t(w) * sizeof(QRgb));
-                std::fill(row + width + w, row + outW, colour);
-            }
-        },
-        pendingEvents);
+    ForEachRow(out.height(), pendingEvents, [&](int y) {
+        QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride);
+        const int sy = y - width;
+        if (sy < 0 || sy >= h) {
+            std::fill(row, row + outW, colour);
+            return;
+        }
+        const QRgb* from = reinterpret_cast<const QRgb*>(src.constScanLine(sy));
+        std::fill(row, row + width, colour);
+        std::memcpy(row + width, from, size_t(w) * sizeof(QRgb));
+        std::fill(row + width + w, row + outW, colour);
+    });
     return out;
 }
 

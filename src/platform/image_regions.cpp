@@ -143,17 +143,10 @@ PictureRegion Flood(const QImage& picture, int seedX, int seedY, int tolerance,
     const qsizetype stride = src.bytesPerLine();
     // The colour test (ColourDistance(p, seed) <= tolerance) is made for every pixel at once, rows on several
     // threads; the fill then reads only the mask, where kNear means "joins when reached".
-    const std::function<void()> pump = OnCallingThread(pendingEvents);
-    ForEachBand(
-        h, kRowBand,
-        [&](int first, int end) {
-            for (int y = first; y < end; ++y) {
-                if (pump) pump();
-                MarkNear(reinterpret_cast<const QRgb*>(bits + y * stride), region.row(y), w, seedRed, seedGreen,
-                         seedBlue, tolerance);
-            }
-        },
-        pendingEvents);
+    ForEachRow(h, pendingEvents, [&](int y) {
+        MarkNear(reinterpret_cast<const QRgb*>(bits + y * stride), region.row(y), w, seedRed, seedGreen, seedBlue,
+                 tolerance);
+    });
     // Scanline flood fill: each stack entry is a pixel known to join; its whole run along the row is taken at once.
     // The region is the connected set whatever the order of the fill.
     std::vector<std::pair<int, int>> stack;
@@ -229,16 +222,9 @@ QImage TwoColourRegion(const QImage& picture, int seedX, int seedY, int toleranc
     const int w = out.width(), h = out.height();
     uchar* bits = out.bits();
     const qsizetype stride = out.bytesPerLine();
-    const std::function<void()> pump = OnCallingThread(pendingEvents);
-    ForEachBand(
-        h, kRowBand,
-        [&](int first, int end) {
-            for (int y = first; y < end; ++y) {
-                if (pump) pump();
-                PaintTaken(region.row(y), reinterpret_cast<QRgb*>(bits + y * stride), w, inside, outside);
-            }
-        },
-        pendingEvents);
+    ForEachRow(h, pendingEvents, [&](int y) {
+        PaintTaken(region.row(y), reinterpret_cast<QRgb*>(bits + y * stride), w, inside, outside);
+    });
     return out;
 }
 

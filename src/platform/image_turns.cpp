@@ -8,9 +8,8 @@
 #include <thread>
 #include <utility>
 
-#include "platform/image_ops.h"
-
 #include "platform/image_kit.h"
+#include "platform/image_ops.h"
 #include "platform/parallel.h"
 #include "platform/picture_memory.h"
 
@@ -702,24 +701,17 @@ QRect TurnedPicture::trimRect(int tolerance, int keep, const std::function<void(
         const int w = turn_.sourceWidth(), h = turn_.sourceHeight();
         // Each source row's first and last bright pixel (first == w: none), rows on several threads.
         std::vector<std::pair<int, int>> bright(size_t(h), {w, -1});
-        const std::function<void()> pump = OnCallingThread(pendingEvents);
-        ForEachBand(
-            h, kRowBand,
-            [&](int begin, int end) {
-                for (int sy = begin; sy < end; ++sy) {
-                    if (pump) pump();
-                    const auto* row = reinterpret_cast<const QRgb*>(source_.constScanLine(sy));
-                    int first = 0;
-                    while (first + 8 <= w && DarkRun(row + first, tolerance)) first += 8;
-                    while (first < w && BytesAbove(row[first], tolerance) == 0) ++first;
-                    if (first == w) continue;
-                    int last = w - 1;
-                    while (last - 8 >= first && DarkRun(row + last - 7, tolerance)) last -= 8;
-                    while (BytesAbove(row[last], tolerance) == 0) --last;
-                    bright[size_t(sy)] = {first, last};
-                }
-            },
-            pendingEvents);
+        ForEachRow(h, pendingEvents, [&](int sy) {
+            const auto* row = reinterpret_cast<const QRgb*>(source_.constScanLine(sy));
+            int first = 0;
+            while (first + 8 <= w && DarkRun(row + first, tolerance)) first += 8;
+            while (first < w && BytesAbove(row[first], tolerance) == 0) ++first;
+            if (first == w) return;
+            int last = w - 1;
+            while (last - 8 >= first && DarkRun(row + last - 7, tolerance)) last -= 8;
+            while (BytesAbove(row[last], tolerance) == 0) --last;
+            bright[size_t(sy)] = {first, last};
+        });
         bool any = false;
         double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         for (int sy = 0; sy < h; ++sy) {

@@ -65,20 +65,18 @@ protected:
     }
 };
 
-QLabel* ValueLabel(const QString& name, QWidget* parent, const QRect& place, const QString& text = {}) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setFrameShape(QFrame::Box);
-    l->setAlignment(Qt::AlignCenter);
-    l->setGeometry(place);
-    return l;
-}
-
 QLabel* Caption(const QString& name, const QString& text, QWidget* parent, const QRect& place) {
     auto* l = new QLabel(text, parent);
     l->setObjectName(name);
     l->setAlignment(Qt::AlignCenter);
     l->setGeometry(place);
+    return l;
+}
+
+// A result box: a framed caption.
+QLabel* ValueLabel(const QString& name, QWidget* parent, const QRect& place, const QString& text = {}) {
+    QLabel* l = Caption(name, text, parent, place);
+    l->setFrameShape(QFrame::Box);
     return l;
 }
 

@@ -72,7 +72,8 @@ void RunStages(FinderContext& ctx, const QImage& picFDSave, markup::MarkupState&
     ResetFindDesignState(ctx);
     ctx.letEventsRun();
 
-    // 2. Perforation stage: side k of L, B, R, T on picPerfLine turned k times.
+    // 2. Perforation stage: side k of L, B, R, T on picPerfLine turned k times. picDisplayPL stays upright: each
+    // side's final line goes on it through the side's view, as though it were turned with picPerfLine.
     for (int k = 0; k < 4; ++k) {
         const QString& s = kFinderSides[k];
         if (!step("BinariseByMagicWand", s, [&] { steps.BinariseByMagicWand(ctx, P.picPerfLine); })) return;
@@ -82,16 +83,16 @@ void RunStages(FinderContext& ctx, const QImage& picFDSave, markup::MarkupState&
         if (!step("ListGreenLinePixels", s, [&] { steps.ListGreenLinePixels(ctx, P.picPerfLine); })) return;
         if (!step("FindHoleBottoms", s, [&] { steps.FindHoleBottoms(ctx, P.picPerfLine, s); })) return;
         st.PerfSide = s;
-        if (!step("DrawPerfLine", s, [&] { steps.DrawPerfLine(ctx, P.picPerfLine, P.picDisplayPL); })) return;
+        const SideCanvas display(P.picDisplayPL, k);
+        if (!step("DrawPerfLine", s, [&] { steps.DrawPerfLine(ctx, P.picPerfLine, display); })) return;
         if (k < 3) {
             P.picPerfLine.setFrom(P.imgSave);
             TurnPicture(st, P.picPerfLine, k + 1);
-            TurnPicture(st, P.picDisplayPL);
         } else {
-            TurnPicture(st, P.picDisplayPL);
             // The side picture is not read again.
             CountTurnOfUnusedPicture(st, P.picPerfLine);
         }
+        CountTurnOfView(st);
     }
 
     // 3. Completion of the outer lines.
@@ -141,10 +142,12 @@ void RunStages(FinderContext& ctx, const QImage& picFDSave, markup::MarkupState&
     P.imgSave.clear();
     pb.clear();
 
-    // 6. Design stage C.
-    for (const QString& s : kFinderSides) {
-        if (!step("DrawDesignLine", s, [&] { steps.DrawDesignLine(ctx, P.picTemp, s); })) return;
-        TurnPicture(st, P.picTemp);
+    // 6. Design stage C, on picTemp upright, each side through its view.
+    for (int k = 0; k < 4; ++k) {
+        const QString& s = kFinderSides[k];
+        const SideCanvas temp(P.picTemp, k);
+        if (!step("DrawDesignLine", s, [&] { steps.DrawDesignLine(ctx, temp, s); })) return;
+        CountTurnOfView(st);
     }
 
     // 7. Hand-over.
@@ -156,6 +159,10 @@ void RunStages(FinderContext& ctx, const QImage& picFDSave, markup::MarkupState&
 }
 
 }  // namespace
+
+void CountTurnOfView(FinderState& state) {
+    ++state.QuarterTurns;
+}
 
 void CountTurnOfUnusedPicture(FinderState& state, WorkPicture& area) {
     area.clear();

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "finder/finder_context.h"
+#include "finder/side_canvas.h"
 #include "markup/markup_state.h"
 
 // The alternative finder behind Magic Wand 2: its driver, which runs the stages over the four sides, each handled as
@@ -27,14 +28,16 @@ struct FinderSteps {
     std::function<void(FinderContext&, WorkPicture& picPerfLine, const QString& side)> CollectEdgePoints;
     std::function<void(FinderContext&, WorkPicture& picPerfLine)> ListGreenLinePixels;
     std::function<void(FinderContext&, WorkPicture& picPerfLine, const QString& side)> FindHoleBottoms;
-    // Draws the side's final perforation line in pure green, top to bottom, into picDisplayPL's picture.
-    std::function<void(FinderContext&, WorkPicture& picPerfLine, WorkPicture& picDisplayPL)> DrawPerfLine;
+    // Draws the side's final perforation line in pure green, top to bottom, into picDisplayPL's picture, which
+    // stays upright: the canvas shows it turned as picPerfLine is.
+    std::function<void(FinderContext&, WorkPicture& picPerfLine, SideCanvas picDisplayPL)> DrawPerfLine;
     // Design stage A on picImage (PixelBuffer loaded from it; DesignSide set).
     std::function<void(FinderContext&, WorkPicture& picImage)> AnalyseDesignSide;
     // Design stage B (PixelBuffer loaded from the turned picImage).
     std::function<void(FinderContext&, const QString& side)> TraceDesignEdge;
-    // Design stage C: the side's inner line in pure magenta, top to bottom, into picTemp's picture.
-    std::function<void(FinderContext&, WorkPicture& picTemp, const QString& side)> DrawDesignLine;
+    // Design stage C: the side's inner line in pure magenta, top to bottom, into picTemp's picture (upright, seen
+    // turned so that the side lies on the left).
+    std::function<void(FinderContext&, SideCanvas picTemp, const QString& side)> DrawDesignLine;
 
     std::function<void(const QString& step, const QString& side)> beforeStep;
 };
@@ -43,6 +46,10 @@ struct FinderSteps {
 // four turns give the picture back pixel for pixel). The area's unfolded drawing is dropped. Counts the turns in
 // the state.
 void TurnPicture(FinderState& state, WorkPicture& area, int quarterTurns = 1);
+
+// A quarter turn of a picture that is only drawn on, through a SideCanvas: counted as TurnPicture counts it, while
+// the picture stays upright and the next side's view is turned instead.
+void CountTurnOfView(FinderState& state);
 
 // A quarter turn of a picture that nothing reads again: counted as TurnPicture counts it, and the picture let go
 // instead of turned (on a large scan a turn takes as long as a whole step).

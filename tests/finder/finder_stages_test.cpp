@@ -405,7 +405,7 @@ TEST_F(Stage, FitsOverFewerThanThreePointsFailWithTheirCodes) {
     QImage image = Filled(200, 400, kWhiteRgb);
     WorkPicture picture;
     picture.setPicture(image);
-    DrawDesignLine(c, picture, QStringLiteral("R"));
+    DrawDesignLine(c, SideCanvas(picture), QStringLiteral("R"));
     EXPECT_EQ(status.ErrorText, QStringLiteral("Err. #216 LXI"));
     EXPECT_EQ(picture.picture(), image);  // nothing drawn
 
@@ -425,7 +425,7 @@ TEST_F(Stage, TheFinalPerforationLineRunsPastBothEdgesOnBothPictures) {
     perf.setPicture(Filled(300, 600, kBlackRgb));
     display.setPicture(Filled(300, 600, qRgb(120, 110, 100)));
     FinderContext c = ctx();
-    DrawPerfLine(c, perf, display);
+    DrawPerfLine(c, perf, SideCanvas(display));
     ASSERT_EQ(status.ErrorFlag, 0) << status.ErrorText.toStdString();
     EXPECT_EQ(state.FinderLineSense, QStringLiteral("CCW"));
     for (const WorkPicture* p : {&perf, &display}) {
@@ -792,7 +792,7 @@ TEST_F(Stage, ADesignLineWhoseRawLeanDisagreesStillRunsAlongItsFit) {
     WorkPicture picture;
     picture.setPicture(Filled(300, 700, kWhiteRgb));
     FinderContext c = ctx();
-    DrawDesignLine(c, picture, QStringLiteral("L"));
+    DrawDesignLine(c, SideCanvas(picture), QStringLiteral("L"));
     ASSERT_EQ(status.ErrorFlag, 0) << status.ErrorText.toStdString();
     EXPECT_EQ(state.FinderLineSense, QStringLiteral("CCW"));
     // Magenta on the fitted line's column in every row, the first and last rows included.
@@ -811,7 +811,7 @@ TEST_F(Stage, DesignLineOfOneColumnAndFailures) {
     WorkPicture picture;
     picture.setPicture(Filled(200, 700, kWhiteRgb));
     write(QStringLiteral("Lines29.dat"), {"91,0,10", "91,20,10", "91,320,10", "91,620,10"});
-    DrawDesignLine(c, picture, QStringLiteral("B"));
+    DrawDesignLine(c, SideCanvas(picture), QStringLiteral("B"));
     ASSERT_EQ(status.ErrorFlag, 0);
     EXPECT_EQ(state.FinderLineSense, QStringLiteral("CW"));  // equal lean: "CW"
     EXPECT_EQ(picture.picture().pixel(100, 1), ToQRgb(kMagenta));
@@ -820,15 +820,15 @@ TEST_F(Stage, DesignLineOfOneColumnAndFailures) {
 
     // A second field that is not a number: the lean passes, the fit fails with its code.
     write(QStringLiteral("Lines29.dat"), {"91,0,10", "91,x,10", "91,320,10", "91,620,10"});
-    DrawDesignLine(c, picture, QStringLiteral("B"));
+    DrawDesignLine(c, SideCanvas(picture), QStringLiteral("B"));
     EXPECT_EQ(status.ErrorText, QStringLiteral("Err. #216 LXI"));
     // A record with two fields: the line's own code.
     status = RunStatus{};
     write(QStringLiteral("Lines29.dat"), {"91,0"});
-    DrawDesignLine(c, picture, QStringLiteral("B"));
+    DrawDesignLine(c, SideCanvas(picture), QStringLiteral("B"));
     EXPECT_EQ(status.ErrorText, QStringLiteral("Err: #215 NGO"));
     status = RunStatus{};
-    DrawDesignLine(c, picture, QStringLiteral("Q"));
+    DrawDesignLine(c, SideCanvas(picture), QStringLiteral("Q"));
     EXPECT_EQ(status.ErrorFlag, 0);
 }
 
@@ -864,7 +864,7 @@ TEST_F(Stage, OnALargeScanTheHoleSearchReachesTwiceAsFar) {
         perf.setPicture(image);
         display.setPicture(image);
         FinderContext c = ctx();
-        DrawPerfLine(c, perf, display);
+        DrawPerfLine(c, perf, SideCanvas(display));
         if (large) {
             EXPECT_EQ(status.ErrorFlag, 0) << status.ErrorText.toStdString();
             EXPECT_EQ(perf.picture().pixel(58, 500), ToQRgb(kGreen));
@@ -887,7 +887,7 @@ TEST_F(Stage, OnALargeScanTheHoleBottomBandIsTwiceAsWide) {
     WorkPicture perf, display;
     perf.setPicture(Filled(1250, 1000, kBlackRgb));
     display.setPicture(Filled(1250, 1000, kBlackRgb));
-    DrawPerfLine(c, perf, display);
+    DrawPerfLine(c, perf, SideCanvas(display));
     ASSERT_EQ(status.ErrorFlag, 0);
     EXPECT_EQ(state.Y, (std::vector<double>{200, 190, 210, 200, 200}));
 }

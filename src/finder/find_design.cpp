@@ -83,6 +83,9 @@ void RunStages(FinderContext& ctx, const QImage& picFDSave, markup::MarkupState&
         if (!step("ListGreenLinePixels", s, [&] { steps.ListGreenLinePixels(ctx, P.picPerfLine); })) return;
         if (!step("FindHoleBottoms", s, [&] { steps.FindHoleBottoms(ctx, P.picPerfLine, s); })) return;
         st.PerfSide = s;
+        // Nothing reads the PixelBuffer again before the next side loads it: let go, it would make the line's
+        // drawing copy the side picture.
+        pb.clear();
         const SideCanvas display(P.picDisplayPL, k);
         if (!step("DrawPerfLine", s, [&] { steps.DrawPerfLine(ctx, P.picPerfLine, display); })) return;
         if (k < 3) {

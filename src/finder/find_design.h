@@ -29,7 +29,7 @@ struct FinderSteps {
     std::function<void(FinderContext&, WorkPicture& picPerfLine)> ListGreenLinePixels;
     std::function<void(FinderContext&, WorkPicture& picPerfLine, const QString& side)> FindHoleBottoms;
     // Draws the side's final perforation line in pure green, top to bottom, into picDisplayPL's picture, which
-    // stays upright: the canvas shows it turned as picPerfLine is.
+    // stays upright: the canvas shows it turned as picPerfLine is. The PixelBuffer is empty.
     std::function<void(FinderContext&, WorkPicture& picPerfLine, SideCanvas picDisplayPL)> DrawPerfLine;
     // Design stage A on picImage (PixelBuffer loaded from it; DesignSide set).
     std::function<void(FinderContext&, WorkPicture& picImage)> AnalyseDesignSide;

@@ -214,7 +214,8 @@ public:
     void invert();
 
 private:
-    // Leaves the bytes a vector grows by as they are (a region made whole sets them itself), in scan memory.
+    // Leaves the bytes a vector grows by as they are (a region made whole sets them itself), in scan memory that a
+    // picture-memory scope keeps for the next region.
     template <typename T>
     struct UnsetAllocator : std::allocator<T> {
         template <typename U>
@@ -222,10 +223,10 @@ private:
             using other = UnsetAllocator<U>;
         };
         T* allocate(size_t n) {
-            if (void* block = TakeScanMemory(n * sizeof(T))) return static_cast<T*>(block);
+            if (void* block = TakeScanBuffer(n * sizeof(T))) return static_cast<T*>(block);
             throw std::bad_alloc();
         }
-        void deallocate(T* block, size_t n) { GiveBackScanMemory(block, n * sizeof(T)); }
+        void deallocate(T* block, size_t n) { GiveBackScanBuffer(block, n * sizeof(T)); }
         template <typename U, typename... Args>
         void construct(U* place, Args&&... args) {
             if constexpr (sizeof...(Args) == 0)

@@ -320,8 +320,17 @@ void GetBottomBorder(FinderContext& ctx, const WorkPicture& picture) {
 
 void BinariseByMagicWand(FinderContext& ctx, WorkPicture& picture) {
     FinderTrap(ctx.status, codes::kBinarise, [&] {
-        picture.setPicture(platform::TwoColourRegion(picture.picture(), 0, 0, settings::kWandTolerance, qRgb(0, 0, 0),
-                                                     qRgb(255, 255, 255)));
+        // The side picture is handed over whole: where it holds its pixels alone (a turned side), the silhouette is
+        // painted onto them rather than into a new scan-sized picture.
+        QImage side = picture.picture();
+        picture.clear();
+        try {
+            picture.setPicture(platform::TwoColourRegion(std::move(side), 0, 0, settings::kWandTolerance,
+                                                         qRgb(0, 0, 0), qRgb(255, 255, 255)));
+        } catch (...) {
+            if (!side.isNull()) picture.setPicture(side);
+            throw;
+        }
     });
 }
 

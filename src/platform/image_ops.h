@@ -264,6 +264,11 @@ void FillRegion(QImage& picture, const PictureRegion& region, QRgb colour);
 // `pendingEvents` as for MagicWandRegion, and after each row painted.
 QImage TwoColourRegion(const QImage& picture, int seedX, int seedY, int tolerance, QRgb inside, QRgb outside,
                        const std::function<void()>& pendingEvents = {});
+// The same for a picture the caller hands over: where nothing else holds its pixels (and they are Format_RGB32),
+// the two colours are painted onto them, once the region is known, instead of into a new picture; the result is
+// the same. `picture` is left empty, or as it was when the region fails.
+QImage TwoColourRegion(QImage&& picture, int seedX, int seedY, int tolerance, QRgb inside, QRgb outside,
+                       const std::function<void()>& pendingEvents = {});
 
 // Kit operation 335: a picture of exactly width x height. Whole-number enlargements repeat each pixel (exact
 // copies, no new colours); reductions average the source pixels each output pixel covers (halving averages 2 x 2

@@ -217,17 +217,16 @@ void FillRegion(QImage& picture, const PictureRegion& region, QRgb colour) {
     });
 }
 
-QImage TwoColourRegion(const QImage& picture, int seedX, int seedY, int tolerance, QRgb inside, QRgb outside,
-                       const std::function<void()>& pendingEvents) {
-    const QImage src = AsRgb32(picture);
-    // One region serves both fills: grown again from the filled seed, the second region would also take the
-    // neighbours within the tolerance of the fill colour and leave them in their own colours.
-    const PictureRegion region = Flood(src, seedX, seedY, tolerance, pendingEvents);
-    QImage out = NewPicture(src.width(), src.height());
+namespace {
+
+// Paints the flooded region `inside` and the rest `outside` into `out`, which has the region's size.
+void PaintRegion(const PictureRegion& region, QImage& out, QRgb inside, QRgb outside,
+                 const std::function<void()>& pendingEvents) {
     inside |= 0xFF000000u;
     outside |= 0xFF000000u;
     const int w = out.width(), h = out.height();
     uchar* bits = out.bits();
+    if (!bits) throw std::runtime_error("out of picture memory");
     const qsizetype stride = out.bytesPerLine();
     const std::function<void()> pump = OnCallingThread(pendingEvents);
     ForEachBand(
@@ -239,6 +238,29 @@ QImage TwoColourRegion(const QImage& picture, int seedX, int seedY, int toleranc
             }
         },
         pendingEvents);
+}
+
+}  // namespace
+
+QImage TwoColourRegion(const QImage& picture, int seedX, int seedY, int tolerance, QRgb inside, QRgb outside,
+                       const std::function<void()>& pendingEvents) {
+    const QImage src = AsRgb32(picture);
+    // One region serves both fills: grown again from the filled seed, the second region would also take the
+    // neighbours within the tolerance of the fill colour and leave them in their own colours.
+    const PictureRegion region = Flood(src, seedX, seedY, tolerance, pendingEvents);
+    QImage out = NewPicture(src.width(), src.height());
+    PaintRegion(region, out, inside, outside, pendingEvents);
+    return out;
+}
+
+QImage TwoColourRegion(QImage&& picture, int seedX, int seedY, int tolerance, QRgb inside, QRgb outside,
+                       const std::function<void()>& pendingEvents) {
+    PictureRegion region = Flood(AsRgb32(picture), seedX, seedY, tolerance, pendingEvents);
+    // The painting reads only the region: the picture's own pixels can take the result where nobody else sees them.
+    QImage out = std::move(picture);
+    if (out.format() != QImage::Format_RGB32 || !out.isDetached())
+        out = NewPicture(out.width(), out.height());
+    PaintRegion(region, out, inside, outside, pendingEvents);
     return out;
 }
 

@@ -130,12 +130,13 @@ void RunStages(FinderContext& ctx, const QImage& picFDSave, markup::MarkupState&
             CountTurnOfUnusedPicture(st, P.picImage);
     }
 
-    // 5. Design stage B, on a fresh copy of the picture with the four green lines.
+    // 5. Design stage B, on a fresh copy of the picture with the four green lines. It stays upright: each side reads
+    // it through the PixelBuffer loaded as the picture turned so that the side lies on the left.
     P.picImage.setFrom(P.imgSave);
     for (int k = 0; k < 4; ++k) {
         st.DesignSide = kFinderSides[k];
-        if (k > 0) TurnPicture(st, P.picImage);
-        pb.load(P.picImage);
+        if (k > 0) CountTurnOfView(st);
+        pb.load(P.picImage, k);
         const QString side = st.DesignSide;
         if (!step("TraceDesignEdge", side, [&] { steps.TraceDesignEdge(ctx, side); })) return;
         pb.store(P.picImage);

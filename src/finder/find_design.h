@@ -33,7 +33,7 @@ struct FinderSteps {
     std::function<void(FinderContext&, WorkPicture& picPerfLine, SideCanvas picDisplayPL)> DrawPerfLine;
     // Design stage A on picImage (PixelBuffer loaded from it; DesignSide set).
     std::function<void(FinderContext&, WorkPicture& picImage)> AnalyseDesignSide;
-    // Design stage B (PixelBuffer loaded from the turned picImage).
+    // Design stage B (PixelBuffer loaded from picImage seen turned, PixelBuffer::load with the side's quarter turns).
     std::function<void(FinderContext&, const QString& side)> TraceDesignEdge;
     // Design stage C: the side's inner line in pure magenta, top to bottom, into picTemp's picture (upright, seen
     // turned so that the side lies on the left).

@@ -184,10 +184,11 @@ TEST(PixelBuffers, ATurnedLoadReadsAndWritesAsTheTurnedPicture) {
             EXPECT_THROW(view.get(1, outside.x(), outside.y()), StepFailure) << k;
             EXPECT_EQ(view.contains(outside.x(), outside.y()), false);
         }
-        if (k == 0)
+        if (k == 0) {
             EXPECT_EQ(view.row(2), view.image().constBits() + view.image().bytesPerLine());
-        else
+        } else {
             EXPECT_THROW(view.row(1), StepFailure);
+        }
         for (PixelBuffer* b : {&view, &plain}) {
             b->setColour(2, 1, kMagenta);
             b->set(3, 1, 3, 77);
@@ -199,7 +200,9 @@ TEST(PixelBuffers, ATurnedLoadReadsAndWritesAsTheTurnedPicture) {
         plain.store(turned);
         EXPECT_EQ(upright.picture(), platform::RotatePicture(turned.picture(), 9000 * (4 - k), qRgb(0, 0, 0))) << k;
         // The store needs the upright size.
-        if (k % 2 == 1) EXPECT_THROW(view.store(turned), StepFailure);
+        if (k % 2 == 1) {
+            EXPECT_THROW(view.store(turned), StepFailure);
+        }
     }
 }
 

@@ -140,7 +140,7 @@ bool IsDarkerThanMargin(FinderContext& ctx, float red, float green, float blue) 
 namespace {
 
 QString TraceText(const ScanTraceRecord& record) {
-    return QStringLiteral("%1,%2,%3,%4").arg(record.x).arg(record.y).arg(record.n).arg(record.side);
+    return Record({record.x, record.y, record.n}) + QLatin1Char(',') + record.side;
 }
 
 // Step 5 of the analysis with the rows on several threads: per margin record (x, y), from column x - 1 of row

@@ -1,6 +1,8 @@
 #include "finder/point_records.h"
 
 #include <QFile>
+#include <array>
+#include <charconv>
 
 #include "foundation/numbers.h"
 #include "foundation/run_status.h"
@@ -13,10 +15,14 @@ void WriteRecords(const QString& path, const QStringList& lines) {
 }
 
 QString Record(std::initializer_list<int> values) {
+    // Digits into a buffer on the stack, one string made at the end: the finder writes records by the thousand.
+    std::array<char, 16> digits{};
     QString text;
+    text.reserve(static_cast<qsizetype>(values.size()) * 7);
     for (int v : values) {
         if (!text.isEmpty()) text += QLatin1Char(',');
-        text += QString::number(v);
+        const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), v).ptr;
+        text += QLatin1StringView(digits.data(), end - digits.data());
     }
     return text;
 }

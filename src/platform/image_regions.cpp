@@ -129,6 +129,22 @@ int RunStart(const uint8_t* row, int x, uint8_t value) {
     return x;
 }
 
+// row(y) for every row, in bands on the thread pool, with window events let run on the calling thread before each
+// of its rows.
+template <typename Row>
+void EachRow(int h, const std::function<void()>& pendingEvents, Row row) {
+    const std::function<void()> pump = OnCallingThread(pendingEvents);
+    ForEachBand(
+        h, kRowBand,
+        [&](int first, int end) {
+            for (int y = first; y < end; ++y) {
+                if (pump) pump();
+                row(y);
+            }
+        },
+        pendingEvents);
+}
+
 // The magic wand's flood, the mask as it leaves it.
 PictureRegion Flood(const QImage& picture, int seedX, int seedY, int tolerance,
                     const std::function<void()>& pendingEvents) {
@@ -143,17 +159,10 @@ PictureRegion Flood(const QImage& picture, int seedX, int seedY, int tolerance,
     const qsizetype stride = src.bytesPerLine();
     // The colour test (ColourDistance(p, seed) <= tolerance) is made for every pixel at once, rows on several
     // threads; the fill then reads only the mask, where kNear means "joins when reached".
-    const std::function<void()> pump = OnCallingThread(pendingEvents);
-    ForEachBand(
-        h, kRowBand,
-        [&](int first, int end) {
-            for (int y = first; y < end; ++y) {
-                if (pump) pump();
-                MarkNear(reinterpret_cast<const QRgb*>(bits + y * stride), region.row(y), w, seedRed, seedGreen,
-                         seedBlue, tolerance);
-            }
-        },
-        pendingEvents);
+    EachRow(h, pendingEvents, [&](int y) {
+        MarkNear(reinterpret_cast<const QRgb*>(bits + y * stride), region.row(y), w, seedRed, seedGreen, seedBlue,
+                 tolerance);
+    });
     // Scanline flood fill: each stack entry is a pixel known to join; its whole run along the row is taken at once.
     // The region is the connected set whatever the order of the fill.
     std::vector<std::pair<int, int>> stack;
@@ -228,16 +237,8 @@ void PaintRegion(const PictureRegion& region, QImage& out, QRgb inside, QRgb out
     uchar* bits = out.bits();
     if (!bits) throw std::runtime_error("out of picture memory");
     const qsizetype stride = out.bytesPerLine();
-    const std::function<void()> pump = OnCallingThread(pendingEvents);
-    ForEachBand(
-        h, kRowBand,
-        [&](int first, int end) {
-            for (int y = first; y < end; ++y) {
-                if (pump) pump();
-                PaintTaken(region.row(y), reinterpret_cast<QRgb*>(bits + y * stride), w, inside, outside);
-            }
-        },
-        pendingEvents);
+    EachRow(h, pendingEvents,
+            [&](int y) { PaintTaken(region.row(y), reinterpret_cast<QRgb*>(bits + y * stride), w, inside, outside); });
 }
 
 }  // namespace

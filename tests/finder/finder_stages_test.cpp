@@ -697,6 +697,29 @@ TEST_F(Trace, TheTraceAtItsBoundaries) {
     for (const Case& k : cases) EXPECT_EQ(traceAfter(k.change).ErrorFlag, k.fails ? 1 : 0) << k.what;
 }
 
+TEST_F(Trace, ARowListedTwiceTakesTheColumnOfItsFirstMarginPoint) {
+    // On the picture 45 columns wide, every row's trace point is column 40 (its margin point's column 12 plus the
+    // width 28), where the row's examination stops; without it the examination runs past the picture and fails.
+    // Row 25 listed a second time at column 30 (trace point 58): after its first listing nothing changes, before it
+    // the row has no trace point.
+    const auto listedTwice = [](bool secondFirst) {
+        return [secondFirst](Trace& t) {
+            QImage image = Filled(45, 60, qRgb(200, 190, 180));
+            for (int y = 1; y <= 60; ++y)
+                for (int x = 40; x <= 45; ++x) SetBufferPixel(image, x, y, PackColour(60, 50, 40));
+            t.pb.load(image);
+            QStringList margins = t.file(QStringLiteral("Lines52.dat"));
+            if (secondFirst)
+                margins.prepend(Record({30, 25}));
+            else
+                margins.append(Record({30, 25}));
+            t.write(QStringLiteral("Lines52.dat"), margins);
+        };
+    };
+    EXPECT_EQ(traceAfter(listedTwice(false)).ErrorFlag, 0);
+    EXPECT_EQ(traceAfter(listedTwice(true)).ErrorText, QStringLiteral("Err: #214 WTL"));
+}
+
 TEST_F(Trace, TheLeftSideLooksForWidthOneWhenNoBucketHasTheCount) {
     write(QStringLiteral("Lines16.dat"), {"10,9,28,5"});
     FinderContext c = ctx();

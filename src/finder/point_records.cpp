@@ -38,6 +38,17 @@ QStringList ReadRecords(const QString& path) {
 }
 
 int16_t Field16(const QString& field) {
+    // The fields the finder writes itself are plain whole numbers, read here at once (thousands per side); any other
+    // form goes through the number rules. Either way the value is rounded and range-checked alike.
+    const qsizetype n = field.size();
+    const qsizetype sign = n > 0 && field[0] == QLatin1Char('-') ? 1 : 0;
+    if (n > sign && n <= 6) {
+        int value = 0;
+        qsizetype i = sign;
+        for (; i < n && field[i] >= QLatin1Char('0') && field[i] <= QLatin1Char('9'); ++i)
+            value = value * 10 + (field[i].unicode() - u'0');
+        if (i == n) return numbers::ToInt16(sign ? -double(value) : double(value));
+    }
     return numbers::ToInt16(FieldValue(field));
 }
 

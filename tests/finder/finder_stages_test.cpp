@@ -75,6 +75,27 @@ public:
 
 // ---- Stamp run tests --------------------------------------------------------------------------------------------
 
+TEST(PointRecords, AFieldIsAWholeNumberRoundedHalfToEvenInTheSixteenBitRange) {
+    // Plain whole numbers beside the other forms a field may take, and the ones that fail.
+    struct Case {
+        const char* field;
+        int value;  // -99999: fails
+    };
+    for (const Case c : {Case{"12", 12}, Case{"-7", -7}, Case{"-0", 0}, Case{"007", 7}, Case{"32767", 32767},
+                         Case{"-32768", -32768}, Case{"32768", -99999}, Case{"-32769", -99999}, Case{"999999", -99999},
+                         Case{" 12 ", 12}, Case{"2.5", 2}, Case{"3.5", 4}, Case{"-2.5", -2}, Case{"1e2", 100},
+                         Case{"+5", 5}, Case{"", -99999}, Case{"-", -99999}, Case{"1-2", -99999}, Case{"x", -99999},
+                         Case{"1234567", -99999}}) {
+        const QString field = QString::fromLatin1(c.field);
+        if (c.value == -99999)
+            EXPECT_THROW(Field16(field), StepFailure) << c.field;
+        else
+            EXPECT_EQ(Field16(field), c.value) << c.field;
+    }
+    EXPECT_EQ(Record({12, -38, 0, 32767}), QStringLiteral("12,-38,0,32767"));
+    EXPECT_EQ(Record({-2147483647 - 1}), QStringLiteral("-2147483648"));
+}
+
 TEST_F(Stage, RunTestsLookAtThreeRaysAndNeverAtThePixelItself) {
     QImage image = Filled(40, 40, kWhiteRgb);
     SetBufferPixel(image, 20, 20, kBlack);  // the pixel itself does not count

@@ -33,13 +33,13 @@ bool IsPureGreen(const Channels& c) {
     return c.red == 0 && c.green == 255 && c.blue == 0;
 }
 
-// A pixel read by row pointer (stored B, G, R), for the scans that have made sure every pixel they read lies in the
-// buffer.
+// A pixel read by pointer (stored B, G, R), for the scans that have made sure every pixel they read lies in the
+// buffer (upright or turned).
 Channels ChannelsAt(const uint8_t* p) {
     return {p[2], p[1], p[0]};
 }
 const uint8_t* PixelAt(const PixelBuffer& pb, int x, int y) {
-    return pb.row(y) + static_cast<size_t>(x - 1) * 4;
+    return pb.pixel(x, y);
 }
 
 // Runs scan(line, last) for the lines [0, count) in bands on the thread pool, with window events let run on this
@@ -174,10 +174,9 @@ bool ScanInwardRuns(FinderContext& ctx, const QStringList& records, int halfW, Q
     const int darkRed = ToInt16(m.red - 50), darkGreen = ToInt16(m.green - 50), darkBlue = ToInt16(m.blue - 50);
     ScanLines(ctx, static_cast<int>(scans.size()), [&](int i, const uint8_t*& last) {
         Line& l = scans[static_cast<size_t>(i)];
-        const uint8_t* row = l.startX <= halfW ? PixelAt(pb, l.startX, l.row) : nullptr;
-        for (int x = l.startX; x <= halfW; ++x, row += 4) {
-            last = row;
-            const Channels c = ChannelsAt(row);
+        for (int x = l.startX; x <= halfW; ++x) {
+            last = PixelAt(pb, x, l.row);
+            const Channels c = ChannelsAt(last);
             if (NearMargin(c, m)) {
                 if (l.nearX == 0) l.nearX = x;
                 continue;
@@ -203,7 +202,8 @@ bool ScanInwardRuns(FinderContext& ctx, const QStringList& records, int halfW, Q
 // marks a copy of its own, one mark after another, failing where that fails. A copy, where one is needed, comes from
 // the run's picture memory rather than the fresh memory a first write would copy the pixels into.
 bool MarkInPlace(PixelBuffer& pb, WorkPicture& picture, const QStringList& marks) {
-    if (marks.isEmpty() || picture.width() != pb.width() || picture.height() != pb.height()) return false;
+    if (marks.isEmpty() || picture.width() != pb.image().width() || picture.height() != pb.image().height())
+        return false;
     std::vector<std::pair<int, int>> at;
     at.reserve(static_cast<size_t>(marks.size()));
     try {
@@ -215,17 +215,20 @@ bool MarkInPlace(PixelBuffer& pb, WorkPicture& picture, const QStringList& marks
     } catch (const std::exception&) {
         return false;
     }
-    for (const auto& [x, y] : at)
+    std::vector<size_t> offsets;
+    offsets.reserve(at.size());
+    for (const auto& [x, y] : at) {
         if (!pb.contains(x, y)) return false;
+        offsets.push_back(pb.offsetOf(x, y));
+    }
     QImage marked = pb.image();
     pb.clear();
     picture.clear();
     if (!marked.isDetached()) marked = platform::CopyPicture(marked);
     uchar* bits = marked.bits();
     if (!bits) Fail("out of picture memory");
-    const qsizetype stride = marked.bytesPerLine();
-    for (const auto& [x, y] : at) {
-        uchar* p = bits + qsizetype(y - 1) * stride + qsizetype(x - 1) * 4;  // B, G, R
+    for (const size_t offset : offsets) {
+        uchar* p = bits + offset;  // B, G, R
         p[0] = static_cast<uchar>(BlueOf(kRed));
         p[1] = static_cast<uchar>(GreenOf(kRed));
         p[2] = static_cast<uchar>(RedOf(kRed));
@@ -377,7 +380,7 @@ void AnalyseDesignSide(FinderContext& ctx, WorkPicture& picture) {
         // 10. The final edge pixels in red, on the row above each run.
         const QStringList marks = ReadRecords(ctx.pointFile(files.finalPoints));
         if (!MarkInPlace(pb, picture, marks)) {
-            if (!marks.isEmpty()) pb.load(platform::CopyPicture(pb.image()));
+            if (!marks.isEmpty() && !pb.turned()) pb.load(platform::CopyPicture(pb.image()));
             for (const QString& line : marks) {
                 const QStringList f = FieldsAtLeast(line, 3);
                 pb.setColour(Field16(f[0]) + 1 + Field16(f[2]), Field16(f[1]), kRed);

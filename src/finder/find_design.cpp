@@ -118,14 +118,14 @@ void RunStages(FinderContext& ctx, const QImage& picFDSave, markup::MarkupState&
     // hand-over: their memory serves the design stages' pictures.
     for (WorkPicture* done : {&P.picPerfLine, &P.picDisplayPL, &P.picDisplayFinal, &P.picDisplay}) done->clear();
 
-    // 4. Design stage A.
+    // 4. Design stage A, on picImage upright, each side through the PixelBuffer loaded turned.
     ResetFindDesignState(ctx);
     for (int k = 0; k < 4; ++k) {
         st.DesignSide = kFinderSides[k];
-        if (!step("cmdGo_Click", st.DesignSide, [&] { cmdGo_Click(ctx, steps); })) return;
+        if (!step("cmdGo_Click", st.DesignSide, [&] { cmdGo_Click(ctx, k, steps); })) return;
         // After the last side, stage B starts from a fresh copy.
         if (k < 3)
-            TurnPicture(st, P.picImage);
+            CountTurnOfView(st);
         else
             CountTurnOfUnusedPicture(st, P.picImage);
     }
@@ -242,7 +242,7 @@ std::optional<std::array<DrawnLine, 4>> CompleteOuterLines(const PixelBuffer& pb
         DrawnLine{0, topLeft - 1, W, topRight - 1}, DrawnLine{0, bottomLeft - 1, W, bottomRight - 1}};
 }
 
-void cmdGo_Click(FinderContext& ctx, const FinderSteps& given) {
+void cmdGo_Click(FinderContext& ctx, int quarterTurns, const FinderSteps& given) {
     const FinderSteps steps = WithProgramSteps(given);
     FinderTrap(ctx.status, {}, [&] {
         if (ctx.backgroundTolerance) *ctx.backgroundTolerance = settings::kBackgroundTolerance;
@@ -251,7 +251,7 @@ void cmdGo_Click(FinderContext& ctx, const FinderSteps& given) {
         st.MarginPoints = {FinderPoint{}};
         st.InwardRuns = {InwardRun{}};
         st.WidthBuckets = {WidthBucket{}};
-        ctx.pixelBuffer.load(st.pictures.picImage);
+        ctx.pixelBuffer.load(st.pictures.picImage, quarterTurns);
         steps.AnalyseDesignSide(ctx, st.pictures.picImage);
         if (!Stopped(ctx.status)) ctx.pixelBuffer.store(st.pictures.picImage);
     });

@@ -31,7 +31,8 @@ struct FinderSteps {
     // Draws the side's final perforation line in pure green, top to bottom, into picDisplayPL's picture, which
     // stays upright: the canvas shows it turned as picPerfLine is. The PixelBuffer is empty.
     std::function<void(FinderContext&, WorkPicture& picPerfLine, SideCanvas picDisplayPL)> DrawPerfLine;
-    // Design stage A on picImage (PixelBuffer loaded from it; DesignSide set).
+    // Design stage A on picImage (upright; the PixelBuffer loaded from it seen turned so that the side lies on the
+    // left; DesignSide set). Its marks go into the buffer, which it stores into picImage.
     std::function<void(FinderContext&, WorkPicture& picImage)> AnalyseDesignSide;
     // Design stage B (PixelBuffer loaded from picImage seen turned, PixelBuffer::load with the side's quarter turns).
     std::function<void(FinderContext&, const QString& side)> TraceDesignEdge;
@@ -80,8 +81,9 @@ struct DrawnLine {
 // scan finds no green: the run fails then (rather than drawing the line at the previous line's ends).
 std::optional<std::array<DrawnLine, 4>> CompleteOuterLines(const PixelBuffer& pb);
 
-// Design stage A for the side named by DesignSide, on picImage; traps its failures without a code.
-void cmdGo_Click(FinderContext& ctx, const FinderSteps& steps = {});
+// Design stage A for the side named by DesignSide, on picImage, which stays upright: the PixelBuffer sees it turned
+// by `quarterTurns` (the side's place in L, B, R, T). Traps its failures without a code.
+void cmdGo_Click(FinderContext& ctx, int quarterTurns, const FinderSteps& steps = {});
 
 // The whole finder run on the picture of picFDSave: preparation, perforation stage, completion, design stages A,
 // B and C, hand-over to `markup` (nothing is handed over when the markup window is not loaded). Stops at the first

@@ -48,6 +48,12 @@ public:
     void setColour(int x, int y, PackedColour colour);
 
     bool contains(int x, int y) const { return x >= 1 && y >= 1 && x <= width_ && y <= height_; }
+    // Whether the buffer was loaded turned.
+    bool turned() const { return turned_; }
+    // The bytes B, G, R, X of pixel (x, y), range-checked, for reads by pointer that hold for a turned buffer too;
+    // and where they lie in image()'s bytes.
+    const uint8_t* pixel(int x, int y) const { return bits_ + index(1, x, y); }
+    size_t offsetOf(int x, int y) const { return index(1, x, y); }
     // Row y (1-based) as 4*W bytes B,G,R,X (X is the picture's own fourth byte, not channel 4); for tight inner loops
     // after a range check of the row. A buffer loaded turned has no such rows: a StepFailure.
     const uint8_t* row(int y) const;

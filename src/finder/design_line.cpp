@@ -81,7 +81,7 @@ std::vector<LinePiece> DesignLinePieces(RunStatus& status, int X1, int Y1, int X
     return {{x0, y0, xe, ye}, {x0, y0, x0 - y0 * c, -1}, {xe, ye, xe + (H - ye) * c, H + 1}};
 }
 
-void DrawDesignLine(FinderContext& ctx, WorkPicture& picTemp, const QString& side) {
+void DrawDesignLine(FinderContext& ctx, SideCanvas picTemp, const QString& side) {
     const QString file = DesignLineFile(side);
     if (file.isEmpty()) return;
     FinderState& st = ctx.state;

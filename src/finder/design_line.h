@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "finder/finder_context.h"
+#include "finder/side_canvas.h"
 
 namespace orv::finder {
 
@@ -37,6 +38,6 @@ std::vector<LinePiece> DesignLinePieces(RunStatus& status, int X1, int Y1, int X
 // bottom edge: the fitted piece and its two extensions, with cos A as the change of column per row. FinderLineSense
 // is taken from the fitted ends ("CCW" when the end with the smaller column is the upper one), so that the
 // extensions always continue the fitted piece. "Err: #215 NGO" for a failure of its own.
-void DrawDesignLine(FinderContext& ctx, WorkPicture& picTemp, const QString& side);
+void DrawDesignLine(FinderContext& ctx, SideCanvas picTemp, const QString& side);
 
 }  // namespace orv::finder

@@ -8,6 +8,7 @@
 #include "finder/size_band.h"
 #include "foundation/numbers.h"
 #include "platform/image_ops.h"
+#include "platform/parallel.h"
 
 namespace orv::finder {
 
@@ -30,6 +31,39 @@ Channels Read(FinderContext& ctx, int x, int y) {
 
 bool IsPureGreen(const Channels& c) {
     return c.red == 0 && c.green == 255 && c.blue == 0;
+}
+
+// A pixel read by pointer (stored B, G, R), for the scans that have made sure every pixel they read lies in the
+// buffer (upright or turned).
+Channels ChannelsAt(const uint8_t* p) {
+    return {p[2], p[1], p[0]};
+}
+const uint8_t* PixelAt(const PixelBuffer& pb, int x, int y) {
+    return pb.pixel(x, y);
+}
+
+// Runs scan(line, last) for the lines [0, count) in bands on the thread pool, with window events let run on this
+// thread; `last` is the pixel the line read last (null when it read none). FinderPixel then holds the pixel that the
+// lines, scanned one after another, would have read last.
+template <typename Scan>
+void ScanLines(FinderContext& ctx, int count, Scan scan) {
+    std::vector<const uint8_t*> last(static_cast<size_t>(std::max(count, 0)), nullptr);
+    const std::function<void()> pump = platform::OnCallingThread(ctx.pendingEvents);
+    platform::ForEachBandInTurn(
+        count, 16,
+        [&](int first, int end) {
+            for (int line = first; line < end; ++line) {
+                scan(line, last[static_cast<size_t>(line)]);
+                if (pump) pump();
+            }
+        },
+        ctx.pendingEvents);
+    for (auto p = last.rbegin(); p != last.rend(); ++p)
+        if (*p) {
+            const Channels c = ChannelsAt(*p);
+            ctx.state.FinderPixel = {float(c.red), float(c.green), float(c.blue)};
+            return;
+        }
 }
 
 // The columns inside the green line where the margin's colour is taken (from, to) and where a row's margin point
@@ -103,6 +137,109 @@ bool IsDarkerThanMargin(FinderContext& ctx, float red, float green, float blue) 
     return darker;
 }
 
+namespace {
+
+QString TraceText(const ScanTraceRecord& record) {
+    return Record({record.x, record.y, record.n}) + QLatin1Char(',') + record.side;
+}
+
+// Step 5 of the analysis with the rows on several threads: per margin record (x, y), from column x - 1 of row
+// y - 1 up to `halfW`, the first pixel near the margin colour (the trace) and the first one darker than it (the
+// run). Only where every record reads and every pixel it may read lies in the buffer: false, with nothing done,
+// otherwise, and the caller scans pixel by pixel, failing where that fails.
+bool ScanInwardRuns(FinderContext& ctx, const QStringList& records, int halfW, QStringList& trace) {
+    FinderState& st = ctx.state;
+    const PixelBuffer& pb = ctx.pixelBuffer;
+    struct Line {
+        int startX = 0;
+        int row = 0;
+        int nearX = 0;  // 0: no pixel near the margin colour
+        int darkX = 0;  // 0: no pixel darker than the margin
+    };
+    std::vector<Line> scans;
+    scans.reserve(static_cast<size_t>(records.size()));
+    try {
+        for (const QString& record : records) {
+            const QStringList f = FieldsAtLeast(record, 2);
+            scans.push_back({Field16(f[0]) - 1, Field16(f[1]) - 1});
+        }
+    } catch (const std::exception&) {
+        return false;
+    }
+    for (const Line& l : scans)
+        if (l.startX <= halfW && (l.startX < 1 || halfW > pb.width() || l.row < 1 || l.row > pb.height())) return false;
+
+    // IsDarkerThanMargin's limits: a channel more than 50 below the margin colour's.
+    const FinderColour m = st.FinderMarginColor;
+    const int darkRed = ToInt16(m.red - 50), darkGreen = ToInt16(m.green - 50), darkBlue = ToInt16(m.blue - 50);
+    ScanLines(ctx, static_cast<int>(scans.size()), [&](int i, const uint8_t*& last) {
+        Line& l = scans[static_cast<size_t>(i)];
+        for (int x = l.startX; x <= halfW; ++x) {
+            last = PixelAt(pb, x, l.row);
+            const Channels c = ChannelsAt(last);
+            if (NearMargin(c, m)) {
+                if (l.nearX == 0) l.nearX = x;
+                continue;
+            }
+            if (c.red < darkRed || c.green < darkGreen || c.blue < darkBlue) {
+                l.darkX = x;
+                return;
+            }
+        }
+    });
+    for (const Line& l : scans) {
+        ScanTraceRecord record;
+        if (l.nearX != 0) record = {ToInt16(l.nearX), ToInt16(l.row), 0, st.DesignSide};
+        if (l.darkX != 0) st.InwardRuns.push_back({ToInt16(l.startX), ToInt16(l.row), ToInt16(l.darkX - l.startX + 1)});
+        trace << TraceText(record);
+    }
+    return true;
+}
+
+// Step 10's marks where every record reads, every mark lies in the buffer and the picture has the buffer's size:
+// the buffer and the picture let go of their pixels, so that the marks go onto them in place where nothing else holds
+// them (the side's turned picture), and both take the marked pixels. Otherwise false, with nothing done: the caller
+// marks a copy of its own, one mark after another, failing where that fails. A copy, where one is needed, comes from
+// the run's picture memory rather than the fresh memory a first write would copy the pixels into.
+bool MarkInPlace(PixelBuffer& pb, WorkPicture& picture, const QStringList& marks) {
+    if (marks.isEmpty() || picture.width() != pb.image().width() || picture.height() != pb.image().height())
+        return false;
+    std::vector<std::pair<int, int>> at;
+    at.reserve(static_cast<size_t>(marks.size()));
+    try {
+        for (const QString& line : marks) {
+            const QStringList f = FieldsAtLeast(line, 3);
+            const int x = Field16(f[0]) + 1 + Field16(f[2]);
+            at.emplace_back(x, Field16(f[1]));
+        }
+    } catch (const std::exception&) {
+        return false;
+    }
+    std::vector<size_t> offsets;
+    offsets.reserve(at.size());
+    for (const auto& [x, y] : at) {
+        if (!pb.contains(x, y)) return false;
+        offsets.push_back(pb.offsetOf(x, y));
+    }
+    QImage marked = pb.image();
+    pb.clear();
+    picture.clear();
+    if (!marked.isDetached()) marked = platform::CopyPicture(marked);
+    uchar* bits = marked.bits();
+    if (!bits) Fail("out of picture memory");
+    for (const size_t offset : offsets) {
+        uchar* p = bits + offset;  // B, G, R
+        p[0] = static_cast<uchar>(BlueOf(kRed));
+        p[1] = static_cast<uchar>(GreenOf(kRed));
+        p[2] = static_cast<uchar>(RedOf(kRed));
+    }
+    pb.load(marked);
+    picture.setPicture(marked);
+    return true;
+}
+
+}  // namespace
+
 void AnalyseDesignSide(FinderContext& ctx, WorkPicture& picture) {
     FinderState& st = ctx.state;
     PixelBuffer& pb = ctx.pixelBuffer;
@@ -126,17 +263,36 @@ void AnalyseDesignSide(FinderContext& ctx, WorkPicture& picture) {
                 break;
             }
 
-        // 2. The left green line's pixel on each row.
+        // 2. The left green line's pixel on each row: rows on several threads where every row lies in the buffer,
+        // else pixel by pixel, where the first read outside it fails the step.
         st.GreenLinePoints.clear();
         QStringList lines;
-        for (int y = top; y <= bottom; ++y) {
-            for (int x = 1; x <= W - 1; ++x) {
-                if (!IsPureGreen(Read(ctx, x, y))) continue;
-                st.GreenLinePoints.push_back({ToInt16(x), ToInt16(y)});
-                lines << Record({x, y});
-                break;
+        const int rowCount = bottom - top + 1;
+        if (rowCount <= 0 || (top >= 1 && bottom <= H)) {
+            std::vector<int> greenX(static_cast<size_t>(std::max(rowCount, 0)), 0);
+            ScanLines(ctx, rowCount, [&](int line, const uint8_t*& last) {
+                for (int x = 1; x <= W - 1; ++x) {
+                    last = PixelAt(pb, x, top + line);
+                    if (!IsPureGreen(ChannelsAt(last))) continue;
+                    greenX[static_cast<size_t>(line)] = x;
+                    return;
+                }
+            });
+            for (int line = 0; line < rowCount; ++line)
+                if (const int x = greenX[static_cast<size_t>(line)]) {
+                    st.GreenLinePoints.push_back({ToInt16(x), ToInt16(top + line)});
+                    lines << Record({x, top + line});
+                }
+        } else {
+            for (int y = top; y <= bottom; ++y) {
+                for (int x = 1; x <= W - 1; ++x) {
+                    if (!IsPureGreen(Read(ctx, x, y))) continue;
+                    st.GreenLinePoints.push_back({ToInt16(x), ToInt16(y)});
+                    lines << Record({x, y});
+                    break;
+                }
+                ctx.letEventsRun();
             }
-            ctx.letEventsRun();
         }
         WriteRecords(ctx.pointFile(files.greenPoints), lines);
         const std::vector<FinderPoint>& G = st.GreenLinePoints;
@@ -180,24 +336,27 @@ void AnalyseDesignSide(FinderContext& ctx, WorkPicture& picture) {
         // first pixel darker than the margin, up to the middle of the picture.
         st.InwardRuns.clear();
         QStringList trace;
-        for (const QString& line : ReadRecords(ctx.pointFile(files.marginPoints))) {
-            const QStringList f = FieldsAtLeast(line, 2);
-            const int startX = Field16(f[0]) - 1;
-            const int row = Field16(f[1]) - 1;
-            ScanTraceRecord record;
-            for (int x = startX; x <= halfW; ++x) {
-                const Channels c = Read(ctx, x, row);
-                if (NearMargin(c, m)) {
-                    if (record.side.isEmpty()) record = {ToInt16(x), ToInt16(row), 0, side};
-                    continue;
+        const QStringList marginRecords = ReadRecords(ctx.pointFile(files.marginPoints));
+        if (!ScanInwardRuns(ctx, marginRecords, halfW, trace)) {
+            for (const QString& line : marginRecords) {
+                const QStringList f = FieldsAtLeast(line, 2);
+                const int startX = Field16(f[0]) - 1;
+                const int row = Field16(f[1]) - 1;
+                ScanTraceRecord record;
+                for (int x = startX; x <= halfW; ++x) {
+                    const Channels c = Read(ctx, x, row);
+                    if (NearMargin(c, m)) {
+                        if (record.side.isEmpty()) record = {ToInt16(x), ToInt16(row), 0, side};
+                        continue;
+                    }
+                    if (!IsDarkerThanMargin(ctx, float(c.red), float(c.green), float(c.blue))) continue;
+                    if (Stopped(ctx.status)) return;
+                    st.InwardRuns.push_back({ToInt16(startX), ToInt16(row), ToInt16(x - startX + 1)});
+                    break;
                 }
-                if (!IsDarkerThanMargin(ctx, float(c.red), float(c.green), float(c.blue))) continue;
-                if (Stopped(ctx.status)) return;
-                st.InwardRuns.push_back({ToInt16(startX), ToInt16(row), ToInt16(x - startX + 1)});
-                break;
+                trace << TraceText(record);
+                ctx.letEventsRun();
             }
-            trace << QStringLiteral("%1,%2,%3,%4").arg(record.x).arg(record.y).arg(record.n).arg(record.side);
-            ctx.letEventsRun();
         }
         WriteRecords(ctx.pointFile(files.scanTrace), trace);
 
@@ -218,14 +377,14 @@ void AnalyseDesignSide(FinderContext& ctx, WorkPicture& picture) {
         if (!choice.finalWidth) Fail("no inward run to average");
         WriteRecords(ctx.pointFile(files.finalPoints), runRecords(choice.finalRuns, 2));
 
-        // 10. The final edge pixels in red, on the row above each run. The buffer still shares its pixels with the
-        // picture; it takes a copy of its own from the run's picture memory before the first mark, rather than the
-        // fresh memory its first write would copy them into.
+        // 10. The final edge pixels in red, on the row above each run.
         const QStringList marks = ReadRecords(ctx.pointFile(files.finalPoints));
-        if (!marks.isEmpty()) pb.load(platform::CopyPicture(pb.image()));
-        for (const QString& line : marks) {
-            const QStringList f = FieldsAtLeast(line, 3);
-            pb.setColour(Field16(f[0]) + 1 + Field16(f[2]), Field16(f[1]), kRed);
+        if (!MarkInPlace(pb, picture, marks)) {
+            if (!marks.isEmpty() && !pb.turned()) pb.load(platform::CopyPicture(pb.image()));
+            for (const QString& line : marks) {
+                const QStringList f = FieldsAtLeast(line, 3);
+                pb.setColour(Field16(f[0]) + 1 + Field16(f[2]), Field16(f[1]), kRed);
+            }
         }
         pb.store(picture);
     });

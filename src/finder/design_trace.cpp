@@ -1,5 +1,6 @@
 #include "finder/design_trace.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -13,12 +14,30 @@ namespace {
 
 using numbers::ToInt16;
 
-// The first row-list pair's column for a row, if any.
-std::optional<int> ColumnOfRow(const std::vector<FinderPoint>& rows, int y) {
-    for (const FinderPoint& p : rows)
-        if (p.y == y) return p.x;
-    return std::nullopt;
-}
+// The first row-list pair's column for each row, if any, looked up by row: the trace asks it for every pixel of
+// the reference colour, and a walk of the list each time would cost rows x pixels.
+class ColumnOfRow {
+public:
+    explicit ColumnOfRow(const std::vector<FinderPoint>& rows) {
+        if (rows.empty()) return;
+        const auto [low, high] = std::minmax_element(rows.begin(), rows.end(),
+                                                     [](const FinderPoint& a, const FinderPoint& b) { return a.y < b.y; });
+        firstRow_ = low->y;
+        columns_.assign(static_cast<size_t>(high->y - low->y + 1), std::nullopt);
+        for (const FinderPoint& p : rows) {
+            std::optional<int>& column = columns_[static_cast<size_t>(p.y - firstRow_)];
+            if (!column) column = p.x;
+        }
+    }
+    std::optional<int> operator()(int y) const {
+        if (y < firstRow_ || y - firstRow_ >= static_cast<int>(columns_.size())) return std::nullopt;
+        return columns_[static_cast<size_t>(y - firstRow_)];
+    }
+
+private:
+    int firstRow_ = 0;
+    std::vector<std::optional<int>> columns_;
+};
 
 }  // namespace
 
@@ -77,6 +96,7 @@ void TraceDesignEdge(FinderContext& ctx, const QString& side) {
         }
 
         // 6. and 7. The search window along each row.
+        const ColumnOfRow columnOfRow(rows);
         const int t = settings::kTraceTolerance;
         const int from = ToInt16(*x0 - settings::kTraceRange / 2.0);
         const int to = ToInt16(*x0 + settings::kTraceRange / 2.0);
@@ -89,7 +109,7 @@ void TraceDesignEdge(FinderContext& ctx, const QString& side) {
                 };
                 if (!near(r, ref[0]) || !near(g, ref[1]) || !near(b, ref[2])) continue;
                 if (rows.empty()) Fail("a reference-coloured pixel without margin rows");
-                const std::optional<int> column = ColumnOfRow(rows, y);
+                const std::optional<int> column = columnOfRow(y);
                 if (!column) continue;
                 const int64_t expected = int64_t(*column) + width;
                 if (expected - 3 < x && x < expected + 3) break;  // the row's trace point

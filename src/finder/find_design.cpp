@@ -72,7 +72,8 @@ void RunStages(FinderContext& ctx, const QImage& picFDSave, markup::MarkupState&
     ResetFindDesignState(ctx);
     ctx.letEventsRun();
 
-    // 2. Perforation stage: side k of L, B, R, T on picPerfLine turned k times.
+    // 2. Perforation stage: side k of L, B, R, T on picPerfLine turned k times. picDisplayPL stays upright: each
+    // side's final line goes on it through the side's view, as though it were turned with picPerfLine.
     for (int k = 0; k < 4; ++k) {
         const QString& s = kFinderSides[k];
         if (!step("BinariseByMagicWand", s, [&] { steps.BinariseByMagicWand(ctx, P.picPerfLine); })) return;
@@ -82,16 +83,19 @@ void RunStages(FinderContext& ctx, const QImage& picFDSave, markup::MarkupState&
         if (!step("ListGreenLinePixels", s, [&] { steps.ListGreenLinePixels(ctx, P.picPerfLine); })) return;
         if (!step("FindHoleBottoms", s, [&] { steps.FindHoleBottoms(ctx, P.picPerfLine, s); })) return;
         st.PerfSide = s;
-        if (!step("DrawPerfLine", s, [&] { steps.DrawPerfLine(ctx, P.picPerfLine, P.picDisplayPL); })) return;
+        // Nothing reads the PixelBuffer again before the next side loads it: let go, it would make the line's
+        // drawing copy the side picture.
+        pb.clear();
+        const SideCanvas display(P.picDisplayPL, k);
+        if (!step("DrawPerfLine", s, [&] { steps.DrawPerfLine(ctx, P.picPerfLine, display); })) return;
         if (k < 3) {
             P.picPerfLine.setFrom(P.imgSave);
             TurnPicture(st, P.picPerfLine, k + 1);
-            TurnPicture(st, P.picDisplayPL);
         } else {
-            TurnPicture(st, P.picDisplayPL);
             // The side picture is not read again.
             CountTurnOfUnusedPicture(st, P.picPerfLine);
         }
+        CountTurnOfView(st);
     }
 
     // 3. Completion of the outer lines.
@@ -114,24 +118,25 @@ void RunStages(FinderContext& ctx, const QImage& picFDSave, markup::MarkupState&
     // hand-over: their memory serves the design stages' pictures.
     for (WorkPicture* done : {&P.picPerfLine, &P.picDisplayPL, &P.picDisplayFinal, &P.picDisplay}) done->clear();
 
-    // 4. Design stage A.
+    // 4. Design stage A, on picImage upright, each side through the PixelBuffer loaded turned.
     ResetFindDesignState(ctx);
     for (int k = 0; k < 4; ++k) {
         st.DesignSide = kFinderSides[k];
-        if (!step("cmdGo_Click", st.DesignSide, [&] { cmdGo_Click(ctx, steps); })) return;
+        if (!step("cmdGo_Click", st.DesignSide, [&] { cmdGo_Click(ctx, k, steps); })) return;
         // After the last side, stage B starts from a fresh copy.
         if (k < 3)
-            TurnPicture(st, P.picImage);
+            CountTurnOfView(st);
         else
             CountTurnOfUnusedPicture(st, P.picImage);
     }
 
-    // 5. Design stage B, on a fresh copy of the picture with the four green lines.
+    // 5. Design stage B, on a fresh copy of the picture with the four green lines. It stays upright: each side reads
+    // it through the PixelBuffer loaded as the picture turned so that the side lies on the left.
     P.picImage.setFrom(P.imgSave);
     for (int k = 0; k < 4; ++k) {
         st.DesignSide = kFinderSides[k];
-        if (k > 0) TurnPicture(st, P.picImage);
-        pb.load(P.picImage);
+        if (k > 0) CountTurnOfView(st);
+        pb.load(P.picImage, k);
         const QString side = st.DesignSide;
         if (!step("TraceDesignEdge", side, [&] { steps.TraceDesignEdge(ctx, side); })) return;
         pb.store(P.picImage);
@@ -141,10 +146,12 @@ void RunStages(FinderContext& ctx, const QImage& picFDSave, markup::MarkupState&
     P.imgSave.clear();
     pb.clear();
 
-    // 6. Design stage C.
-    for (const QString& s : kFinderSides) {
-        if (!step("DrawDesignLine", s, [&] { steps.DrawDesignLine(ctx, P.picTemp, s); })) return;
-        TurnPicture(st, P.picTemp);
+    // 6. Design stage C, on picTemp upright, each side through its view.
+    for (int k = 0; k < 4; ++k) {
+        const QString& s = kFinderSides[k];
+        const SideCanvas temp(P.picTemp, k);
+        if (!step("DrawDesignLine", s, [&] { steps.DrawDesignLine(ctx, temp, s); })) return;
+        CountTurnOfView(st);
     }
 
     // 7. Hand-over.
@@ -156,6 +163,10 @@ void RunStages(FinderContext& ctx, const QImage& picFDSave, markup::MarkupState&
 }
 
 }  // namespace
+
+void CountTurnOfView(FinderState& state) {
+    ++state.QuarterTurns;
+}
 
 void CountTurnOfUnusedPicture(FinderState& state, WorkPicture& area) {
     area.clear();
@@ -231,7 +242,7 @@ std::optional<std::array<DrawnLine, 4>> CompleteOuterLines(const PixelBuffer& pb
         DrawnLine{0, topLeft - 1, W, topRight - 1}, DrawnLine{0, bottomLeft - 1, W, bottomRight - 1}};
 }
 
-void cmdGo_Click(FinderContext& ctx, const FinderSteps& given) {
+void cmdGo_Click(FinderContext& ctx, int quarterTurns, const FinderSteps& given) {
     const FinderSteps steps = WithProgramSteps(given);
     FinderTrap(ctx.status, {}, [&] {
         if (ctx.backgroundTolerance) *ctx.backgroundTolerance = settings::kBackgroundTolerance;
@@ -240,7 +251,7 @@ void cmdGo_Click(FinderContext& ctx, const FinderSteps& given) {
         st.MarginPoints = {FinderPoint{}};
         st.InwardRuns = {InwardRun{}};
         st.WidthBuckets = {WidthBucket{}};
-        ctx.pixelBuffer.load(st.pictures.picImage);
+        ctx.pixelBuffer.load(st.pictures.picImage, quarterTurns);
         steps.AnalyseDesignSide(ctx, st.pictures.picImage);
         if (!Stopped(ctx.status)) ctx.pixelBuffer.store(st.pictures.picImage);
     });

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "finder/finder_context.h"
+#include "finder/side_canvas.h"
 #include "markup/markup_state.h"
 
 // The alternative finder behind Magic Wand 2: its driver, which runs the stages over the four sides, each handled as
@@ -27,14 +28,17 @@ struct FinderSteps {
     std::function<void(FinderContext&, WorkPicture& picPerfLine, const QString& side)> CollectEdgePoints;
     std::function<void(FinderContext&, WorkPicture& picPerfLine)> ListGreenLinePixels;
     std::function<void(FinderContext&, WorkPicture& picPerfLine, const QString& side)> FindHoleBottoms;
-    // Draws the side's final perforation line in pure green, top to bottom, into picDisplayPL's picture.
-    std::function<void(FinderContext&, WorkPicture& picPerfLine, WorkPicture& picDisplayPL)> DrawPerfLine;
-    // Design stage A on picImage (PixelBuffer loaded from it; DesignSide set).
+    // Draws the side's final perforation line in pure green, top to bottom, into picDisplayPL's picture, which
+    // stays upright: the canvas shows it turned as picPerfLine is. The PixelBuffer is empty.
+    std::function<void(FinderContext&, WorkPicture& picPerfLine, SideCanvas picDisplayPL)> DrawPerfLine;
+    // Design stage A on picImage (upright; the PixelBuffer loaded from it seen turned so that the side lies on the
+    // left; DesignSide set). Its marks go into the buffer, which it stores into picImage.
     std::function<void(FinderContext&, WorkPicture& picImage)> AnalyseDesignSide;
-    // Design stage B (PixelBuffer loaded from the turned picImage).
+    // Design stage B (PixelBuffer loaded from picImage seen turned, PixelBuffer::load with the side's quarter turns).
     std::function<void(FinderContext&, const QString& side)> TraceDesignEdge;
-    // Design stage C: the side's inner line in pure magenta, top to bottom, into picTemp's picture.
-    std::function<void(FinderContext&, WorkPicture& picTemp, const QString& side)> DrawDesignLine;
+    // Design stage C: the side's inner line in pure magenta, top to bottom, into picTemp's picture (upright, seen
+    // turned so that the side lies on the left).
+    std::function<void(FinderContext&, SideCanvas picTemp, const QString& side)> DrawDesignLine;
 
     std::function<void(const QString& step, const QString& side)> beforeStep;
 };
@@ -43,6 +47,10 @@ struct FinderSteps {
 // four turns give the picture back pixel for pixel). The area's unfolded drawing is dropped. Counts the turns in
 // the state.
 void TurnPicture(FinderState& state, WorkPicture& area, int quarterTurns = 1);
+
+// A quarter turn of a picture that is only drawn on, through a SideCanvas: counted as TurnPicture counts it, while
+// the picture stays upright and the next side's view is turned instead.
+void CountTurnOfView(FinderState& state);
 
 // A quarter turn of a picture that nothing reads again: counted as TurnPicture counts it, and the picture let go
 // instead of turned (on a large scan a turn takes as long as a whole step).
@@ -73,8 +81,9 @@ struct DrawnLine {
 // scan finds no green: the run fails then (rather than drawing the line at the previous line's ends).
 std::optional<std::array<DrawnLine, 4>> CompleteOuterLines(const PixelBuffer& pb);
 
-// Design stage A for the side named by DesignSide, on picImage; traps its failures without a code.
-void cmdGo_Click(FinderContext& ctx, const FinderSteps& steps = {});
+// Design stage A for the side named by DesignSide, on picImage, which stays upright: the PixelBuffer sees it turned
+// by `quarterTurns` (the side's place in L, B, R, T). Traps its failures without a code.
+void cmdGo_Click(FinderContext& ctx, int quarterTurns, const FinderSteps& steps = {});
 
 // The whole finder run on the picture of picFDSave: preparation, perforation stage, completion, design stages A,
 // B and C, hand-over to `markup` (nothing is handed over when the markup window is not loaded). Stops at the first

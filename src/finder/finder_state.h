@@ -103,7 +103,7 @@ struct FinderState {
     std::vector<double> X{0.0};
     std::vector<double> Y{0.0};
 
-    // Quarter turns made by the current run (23 for a run that completes).
+    // Quarter turns made by the current run, of a picture or of a side's view of one (23 for a run that completes).
     int QuarterTurns = 0;
 };
 

@@ -1,9 +1,12 @@
 #include "finder/magic_wand2.h"
 
+#include <optional>
+
 #include "finder/finder_context.h"
 #include "foundation/pending_events.h"
 #include "grading/grading_run.h"
 #include "grading/recalculate.h"
+#include "platform/picture_memory.h"
 #include "platform/prompter.h"
 #include "shell/session.h"
 
@@ -20,6 +23,9 @@ void RunMagicWand2(Session& session, grading::RunHost& host, const std::function
     host.DisableAllCommands();
     host.ShowProcessing(true);
 
+    // The recalculation's drawing copies take the blocks of the finder's pictures, which are gone by then, rather
+    // than fresh memory.
+    std::optional<platform::PictureMemoryScope> pictureMemory(std::in_place);
     FinderContext ctx = FinderContextOf(session, Throttled([&host] { host.ProcessPendingEvents(); }));
     RunFindDesign(ctx, session.workspace.picFDSave.picture(), session.markup, steps);
 
@@ -27,6 +33,7 @@ void RunMagicWand2(Session& session, grading::RunHost& host, const std::function
         if (host.IsMarkupLoaded()) host.RefreshMarkup();
         // Its own outcome is the recalculation's business: a failure there shows nothing here.
         grading::ReCalculate(session);
+        pictureMemory.reset();
         busy(false);
         host.ShowProcessing(false);
         host.EnableMainCommands();
@@ -36,6 +43,7 @@ void RunMagicWand2(Session& session, grading::RunHost& host, const std::function
         // Nothing of a failed run is used again (the next run rebuilds every picture from picFDSave): the worker
         // stays loaded, but its pictures, up to seven of the scan's size, go before the reload needs the memory.
         session.finder.pictures = FindDesignPictures{};
+        pictureMemory.reset();
         busy(false);
         session.status.ErrorFlag = 0;
         host.ShowProcessing(false);

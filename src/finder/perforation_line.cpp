@@ -120,6 +120,7 @@ void DrawFittedLine(FinderContext& ctx, WorkPicture& picture, const QString& tex
     const FitEnds e = FitEndsOf(text);
     const Orientation o = OrientationOf(ctx, e);
     if (Stopped(ctx.status)) return;
+    const SideCanvas canvas(picture);
     picture.drawAndFold([&] {
         if (o.theta != 0) {
             const double r = o.theta * std::numbers::pi / 180;
@@ -127,11 +128,11 @@ void DrawFittedLine(FinderContext& ctx, WorkPicture& picture, const QString& tex
             const double ex = o.ax + std::cos(r) * ly;
             const double ey = o.ay + std::sin(r) * ly;
             if (ctx.state.FinderLineSense == QLatin1String("CCW"))
-                DrawSegment(picture, o.ax, o.ay, ex, ey, kGreen);
+                DrawSegment(canvas, o.ax, o.ay, ex, ey, kGreen);
             else
-                DrawSegment(picture, ex, ey, o.ax, o.ay, kGreen);
+                DrawSegment(canvas, ex, ey, o.ax, o.ay, kGreen);
         } else {
-            DrawSegment(picture, e.x1, 1, e.x2, bottom, kGreen);
+            DrawSegment(canvas, e.x1, 1, e.x2, bottom, kGreen);
         }
     });
 }
@@ -319,8 +320,17 @@ void GetBottomBorder(FinderContext& ctx, const WorkPicture& picture) {
 
 void BinariseByMagicWand(FinderContext& ctx, WorkPicture& picture) {
     FinderTrap(ctx.status, codes::kBinarise, [&] {
-        picture.setPicture(platform::TwoColourRegion(picture.picture(), 0, 0, settings::kWandTolerance, qRgb(0, 0, 0),
-                                                     qRgb(255, 255, 255)));
+        // The side picture is handed over whole: where it holds its pixels alone (a turned side), the silhouette is
+        // painted onto them rather than into a new scan-sized picture.
+        QImage side = picture.picture();
+        picture.clear();
+        try {
+            picture.setPicture(platform::TwoColourRegion(std::move(side), 0, 0, settings::kWandTolerance,
+                                                         qRgb(0, 0, 0), qRgb(255, 255, 255)));
+        } catch (...) {
+            if (!side.isNull()) picture.setPicture(side);
+            throw;
+        }
     });
 }
 
@@ -554,7 +564,7 @@ QString FitHoleBottomLine(FinderContext& ctx, int sizeFactor) {
     return text;
 }
 
-void DrawPerfLine(FinderContext& ctx, WorkPicture& perf, WorkPicture& display) {
+void DrawPerfLine(FinderContext& ctx, WorkPicture& perf, SideCanvas display) {
     FinderTrap(ctx.status, codes::kDrawPerfLine, [&] {
         const QString text = FitHoleBottomLine(ctx, SizeFactor(perf.width(), perf.height()));
         if (Stopped(ctx.status)) return;
@@ -563,8 +573,8 @@ void DrawPerfLine(FinderContext& ctx, WorkPicture& perf, WorkPicture& display) {
         if (Stopped(ctx.status)) return;
         if (o.theta == 0) {
             const int bottom = display.height() - 1;
-            for (WorkPicture* p : {&perf, &display})
-                p->drawAndFold([&] { DrawSegment(*p, e.x1, 1, e.x2, bottom, kGreen); });
+            for (const SideCanvas& p : {SideCanvas(perf), display})
+                p.drawAndFold([&] { DrawSegment(p, e.x1, 1, e.x2, bottom, kGreen); });
             return;
         }
         const double r = o.theta * std::numbers::pi / 180;
@@ -588,9 +598,9 @@ void DrawPerfLine(FinderContext& ctx, WorkPicture& perf, WorkPicture& display) {
             pieces[1] = {ex, ey, o.ax + c * o.ay, -1};
             pieces[2] = {o.ax, o.ay, ex - c * (H - ey), H + 1};
         }
-        for (WorkPicture* p : {&perf, &display})
-            p->drawAndFold([&] {
-                for (const Segment& s : pieces) DrawSegment(*p, s.x1, s.y1, s.x2, s.y2, kGreen);
+        for (const SideCanvas& p : {SideCanvas(perf), display})
+            p.drawAndFold([&] {
+                for (const Segment& s : pieces) DrawSegment(p, s.x1, s.y1, s.x2, s.y2, kGreen);
             });
     });
 }
@@ -609,14 +619,14 @@ FitEnds FitEndsOf(const QString& text) {
     return {Field16(f[0]), Field16(f[1]), Field16(f[2]), Field16(f[3])};
 }
 
-void DrawSegment(WorkPicture& picture, double x1, double y1, double x2, double y2, PackedColour colour) {
+void DrawSegment(const SideCanvas& canvas, double x1, double y1, double x2, double y2, PackedColour colour) {
     // Single-precision ends, as the drawing facility takes them, to the nearest whole pixel.
     const auto whole = [](double v) {
         const float f = static_cast<float>(v);
         if (!std::isfinite(f) || std::abs(f) > 1e9f) Fail("a line end that cannot be drawn");
         return static_cast<int>(std::nearbyint(f));
     };
-    picture.drawLine(whole(x1), whole(y1), whole(x2), whole(y2), colour);
+    canvas.drawLine(whole(x1), whole(y1), whole(x2), whole(y2), colour);
 }
 
 }  // namespace orv::finder

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "finder/finder_context.h"
+#include "finder/side_canvas.h"
 
 // The perforation stage of the finder, one side at a time on the side picture turned so that the side lies on the
 // left: binarise, stamp edge rows and first row points with a first fitted green line, edge points with a second
@@ -71,7 +72,7 @@ QString FitHoleBottomLine(FinderContext& ctx, int sizeFactor = 1);
 
 // The side's final perforation line in green on both pictures, extended past the top and the bottom edge.
 // "Err: #209 DTL".
-void DrawPerfLine(FinderContext& ctx, WorkPicture& perf, WorkPicture& display);
+void DrawPerfLine(FinderContext& ctx, WorkPicture& perf, SideCanvas display);
 
 // The point file of a side's edge points and hole bottoms: Lines49.dat (L), Lines10.dat (B), Lines62.dat (R),
 // Lines76.dat (T).
@@ -87,6 +88,6 @@ struct FitEnds {
 FitEnds FitEndsOf(const QString& text);
 
 // Draws a line between fractional end points in an exact colour (ends rounded to whole pixels).
-void DrawSegment(WorkPicture& picture, double x1, double y1, double x2, double y2, PackedColour colour);
+void DrawSegment(const SideCanvas& canvas, double x1, double y1, double x2, double y2, PackedColour colour);
 
 }  // namespace orv::finder

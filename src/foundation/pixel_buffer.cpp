@@ -1,6 +1,7 @@
 #include "foundation/pixel_buffer.h"
 
 #include <string>
+#include <utility>
 
 #include "foundation/run_status.h"
 
@@ -18,6 +19,31 @@ void PixelBuffer::load(const QImage& image) {
     stride_ = static_cast<size_t>(image_.bytesPerLine());
     width_ = image_.width();
     height_ = image_.height();
+    origin_ = 0;
+    xStep_ = 4;
+    yStep_ = static_cast<ptrdiff_t>(stride_);
+}
+
+void PixelBuffer::load(const WorkPicture& picture, int quarterTurns) {
+    load(picture);
+    const int turns = quarterTurns & 3;
+    if (turns == 0) return;
+    // One clockwise quarter turn of a W x H picture puts its pixel (ux, uy) at (H - 1 - uy, ux); two at
+    // (W - 1 - ux, H - 1 - uy); three at (uy, W - 1 - ux).
+    const ptrdiff_t S = yStep_, W = width_, H = height_;
+    turned_ = true;
+    switch (turns) {
+        case 1:
+            origin_ = (H - 1) * S, xStep_ = -S, yStep_ = 4;
+            break;
+        case 2:
+            origin_ = (H - 1) * S + (W - 1) * 4, xStep_ = -4, yStep_ = -S;
+            break;
+        default:
+            origin_ = (W - 1) * 4, xStep_ = S, yStep_ = -4;
+            break;
+    }
+    if (turns % 2 == 1) std::swap(width_, height_);
 }
 
 void PixelBuffer::clear() {
@@ -25,12 +51,15 @@ void PixelBuffer::clear() {
     bits_ = nullptr;
     stride_ = 0;
     width_ = height_ = 0;
+    origin_ = 0, xStep_ = 4, yStep_ = 0;
+    turned_ = false;
     reserved_ = {};
 }
 
 void PixelBuffer::store(WorkPicture& picture) const {
     if (!loaded()) Fail("pixel buffer was never loaded");
-    if (picture.width() != width_ || picture.height() != height_) Fail("picture size differs from the pixel buffer");
+    if (picture.width() != image_.width() || picture.height() != image_.height())
+        Fail("picture size differs from the pixel buffer");
     picture.setPicture(image_);
 }
 
@@ -50,7 +79,7 @@ void PixelBuffer::set(int channel, int x, int y, int value) {
     const size_t i = index(channel, x, y);
     if (channel == 4) {
         // Kept beside the picture: RGB32 must keep its own fourth byte at 0xFF.
-        if (reserved_.empty()) reserved_.assign(stride_ / 4 * static_cast<size_t>(height_), 0);
+        if (reserved_.empty()) reserved_.assign(stride_ / 4 * static_cast<size_t>(image_.height()), 0);
         reserved_[i / 4] = static_cast<uint8_t>(value & 0xFF);
         return;
     }
@@ -71,6 +100,7 @@ void PixelBuffer::setColour(int x, int y, PackedColour c) {
 }
 
 const uint8_t* PixelBuffer::row(int y) const {
+    if (turned_) Fail("a turned pixel buffer has no rows");
     if (y < 1 || y > height_) Fail("pixel buffer row out of range");
     return bits_ + static_cast<size_t>(y - 1) * stride_;
 }

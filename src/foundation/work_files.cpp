@@ -13,10 +13,16 @@ void WriteWorkFile(const QString& path, const QByteArray& bytes) {
 }
 
 void WriteWorkLines(const QString& path, const QStringList& lines) {
-    QByteArray bytes;
+    // Latin-1 as QString::toLatin1 gives it ("?" for a character beyond it), written straight into one buffer: the
+    // point files run to thousands of lines.
+    qsizetype size = 0;
+    for (const QString& line : lines) size += line.size() + 2;
+    QByteArray bytes(size, Qt::Uninitialized);
+    char* out = bytes.data();
     for (const QString& line : lines) {
-        bytes += line.toLatin1();
-        bytes += "\r\n";
+        for (const QChar c : line) *out++ = c.unicode() < 0x100 ? static_cast<char>(c.unicode()) : '?';
+        *out++ = '\r';
+        *out++ = '\n';
     }
     WriteWorkFile(path, bytes);
 }

@@ -73,27 +73,12 @@ void WorkPicture::pset(int x, int y, PackedColour colour) {
 
 void WorkPicture::drawLine(int x1, int y1, int x2, int y2, PackedColour colour) {
     if (surface_.isNull()) return;
-    const int dx = x2 - x1, dy = y2 - y1;
-    const int steps = std::max(std::abs(dx), std::abs(dy));
-    if (steps == 0) {
-        pset(x1, y1, colour);
-        return;
-    }
-    // Step along the major axis one pixel at a time; the minor coordinate is rounded (halves away from the start
-    // are taken deterministically by integer arithmetic, so the result does not depend on floating point).
     const QRgb rgb = ToQRgb(colour);
     const int w = surface_.width(), h = surface_.height();
-    for (int i = 0; i <= steps; ++i) {
-        const long long numX = static_cast<long long>(dx) * i, numY = static_cast<long long>(dy) * i;
-        auto roundDiv = [steps](long long num) {
-            const long long twice = 2 * num + (num >= 0 ? steps : -steps);
-            return static_cast<int>(twice / (2LL * steps));
-        };
-        const int x = x1 + roundDiv(numX);
-        const int y = y1 + roundDiv(numY);
-        if (x < 0 || y < 0 || x >= w || y >= h) continue;
+    ForEachLinePixel(x1, y1, x2, y2, [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= w || y >= h) return;
         rowForDrawing(y)[x] = rgb;
-    }
+    });
 }
 
 void WorkPicture::fillRect(int x, int y, int w, int h, PackedColour colour) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QImage>
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 #include "foundation/colour.h"
@@ -65,6 +67,26 @@ private:
     QImage stored_;
     QImage surface_;
 };
+
+// The pixels of the one-pixel line from (x1, y1) to (x2, y2), both ends included, in drawing order and unclipped:
+// one per row for a steep line, one per column for a flat one, the minor coordinate rounded by integer arithmetic
+// (a half away from the start taken the same way every time, so the pixels never depend on floating point).
+// `plot(x, y)` is called for each. WorkPicture::drawLine draws these pixels.
+template <typename Plot>
+void ForEachLinePixel(int x1, int y1, int x2, int y2, Plot&& plot) {
+    const int dx = x2 - x1, dy = y2 - y1;
+    const int steps = std::max(std::abs(dx), std::abs(dy));
+    if (steps == 0) {
+        plot(x1, y1);
+        return;
+    }
+    const auto roundDiv = [steps](long long num) {
+        const long long twice = 2 * num + (num >= 0 ? steps : -steps);
+        return static_cast<int>(twice / (2LL * steps));
+    };
+    for (int i = 0; i <= steps; ++i)
+        plot(x1 + roundDiv(static_cast<long long>(dx) * i), y1 + roundDiv(static_cast<long long>(dy) * i));
+}
 
 // Frames `source`'s stored picture in `colour`, `width` pixels on every side, onto `canvas` (stored and surface).
 // `pendingEvents` (when given) is called after each row framed, to let window events run.

@@ -214,7 +214,8 @@ public:
     void invert();
 
 private:
-    // Leaves the bytes a vector grows by as they are (a region made whole sets them itself), in scan memory.
+    // Leaves the bytes a vector grows by as they are (a region made whole sets them itself), in scan memory that a
+    // picture-memory scope keeps for the next region.
     template <typename T>
     struct UnsetAllocator : std::allocator<T> {
         template <typename U>
@@ -222,10 +223,10 @@ private:
             using other = UnsetAllocator<U>;
         };
         T* allocate(size_t n) {
-            if (void* block = TakeScanMemory(n * sizeof(T))) return static_cast<T*>(block);
+            if (void* block = TakeScanBuffer(n * sizeof(T))) return static_cast<T*>(block);
             throw std::bad_alloc();
         }
-        void deallocate(T* block, size_t n) { GiveBackScanMemory(block, n * sizeof(T)); }
+        void deallocate(T* block, size_t n) { GiveBackScanBuffer(block, n * sizeof(T)); }
         template <typename U, typename... Args>
         void construct(U* place, Args&&... args) {
             if constexpr (sizeof...(Args) == 0)
@@ -262,6 +263,11 @@ void FillRegion(QImage& picture, const PictureRegion& region, QRgb colour);
 // `inside`, every other pixel exactly `outside`. The result has these two colours only.
 // `pendingEvents` as for MagicWandRegion, and after each row painted.
 QImage TwoColourRegion(const QImage& picture, int seedX, int seedY, int tolerance, QRgb inside, QRgb outside,
+                       const std::function<void()>& pendingEvents = {});
+// The same for a picture the caller hands over: where nothing else holds its pixels (and they are Format_RGB32),
+// the two colours are painted onto them, once the region is known, instead of into a new picture; the result is
+// the same. `picture` is left empty, or as it was when the region fails.
+QImage TwoColourRegion(QImage&& picture, int seedX, int seedY, int tolerance, QRgb inside, QRgb outside,
                        const std::function<void()>& pendingEvents = {});
 
 // Kit operation 335: a picture of exactly width x height. Whole-number enlargements repeat each pixel (exact

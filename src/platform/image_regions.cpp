@@ -210,6 +210,24 @@ void FillRegion(QImage& picture, const PictureRegion& region, QRgb colour) {
     });
 }
 
+namespace {
+
+// Paints the flooded region `inside` and the rest `outside` into `out`, which has the region's size.
+void PaintRegion(const PictureRegion& region, QImage& out, QRgb inside, QRgb outside,
+                 const std::function<void()>& pendingEvents) {
+    inside |= 0xFF000000u;
+    outside |= 0xFF000000u;
+    const int w = out.width(), h = out.height();
+    uchar* bits = out.bits();
+    if (!bits) throw std::runtime_error("out of picture memory");
+    const qsizetype stride = out.bytesPerLine();
+    ForEachRow(h, pendingEvents, [&](int y) {
+        PaintTaken(region.row(y), reinterpret_cast<QRgb*>(bits + y * stride), w, inside, outside);
+    });
+}
+
+}  // namespace
+
 QImage TwoColourRegion(const QImage& picture, int seedX, int seedY, int tolerance, QRgb inside, QRgb outside,
                        const std::function<void()>& pendingEvents) {
     const QImage src = AsRgb32(picture);
@@ -217,14 +235,17 @@ QImage TwoColourRegion(const QImage& picture, int seedX, int seedY, int toleranc
     // neighbours within the tolerance of the fill colour and leave them in their own colours.
     const PictureRegion region = Flood(src, seedX, seedY, tolerance, pendingEvents);
     QImage out = NewPicture(src.width(), src.height());
-    inside |= 0xFF000000u;
-    outside |= 0xFF000000u;
-    const int w = out.width(), h = out.height();
-    uchar* bits = out.bits();
-    const qsizetype stride = out.bytesPerLine();
-    ForEachRow(h, pendingEvents, [&](int y) {
-        PaintTaken(region.row(y), reinterpret_cast<QRgb*>(bits + y * stride), w, inside, outside);
-    });
+    PaintRegion(region, out, inside, outside, pendingEvents);
+    return out;
+}
+
+QImage TwoColourRegion(QImage&& picture, int seedX, int seedY, int tolerance, QRgb inside, QRgb outside,
+                       const std::function<void()>& pendingEvents) {
+    PictureRegion region = Flood(AsRgb32(picture), seedX, seedY, tolerance, pendingEvents);
+    // The painting reads only the region: the picture's own pixels can take the result where nobody else sees them.
+    QImage out = std::move(picture);
+    if (out.format() != QImage::Format_RGB32 || !out.isDetached()) out = NewPicture(out.width(), out.height());
+    PaintRegion(region, out, inside, outside, pendingEvents);
     return out;
 }
 

@@ -82,6 +82,8 @@ struct Pool {
     std::mutex lock;
     int scopes = 0;
     std::vector<Block> free;  // blocks no picture holds, kept while a scope lives
+    // Scan buffers given back while a scope lives: start and mapped size.
+    std::vector<std::pair<void*, size_t>> buffers;
 };
 
 // Never destroyed: a picture of a scope may die during the program's exit, after function-local statics.
@@ -129,11 +131,44 @@ PictureMemoryScope::PictureMemoryScope() {
 PictureMemoryScope::~PictureMemoryScope() {
     Pool& pool = ThePool();
     std::vector<Block> unheld;
+    std::vector<std::pair<void*, size_t>> buffers;
     {
         std::lock_guard guard(pool.lock);
-        if (--pool.scopes == 0) unheld.swap(pool.free);
+        if (--pool.scopes == 0) {
+            unheld.swap(pool.free);
+            buffers.swap(pool.buffers);
+        }
     }
     FreeAll(unheld);
+    for (const auto& [block, size] : buffers) GiveBackScanMemory(block, size);
+}
+
+void* TakeScanBuffer(size_t bytes) {
+    if (Mapped(bytes)) {
+        Pool& pool = ThePool();
+        std::lock_guard guard(pool.lock);
+        const auto kept = std::find_if(pool.buffers.begin(), pool.buffers.end(),
+                                       [size = MappedSize(bytes)](const auto& b) { return b.second == size; });
+        if (kept != pool.buffers.end()) {
+            void* block = kept->first;
+            pool.buffers.erase(kept);
+            return block;
+        }
+    }
+    return TakeScanMemory(bytes);
+}
+
+void GiveBackScanBuffer(void* block, size_t bytes) {
+    if (!block) return;
+    if (Mapped(bytes)) {
+        Pool& pool = ThePool();
+        std::lock_guard guard(pool.lock);
+        if (pool.scopes > 0) {
+            pool.buffers.emplace_back(block, MappedSize(bytes));
+            return;
+        }
+    }
+    GiveBackScanMemory(block, bytes);
 }
 
 QImage NewPicture(int width, int height) {

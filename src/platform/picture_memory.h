@@ -30,6 +30,12 @@ public:
 void* TakeScanMemory(size_t bytes, bool zeroed = false);
 void GiveBackScanMemory(void* block, size_t bytes);
 
+// TakeScanMemory and GiveBackScanMemory for a buffer that lives only while it is worked on (the magic wand's mask):
+// while a PictureMemoryScope lives, a buffer given back is kept, and the next one of its size takes its pages
+// (already touched) instead of fresh memory. The kept buffers go back to the system when the last scope ends.
+void* TakeScanBuffer(size_t bytes);
+void GiveBackScanBuffer(void* block, size_t bytes);
+
 // A new Format_RGB32 picture of the given size whose pixels the caller writes, every one (their first values are
 // undefined). Throws std::invalid_argument for a size that is not positive, std::runtime_error without memory.
 QImage NewPicture(int width, int height);

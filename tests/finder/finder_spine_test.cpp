@@ -95,6 +95,48 @@ TEST(FinderTurn, EveryPixelGoesWhereAPlainQuarterTurnPutsIt) {
     pool->setMaxThreadCount(threads);
 }
 
+TEST(FinderTurn, ALineDrawnThroughASideViewIsTheLineDrawnOnTheTurnedPictureTurnedBack) {
+    // Steep, flat, diagonal and single-pixel lines, ends inside, on and beyond every edge (clipped), on an odd and
+    // an even picture whose sides differ: for each view, exactly the pixels of the line drawn on the picture turned
+    // k times and turned back, in the same colours (a later line over an earlier one included).
+    struct Line {
+        int x1, y1, x2, y2;
+        PackedColour colour;
+    };
+    QRandomGenerator random(28);
+    for (const QSize size : {QSize(31, 17), QSize(40, 64)}) {
+        QImage picture(size, QImage::Format_RGB32);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x) picture.setPixel(x, y, random.generate() | 0xFF000000u);
+        for (int k = 0; k < 4; ++k) {
+            const QSize turned = k % 2 ? size.transposed() : size;
+            std::vector<Line> lines{{0, 0, 0, 0, kGreen},
+                                    {3, -1, 3, turned.height() + 1, kGreen},
+                                    {-5, 2, turned.width() + 5, 4, kMagenta},
+                                    {turned.width() - 1, turned.height() - 1, 0, 0, kRed},
+                                    {2, turned.height() - 2, 9, turned.height() + 30, kMagenta}};
+            for (int i = 0; i < 40; ++i)
+                lines.push_back({random.bounded(-8, turned.width() + 8), random.bounded(-8, turned.height() + 8),
+                                 random.bounded(-8, turned.width() + 8), random.bounded(-8, turned.height() + 8),
+                                 i % 2 ? kGreen : kMagenta});
+            FinderState state;
+            WorkPicture turnedArea, upright;
+            turnedArea.setPicture(picture);
+            upright.setPicture(picture);
+            TurnPicture(state, turnedArea, k);
+            const SideCanvas view(upright, k);
+            EXPECT_EQ(QSize(view.width(), view.height()), turned);
+            view.drawAndFold([&] {
+                for (const Line& l : lines) view.drawLine(l.x1, l.y1, l.x2, l.y2, l.colour);
+            });
+            for (const Line& l : lines) turnedArea.drawLine(l.x1, l.y1, l.x2, l.y2, l.colour);
+            turnedArea.fold();
+            TurnPicture(state, turnedArea, 4 - k);
+            EXPECT_TRUE(SameBytes(upright.picture(), turnedArea.picture())) << size.width() << ", " << k << " turns";
+        }
+    }
+}
+
 // ---- Finder tilt angle ------------------------------------------------------------------------------------------
 
 TEST(FinderTilt, AnglesOfTheTable) {
@@ -313,15 +355,15 @@ FinderSteps DrawingSteps(QStringList* log) {
     s.CollectEdgePoints = [](FinderContext&, WorkPicture&, const QString&) {};
     s.ListGreenLinePixels = [](FinderContext&, WorkPicture&) {};
     s.FindHoleBottoms = [](FinderContext&, WorkPicture&, const QString&) {};
-    s.DrawPerfLine = [](FinderContext&, WorkPicture& perf, WorkPicture& display) {
-        for (WorkPicture* p : {&perf, &display}) {
-            p->drawLine(10, -1, 10, p->height() + 1, kGreen);
-            p->fold();
+    s.DrawPerfLine = [](FinderContext&, WorkPicture& perf, SideCanvas display) {
+        for (const SideCanvas& p : {SideCanvas(perf), display}) {
+            p.drawLine(10, -1, 10, p.height() + 1, kGreen);
+            p.fold();
         }
     };
     s.AnalyseDesignSide = [](FinderContext&, WorkPicture&) {};
     s.TraceDesignEdge = [](FinderContext&, const QString&) {};
-    s.DrawDesignLine = [](FinderContext&, WorkPicture& temp, const QString&) {
+    s.DrawDesignLine = [](FinderContext&, SideCanvas temp, const QString&) {
         temp.drawLine(20, -1, 20, temp.height() + 1, kMagenta);
         temp.fold();
     };
@@ -398,12 +440,13 @@ TEST_F(FinderRun, AFailureOnSideRStopsAtOnceAndKeepsTheWorkerLoaded) {
     EXPECT_EQ(s.status.ErrorText, QStringLiteral("Err: #208 WPL"));
     EXPECT_EQ(log.last(), QStringLiteral("FindHoleBottoms R"));
     EXPECT_FALSE(log.contains(QStringLiteral("DrawPerfLine R")));
-    // picDisplayPL was turned after L and after B only.
+    // The side views were turned after L and after B only. picDisplayPL stays upright and holds the lines of those
+    // two sides, each drawn 10 columns in from its side: column 10 (L) and row H - 11 (B), nothing else.
     EXPECT_EQ(s.finder.QuarterTurns, 1 + 1 + 2 + 1);
-    QImage twice = testing::MarkedPicture(W, H).transformed(QTransform().rotate(180));
-    QImage shown = s.finder.pictures.picDisplayPL.picture();
-    EXPECT_EQ(shown.pixel(W - 1, H - 1), twice.pixel(W - 1, H - 1));
-    EXPECT_EQ(shown.size(), QSize(W, H));
+    QImage expected = testing::MarkedPicture(W, H).convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < H; ++y) expected.setPixel(10, y, ToQRgb(kGreen));
+    for (int x = 0; x < W; ++x) expected.setPixel(x, H - 11, ToQRgb(kGreen));
+    EXPECT_TRUE(SameBytes(s.finder.pictures.picDisplayPL.picture(), expected));
     EXPECT_TRUE(s.finder.FindDesignLoaded);
     EXPECT_EQ(s.markup.Lines, linesBefore);
     EXPECT_EQ(s.markup.LineTable[LO], (LineEnds{3, 3, 3, 3}));
@@ -485,7 +528,7 @@ TEST_F(FinderRun, ACompletionThatMissesFailsWithoutACode) {
     Session& s = *session;
     QStringList log;
     FinderSteps steps = DrawingSteps(&log);
-    steps.DrawPerfLine = [](FinderContext&, WorkPicture&, WorkPicture&) {};
+    steps.DrawPerfLine = [](FinderContext&, WorkPicture&, SideCanvas) {};
     FinderContext ctx = context();
     RunFindDesign(ctx, s.workspace.picFDSave.picture(), s.markup, steps);
     EXPECT_EQ(s.status.ErrorFlag, 1);

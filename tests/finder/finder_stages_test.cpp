@@ -75,6 +75,27 @@ public:
 
 // ---- Stamp run tests --------------------------------------------------------------------------------------------
 
+TEST(PointRecords, AFieldIsAWholeNumberRoundedHalfToEvenInTheSixteenBitRange) {
+    // Plain whole numbers beside the other forms a field may take, and the ones that fail.
+    struct Case {
+        const char* field;
+        int value;  // -99999: fails
+    };
+    for (const Case c : {Case{"12", 12}, Case{"-7", -7}, Case{"-0", 0}, Case{"007", 7}, Case{"32767", 32767},
+                         Case{"-32768", -32768}, Case{"32768", -99999}, Case{"-32769", -99999}, Case{"999999", -99999},
+                         Case{" 12 ", 12}, Case{"2.5", 2}, Case{"3.5", 4}, Case{"-2.5", -2}, Case{"1e2", 100},
+                         Case{"+5", 5}, Case{"", -99999}, Case{"-", -99999}, Case{"1-2", -99999}, Case{"x", -99999},
+                         Case{"1234567", -99999}}) {
+        const QString field = QString::fromLatin1(c.field);
+        if (c.value == -99999)
+            EXPECT_THROW(Field16(field), StepFailure) << c.field;
+        else
+            EXPECT_EQ(Field16(field), c.value) << c.field;
+    }
+    EXPECT_EQ(Record({12, -38, 0, 32767}), QStringLiteral("12,-38,0,32767"));
+    EXPECT_EQ(Record({-2147483647 - 1}), QStringLiteral("-2147483648"));
+}
+
 TEST_F(Stage, RunTestsLookAtThreeRaysAndNeverAtThePixelItself) {
     QImage image = Filled(40, 40, kWhiteRgb);
     SetBufferPixel(image, 20, 20, kBlack);  // the pixel itself does not count
@@ -405,7 +426,7 @@ TEST_F(Stage, FitsOverFewerThanThreePointsFailWithTheirCodes) {
     QImage image = Filled(200, 400, kWhiteRgb);
     WorkPicture picture;
     picture.setPicture(image);
-    DrawDesignLine(c, picture, QStringLiteral("R"));
+    DrawDesignLine(c, SideCanvas(picture), QStringLiteral("R"));
     EXPECT_EQ(status.ErrorText, QStringLiteral("Err. #216 LXI"));
     EXPECT_EQ(picture.picture(), image);  // nothing drawn
 
@@ -425,7 +446,7 @@ TEST_F(Stage, TheFinalPerforationLineRunsPastBothEdgesOnBothPictures) {
     perf.setPicture(Filled(300, 600, kBlackRgb));
     display.setPicture(Filled(300, 600, qRgb(120, 110, 100)));
     FinderContext c = ctx();
-    DrawPerfLine(c, perf, display);
+    DrawPerfLine(c, perf, SideCanvas(display));
     ASSERT_EQ(status.ErrorFlag, 0) << status.ErrorText.toStdString();
     EXPECT_EQ(state.FinderLineSense, QStringLiteral("CCW"));
     for (const WorkPicture* p : {&perf, &display}) {
@@ -697,6 +718,29 @@ TEST_F(Trace, TheTraceAtItsBoundaries) {
     for (const Case& k : cases) EXPECT_EQ(traceAfter(k.change).ErrorFlag, k.fails ? 1 : 0) << k.what;
 }
 
+TEST_F(Trace, ARowListedTwiceTakesTheColumnOfItsFirstMarginPoint) {
+    // On the picture 45 columns wide, every row's trace point is column 40 (its margin point's column 12 plus the
+    // width 28), where the row's examination stops; without it the examination runs past the picture and fails.
+    // Row 25 listed a second time at column 30 (trace point 58): after its first listing nothing changes, before it
+    // the row has no trace point.
+    const auto listedTwice = [](bool secondFirst) {
+        return [secondFirst](Trace& t) {
+            QImage image = Filled(45, 60, qRgb(200, 190, 180));
+            for (int y = 1; y <= 60; ++y)
+                for (int x = 40; x <= 45; ++x) SetBufferPixel(image, x, y, PackColour(60, 50, 40));
+            t.pb.load(image);
+            QStringList margins = t.file(QStringLiteral("Lines52.dat"));
+            if (secondFirst)
+                margins.prepend(Record({30, 25}));
+            else
+                margins.append(Record({30, 25}));
+            t.write(QStringLiteral("Lines52.dat"), margins);
+        };
+    };
+    EXPECT_EQ(traceAfter(listedTwice(false)).ErrorFlag, 0);
+    EXPECT_EQ(traceAfter(listedTwice(true)).ErrorText, QStringLiteral("Err: #214 WTL"));
+}
+
 TEST_F(Trace, TheLeftSideLooksForWidthOneWhenNoBucketHasTheCount) {
     write(QStringLiteral("Lines16.dat"), {"10,9,28,5"});
     FinderContext c = ctx();
@@ -792,7 +836,7 @@ TEST_F(Stage, ADesignLineWhoseRawLeanDisagreesStillRunsAlongItsFit) {
     WorkPicture picture;
     picture.setPicture(Filled(300, 700, kWhiteRgb));
     FinderContext c = ctx();
-    DrawDesignLine(c, picture, QStringLiteral("L"));
+    DrawDesignLine(c, SideCanvas(picture), QStringLiteral("L"));
     ASSERT_EQ(status.ErrorFlag, 0) << status.ErrorText.toStdString();
     EXPECT_EQ(state.FinderLineSense, QStringLiteral("CCW"));
     // Magenta on the fitted line's column in every row, the first and last rows included.
@@ -811,7 +855,7 @@ TEST_F(Stage, DesignLineOfOneColumnAndFailures) {
     WorkPicture picture;
     picture.setPicture(Filled(200, 700, kWhiteRgb));
     write(QStringLiteral("Lines29.dat"), {"91,0,10", "91,20,10", "91,320,10", "91,620,10"});
-    DrawDesignLine(c, picture, QStringLiteral("B"));
+    DrawDesignLine(c, SideCanvas(picture), QStringLiteral("B"));
     ASSERT_EQ(status.ErrorFlag, 0);
     EXPECT_EQ(state.FinderLineSense, QStringLiteral("CW"));  // equal lean: "CW"
     EXPECT_EQ(picture.picture().pixel(100, 1), ToQRgb(kMagenta));
@@ -820,15 +864,15 @@ TEST_F(Stage, DesignLineOfOneColumnAndFailures) {
 
     // A second field that is not a number: the lean passes, the fit fails with its code.
     write(QStringLiteral("Lines29.dat"), {"91,0,10", "91,x,10", "91,320,10", "91,620,10"});
-    DrawDesignLine(c, picture, QStringLiteral("B"));
+    DrawDesignLine(c, SideCanvas(picture), QStringLiteral("B"));
     EXPECT_EQ(status.ErrorText, QStringLiteral("Err. #216 LXI"));
     // A record with two fields: the line's own code.
     status = RunStatus{};
     write(QStringLiteral("Lines29.dat"), {"91,0"});
-    DrawDesignLine(c, picture, QStringLiteral("B"));
+    DrawDesignLine(c, SideCanvas(picture), QStringLiteral("B"));
     EXPECT_EQ(status.ErrorText, QStringLiteral("Err: #215 NGO"));
     status = RunStatus{};
-    DrawDesignLine(c, picture, QStringLiteral("Q"));
+    DrawDesignLine(c, SideCanvas(picture), QStringLiteral("Q"));
     EXPECT_EQ(status.ErrorFlag, 0);
 }
 
@@ -864,7 +908,7 @@ TEST_F(Stage, OnALargeScanTheHoleSearchReachesTwiceAsFar) {
         perf.setPicture(image);
         display.setPicture(image);
         FinderContext c = ctx();
-        DrawPerfLine(c, perf, display);
+        DrawPerfLine(c, perf, SideCanvas(display));
         if (large) {
             EXPECT_EQ(status.ErrorFlag, 0) << status.ErrorText.toStdString();
             EXPECT_EQ(perf.picture().pixel(58, 500), ToQRgb(kGreen));
@@ -887,7 +931,7 @@ TEST_F(Stage, OnALargeScanTheHoleBottomBandIsTwiceAsWide) {
     WorkPicture perf, display;
     perf.setPicture(Filled(1250, 1000, kBlackRgb));
     display.setPicture(Filled(1250, 1000, kBlackRgb));
-    DrawPerfLine(c, perf, display);
+    DrawPerfLine(c, perf, SideCanvas(display));
     ASSERT_EQ(status.ErrorFlag, 0);
     EXPECT_EQ(state.Y, (std::vector<double>{200, 190, 210, 200, 200}));
 }

@@ -3,6 +3,7 @@
 #include "foundation/pixel_buffer.h"
 #include "foundation/run_status.h"
 #include "foundation/work_picture.h"
+#include "platform/image_ops.h"
 
 namespace orv {
 namespace {
@@ -153,6 +154,56 @@ TEST(PixelBuffers, AccessOutsideIsAStepFailure) {
     other.setPicture(Filled(4, 2, kRed));
     EXPECT_THROW(buf.store(other), StepFailure);
     EXPECT_THROW(buf.load(QImage()), StepFailure);
+}
+
+TEST(PixelBuffers, ATurnedLoadReadsAndWritesAsTheTurnedPicture) {
+    // For each number of quarter turns, an odd-sized picture of distinct pixels: every channel of every (x, y), the
+    // edges just outside (step failures), a write of every channel with the reserved one, and the store, exactly as
+    // a buffer loaded from the picture turned (the turn of the imaging kit) and the result turned back.
+    QImage picture(5, 3, QImage::Format_RGB32);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) picture.setPixel(x, y, qRgb(10 * x + y, 100 + x, 200 + y));
+    for (int k = 0; k < 4; ++k) {
+        WorkPicture upright, turned;
+        upright.setPicture(picture);
+        turned.setPicture(platform::RotatePicture(picture, 9000 * k, qRgb(0, 0, 0)));
+        PixelBuffer view, plain;
+        view.load(upright, k);
+        plain.load(turned);
+        ASSERT_EQ(view.width(), plain.width()) << k;
+        ASSERT_EQ(view.height(), plain.height()) << k;
+        EXPECT_EQ(view.sizeImage(), plain.sizeImage());
+        for (int y = 1; y <= plain.height(); ++y)
+            for (int x = 1; x <= plain.width(); ++x) {
+                for (int channel = 1; channel <= 4; ++channel)
+                    EXPECT_EQ(view.get(channel, x, y), plain.get(channel, x, y)) << k << ": " << x << ", " << y;
+                EXPECT_EQ(view.colour(x, y), plain.colour(x, y));
+            }
+        for (const QPoint outside : {QPoint(0, 1), QPoint(1, 0), QPoint(plain.width() + 1, 1),
+                                     QPoint(1, plain.height() + 1)}) {
+            EXPECT_THROW(view.get(1, outside.x(), outside.y()), StepFailure) << k;
+            EXPECT_EQ(view.contains(outside.x(), outside.y()), false);
+        }
+        if (k == 0) {
+            EXPECT_EQ(view.row(2), view.image().constBits() + view.image().bytesPerLine());
+        } else {
+            EXPECT_THROW(view.row(1), StepFailure);
+        }
+        for (PixelBuffer* b : {&view, &plain}) {
+            b->setColour(2, 1, kMagenta);
+            b->set(3, 1, 3, 77);
+            b->set(4, 2, 2, 9);
+        }
+        EXPECT_EQ(view.get(4, 2, 2), 9);
+        EXPECT_EQ(view.get(4, 1, 2), 0);
+        view.store(upright);
+        plain.store(turned);
+        EXPECT_EQ(upright.picture(), platform::RotatePicture(turned.picture(), 9000 * (4 - k), qRgb(0, 0, 0))) << k;
+        // The store needs the upright size.
+        if (k % 2 == 1) {
+            EXPECT_THROW(view.store(turned), StepFailure);
+        }
+    }
 }
 
 TEST(StepTrap, FailureSetsTheFlagUnlessTheTrapIsSkipped) {

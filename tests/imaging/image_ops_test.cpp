@@ -319,6 +319,27 @@ TEST(MagicWand, TheRegionOfAPlainFloodOnOneThreadAndOnMany) {
             ASSERT_EQ(single.pixel(x, y), reached[size_t(y) * img.width() + x] ? kGreenRgb : kBlueRgb);
 }
 
+TEST(MagicWand, APictureHandedOverTakesTheTwoColoursInPlaceWhereNothingElseHoldsIt) {
+    const QImage img = Serpentine(300, 410, 5);
+    const QImage expected = TwoColourRegion(img, 0, 0, 60, kGreenRgb, kBlueRgb);
+    // Held alone: painted onto its own pixels.
+    QImage alone = img.copy();
+    const uchar* pixels = alone.constBits();
+    const QImage inPlace = TwoColourRegion(std::move(alone), 0, 0, 60, kGreenRgb, kBlueRgb);
+    EXPECT_EQ(inPlace, expected);
+    EXPECT_EQ(inPlace.constBits(), pixels);
+    // Shared: the other holder keeps the picture, the result is a picture of its own.
+    QImage shared = img;
+    const QImage apart = TwoColourRegion(std::move(shared), 0, 0, 60, kGreenRgb, kBlueRgb);
+    EXPECT_EQ(apart, expected);
+    EXPECT_NE(apart.constBits(), img.constBits());
+    EXPECT_EQ(img, Serpentine(300, 410, 5));
+    // A seed outside fails and leaves the picture as it was.
+    QImage kept = img.copy();
+    EXPECT_THROW(TwoColourRegion(std::move(kept), 300, 0, 60, kGreenRgb, kBlueRgb), std::invalid_argument);
+    EXPECT_EQ(kept, img);
+}
+
 // Colours a step inside and a step outside the tolerance in each channel alone, the seed's channels near 0 and 255
 // (where a distance must not wrap), tolerances from 0 to above 255, rows whose length is no multiple of the colour
 // test's blocks, a seed away from the corner, and runs that start and end at every place within a word of the mask.

@@ -99,6 +99,28 @@ TEST(PictureMemory, LargeAndSmallPicturesAndRegionsHoldEveryPixel) {
     EXPECT_EQ(FreePictureBlocks(), 0);
 }
 
+TEST(PictureMemory, InAScopeAMaskGivenBackServesTheNextAndMasksAliveTogetherNeverShare) {
+    // Masks of a few megabytes (large pages where the system has them): a wand over the whole of one picture, then
+    // over the left half of another of the same size turned, then both held while a third is made.
+    const auto picture = [](int w, int h, int light) {
+        QImage p = NewPicture(w, h);
+        for (int y = 0; y < h; ++y) {
+            auto* row = reinterpret_cast<QRgb*>(p.scanLine(y));
+            for (int x = 0; x < w; ++x) row[x] = x < light ? qRgb(250, 250, 250) : qRgb(0, 0, 0);
+        }
+        return p;
+    };
+    const PictureMemoryScope scope;
+    const QImage whole = picture(2000, 1500, 2000), half = picture(1500, 2000, 750);
+    EXPECT_EQ(MagicWandRegion(whole, 0, 0, 10, WandMode::Connected).count(), int64_t(2000) * 1500);
+    const PictureRegion left = MagicWandRegion(half, 0, 0, 10, WandMode::Connected);
+    EXPECT_EQ(left.count(), int64_t(750) * 2000);
+    const PictureRegion all = MagicWandRegion(whole, 0, 0, 10, WandMode::Connected);
+    EXPECT_EQ(all.count(), int64_t(2000) * 1500);
+    EXPECT_EQ(left.count(), int64_t(750) * 2000);
+    EXPECT_NE(left.row(0), all.row(0));
+}
+
 TEST(PictureMemory, TheInsideOfAFrameIsTheFramedPictureAndNeitherCanChangeTheOther) {
     QImage inner(7, 5, QImage::Format_RGB32);
     for (int y = 0; y < inner.height(); ++y)

@@ -474,15 +474,15 @@ TEST_F(ToolBoxTest, MagicWand2SuccessRecalculatesFromTheFinderLines) {
     steps.CollectEdgePoints = [](FinderContext&, WorkPicture&, const QString&) {};
     steps.ListGreenLinePixels = [](FinderContext&, WorkPicture&) {};
     steps.FindHoleBottoms = [](FinderContext&, WorkPicture&, const QString&) {};
-    steps.DrawPerfLine = [](FinderContext&, WorkPicture& perf, WorkPicture& display) {
-        for (WorkPicture* p : {&perf, &display}) {
-            p->drawLine(10, -1, 10, p->height() + 1, kGreen);
-            p->fold();
+    steps.DrawPerfLine = [](FinderContext&, WorkPicture& perf, SideCanvas display) {
+        for (const SideCanvas& p : {SideCanvas(perf), display}) {
+            p.drawLine(10, -1, 10, p.height() + 1, kGreen);
+            p.fold();
         }
     };
     steps.AnalyseDesignSide = [](FinderContext&, WorkPicture&) {};
     steps.TraceDesignEdge = [](FinderContext&, const QString&) {};
-    steps.DrawDesignLine = [](FinderContext&, WorkPicture& temp, const QString&) {
+    steps.DrawDesignLine = [](FinderContext&, SideCanvas temp, const QString&) {
         temp.drawLine(40, -1, 40, temp.height() + 1, kMagenta);
         temp.fold();
     };

@@ -48,6 +48,12 @@ function(orv_library name)
     else()
         add_library(${name} STATIC ${files})
         target_link_libraries(${name} PUBLIC ${arg_LINKS})
+        if(ORV_UNITY_BUILD)
+            # The unit includes the library's files, so GCC takes them for headers and would warn of a class that
+            # uses a type of the file's anonymous namespace.
+            set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
+            target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+        endif()
     endif()
 endfunction()
 

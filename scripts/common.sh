@@ -7,7 +7,8 @@ PACKAGES=(build-essential cmake ninja-build ccache pkg-config
           qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-qpa-plugins
           libgtest-dev libgmock-dev libbenchmark-dev locales
           poppler-utils fonts-liberation
-          clang libclang-rt-dev)  # libFuzzer for the fuzz targets of the readers
+          clang libclang-rt-dev  # libFuzzer for the fuzz targets of the readers
+          lld)  # links the test programs, each holding the whole program, about four times faster than ld
 
 as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
 

@@ -18,12 +18,12 @@ using orv::testing::SyntheticStampSpec;
 using orv::testing::TempSession;
 using testing::AcrossError;
 
-struct Case {
+struct InnerLinesCase {
     const char* name;
     SyntheticStampSpec spec;
 };
 
-class InnerLinesOnGeneratedStamps : public ::testing::TestWithParam<Case> {};
+class InnerLinesOnGeneratedStamps : public ::testing::TestWithParam<InnerLinesCase> {};
 
 TEST_P(InnerLinesOnGeneratedStamps, LieOnTheDesignEdges) {
     TempSession s;
@@ -68,10 +68,12 @@ SyntheticStampSpec LeaningDesign(double designTilt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stamps, InnerLinesOnGeneratedStamps,
-                         ::testing::Values(Case{"perforated", Spec(true, false)}, Case{"imperforate", Spec(false, false)},
-                                           Case{"dark", Spec(true, true)}, Case{"leaning", Spec(true, false, 0.25)},
-                                           Case{"designLeansRight", LeaningDesign(0.25)},
-                                           Case{"designLeansLeft", LeaningDesign(-0.25)}),
+                         ::testing::Values(InnerLinesCase{"perforated", Spec(true, false)},
+                                           InnerLinesCase{"imperforate", Spec(false, false)},
+                                           InnerLinesCase{"dark", Spec(true, true)},
+                                           InnerLinesCase{"leaning", Spec(true, false, 0.25)},
+                                           InnerLinesCase{"designLeansRight", LeaningDesign(0.25)},
+                                           InnerLinesCase{"designLeansLeft", LeaningDesign(-0.25)}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(InnerLines, SettingsComeBackAfterAFailure) {

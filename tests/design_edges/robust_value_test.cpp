@@ -18,19 +18,19 @@ std::vector<DesignCandidate> Candidates(const QString& side, std::initializer_li
     return v;
 }
 
-struct Outcome {
+struct MintOutcome {
     QString text;
     int16_t flag;
     bool threw;
 };
 
-Outcome Compute(const std::vector<DesignCandidate>& tempD, const QString& side, bool magicCancel = false,
-            int16_t flagBefore = 0) {
+MintOutcome Compute(const std::vector<DesignCandidate>& tempD, const QString& side, bool magicCancel = false,
+                    int16_t flagBefore = 0) {
     RobustValueInputs in{tempD, 1000, 800, magicCancel, false, nullptr, {}};
     std::vector<CandidatePair> pairs;
     RunStatus status;
     status.ErrorFlag = flagBefore;
-    Outcome r{QString(), 0, false};
+    MintOutcome r{QString(), 0, false};
     try {
         r.text = NewCalcMintAverage(side, in, pairs, status);
     } catch (const StepFailure&) {
@@ -60,7 +60,7 @@ TEST(RobustDesignEdge, WindowAveragesTable) {
         {"L", {100, 105, 110, 115, 120}, false, "105,3"},   // steps of 5 never do: no cluster, h raised to 3
     };
     for (const auto& c : cases) {
-        const Outcome r = Compute(Candidates(c.side, c.coords), c.side, c.magicCancel);
+        const MintOutcome r = Compute(Candidates(c.side, c.coords), c.side, c.magicCancel);
         EXPECT_EQ(r.text, c.expected) << c.side;
         EXPECT_EQ(r.flag, 0) << c.side;
         EXPECT_FALSE(r.threw);
@@ -77,25 +77,26 @@ TEST(RobustDesignEdge, OneRecordGivesTheSideDefault) {
 
 TEST(RobustDesignEdge, TooFewCandidatesFailWithTheFlagSet) {
     // Four candidates: the first window reaches a fifth; no bucket member either, so the failure reaches the caller.
-    const Outcome four = Compute(Candidates("L", {100, 101, 102, 103}), "L");
+    const MintOutcome four = Compute(Candidates("L", {100, 101, 102, 103}), "L");
     EXPECT_TRUE(four.threw);
     EXPECT_EQ(four.flag, 1);
     // No candidate of this side among other records.
-    const Outcome none = Compute(Candidates("L", {100, 101, 102, 103, 104}), "R");
+    const MintOutcome none = Compute(Candidates("L", {100, 101, 102, 103, 104}), "R");
     EXPECT_TRUE(none.threw);
     EXPECT_EQ(none.flag, 1);
 }
 
 TEST(RobustDesignEdge, AnEarlierFailureSendsTheCallToTheBucketFallback) {
     // Twelve tight values: the bucket average still yields a value, with ErrorFlag 1 telling the side failed.
-    const Outcome r = Compute(Candidates("L", {100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100}), "L", false, 1);
+    const MintOutcome r =
+        Compute(Candidates("L", {100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100}), "L", false, 1);
     EXPECT_FALSE(r.threw);
     EXPECT_EQ(r.flag, 1);
     EXPECT_TRUE(r.text.startsWith("100,")) << r.text.toStdString();
 }
 
 TEST(RobustDesignEdge, LargePicturesDoNotOverflowTheWindowSums) {
-    const Outcome r = Compute(Candidates("R", {12000, 12001, 12002, 12003, 12004}), "R");
+    const MintOutcome r = Compute(Candidates("R", {12000, 12001, 12002, 12003, 12004}), "R");
     EXPECT_EQ(r.text, "12003,3");
     EXPECT_EQ(r.flag, 0);
 }

@@ -183,7 +183,9 @@ TEST_F(Stage, AStampPixelHasAChannelOfFiftyOrMore) {
         FinderContext c = ctx(s);
         GetTopBorder(c, picture);
         EXPECT_EQ(file(QStringLiteral("Lines72.dat")).size(), stamp ? 752 - 250 + 1 : 0);
-        if (stamp) EXPECT_EQ(state.FinderTopRow, 39);
+        if (stamp) {
+            EXPECT_EQ(state.FinderTopRow, 39);
+        }
         EXPECT_EQ(IsStampRunDown(c, 500, 39, 5), stamp);
     }
 }

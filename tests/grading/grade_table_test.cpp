@@ -9,12 +9,12 @@
 namespace orv::grading {
 namespace {
 
-GradeTable ThreeRows() {
+GradeTable ThreeRowTable() {
     return {{QStringLiteral("Low"), 0, 59}, {QStringLiteral("Mid"), 60, 79}, {QStringLiteral("High"), 80, 100}};
 }
 
 TEST(GradeLookup, FirstMatchingRowNamesAndRoundsTheValue) {
-    const GradeTable table = ThreeRows();
+    const GradeTable table = ThreeRowTable();
     struct Case {
         double value;
         const char* name;
@@ -36,7 +36,7 @@ TEST(GradeLookup, FirstMatchingRowNamesAndRoundsTheValue) {
 TEST(GradeLookup, ValueBetweenRowsKeepsTheCallersNameAndFraction) {
     double v = 59.5;  // above one High and below the next Low: compared unrounded, so no row
     QString name = QStringLiteral("previous");
-    EXPECT_FALSE(LookupGrade(ThreeRows(), v, name));
+    EXPECT_FALSE(LookupGrade(ThreeRowTable(), v, name));
     EXPECT_EQ(name, QStringLiteral("previous"));
     EXPECT_EQ(v, 59.5);
     EXPECT_FALSE(LookupGrade(GradeTable{}, v, name));

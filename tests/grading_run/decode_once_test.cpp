@@ -24,9 +24,9 @@ QImage FreshDecode(const QString& path) {
 }
 
 TEST(DecodeOnce, OpenAndReloadGradeTheFileDecodedOnceUntilItChanges) {
-    testing::GradedMainWindow run;
+    orv::testing::GradedMainWindow run;
     const QString path = QDir(run.folder()).filePath(QStringLiteral("stamp.jpg"));
-    QImage stamp = testing::MakeSyntheticStamp(testing::EndToEndStampSpec()).image;
+    QImage stamp = orv::testing::MakeSyntheticStamp(orv::testing::EndToEndStampSpec()).image;
     ASSERT_TRUE(platform::WriteJpeg(stamp, path, 300, 300));
 
     ASSERT_TRUE(run.open(path));
@@ -45,13 +45,13 @@ TEST(DecodeOnce, OpenAndReloadGradeTheFileDecodedOnceUntilItChanges) {
     EXPECT_EQ(run.session.grading.panel.lblSpercendt, grade);
 
     // The file changed behind the program's back, its modification time put back: read again.
-    const std::optional<struct stat> times = testing::StatusOf(path);
+    const std::optional<struct stat> times = orv::testing::StatusOf(path);
     ASSERT_TRUE(times);
     QThread::msleep(20);  // past the file system's clock tick, which a change of status times in
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 40; ++x) stamp.setPixel(x, y, qRgb(200, 0, 0));
     ASSERT_TRUE(platform::WriteJpeg(stamp, path, 300, 300));
-    ASSERT_TRUE(testing::PutTimesBack(path, *times));
+    ASSERT_TRUE(orv::testing::PutTimesBack(path, *times));
     run.session.grading.GradingCompleted = false;
     run.window->handlers().ReloadImage();
     ASSERT_TRUE(run.session.grading.GradingCompleted);

@@ -18,7 +18,7 @@ namespace orv::grading {
 namespace {
 
 TEST(RunProgress, TheStatusBarNamesEachStepInOrderWhileEventsRun) {
-    testing::GradedMainWindow run;
+    orv::testing::GradedMainWindow run;
     shell::ui::MainWindow& window = run.mainWindow();
     const QString stamp = run.syntheticStampFile(QStringLiteral("stamp.bmp"));
     ASSERT_FALSE(stamp.isEmpty());

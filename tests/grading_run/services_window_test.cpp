@@ -46,7 +46,8 @@ protected:
 
     QString stampFile(const QString& name) {
         const QString path = QDir(session.folder()).filePath(name);
-        EXPECT_TRUE(testing::SaveSyntheticStamp(testing::MakeSyntheticStamp(testing::EndToEndStampSpec()), path));
+        EXPECT_TRUE(orv::testing::SaveSyntheticStamp(
+            orv::testing::MakeSyntheticStamp(orv::testing::EndToEndStampSpec()), path));
         return path;
     }
 
@@ -152,7 +153,7 @@ TEST_F(ServicesWindow, JpegWithoutDensityTurnsTheResolutionBoxRed) {
     {
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
-        ASSERT_TRUE(testing::MakeSyntheticStamp({}).image.save(&buffer, "JPG", 95));
+        ASSERT_TRUE(orv::testing::MakeSyntheticStamp({}).image.save(&buffer, "JPG", 95));
     }
     ASSERT_EQ(bytes.mid(6, 5), QByteArray("JFIF\0", 5));
     bytes[13] = 0;  // units: SOI (2) + APP0 marker and length (4) + "JFIF\0" (5) + version (2)

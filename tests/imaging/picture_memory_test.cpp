@@ -9,7 +9,7 @@
 namespace orv::platform {
 namespace {
 
-QImage Filled(int w, int h, QRgb colour) {
+QImage FilledPicture(int w, int h, QRgb colour) {
     QImage picture = NewPicture(w, h);
     picture.fill(colour);
     return picture;
@@ -17,7 +17,7 @@ QImage Filled(int w, int h, QRgb colour) {
 
 TEST(PictureMemory, OutsideAScopePicturesAreOrdinaryAndNothingIsKept) {
     {
-        const QImage a = Filled(64, 48, qRgb(1, 2, 3));
+        const QImage a = FilledPicture(64, 48, qRgb(1, 2, 3));
         EXPECT_EQ(a.format(), QImage::Format_RGB32);
         EXPECT_EQ(a.pixel(63, 47), qRgb(1, 2, 3));
     }
@@ -29,10 +29,10 @@ TEST(PictureMemory, InAScopeADeadPicturesMemoryTakesTheNextOfAboutItsSizeAndIsLe
     QImage outlives;
     {
         const PictureMemoryScope scope;
-        const QImage inside = Filled(190, 90, qRgb(5, 6, 7));
+        const QImage inside = FilledPicture(190, 90, qRgb(5, 6, 7));
         const uchar* firstBits = nullptr;
         {
-            const QImage first = Filled(200, 100, qRgb(9, 9, 9));
+            const QImage first = FilledPicture(200, 100, qRgb(9, 9, 9));
             firstBits = first.constBits();
         }
         EXPECT_EQ(FreePictureBlocks(), 1);
@@ -44,12 +44,10 @@ TEST(PictureMemory, InAScopeADeadPicturesMemoryTakesTheNextOfAboutItsSizeAndIsLe
         EXPECT_EQ(framed.pixel(194, 94), qRgb(5, 6, 7));
         EXPECT_EQ(framed.pixel(195, 95), qRgb(0, 0, 0));
 
-        {
-            const QImage dropped = Filled(200, 100, qRgb(1, 1, 1));
-        }
+        { const QImage dropped = FilledPicture(200, 100, qRgb(1, 1, 1)); }
         EXPECT_EQ(FreePictureBlocks(), 1);
         // A much smaller picture would waste the block: the block is let go and the picture gets memory of its own.
-        const QImage small = Filled(20, 10, qRgb(4, 4, 4));
+        const QImage small = FilledPicture(20, 10, qRgb(4, 4, 4));
         EXPECT_EQ(FreePictureBlocks(), 0);
 
         // A copy shares the pixels until one of the two is written; the write leaves the other as it was.

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTest>
 
+#include "ball_colours.h"
 #include "grading/ui/grading_services_impl.h"
 #include "markup/ui/markup_widgets.h"
 #include "markup/ui/markup_window.h"
@@ -97,10 +98,6 @@ TEST_F(ViewMenuTest, TheMarkupAndSourceWindowsKeepTheirLaidOutSize) {
         EXPECT_EQ(w->size(), laidOut) << w->objectName().toStdString();
     }
 }
-
-constexpr QRgb kYellow = 0xFFFF00;
-constexpr QRgb kOrange = 0xFF9915;
-constexpr QRgb kDarkGreen = 0x1A650B;
 
 // A recalculation gives every ball its normal look, and lets every end go with it: a yellow ball does not move
 // with the arrow keys.

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "ball_colours.h"
 #include "markup/handle_codes.h"
 #include "markup/ui/markup_widgets.h"
 #include "platform/fake_prompter.h"
@@ -60,10 +61,6 @@ protected:
     shell::StandInGradingServices grading;
     QPointer<OvlMarkUp> window;
 };
-
-constexpr QRgb kYellow = 0xFFFF00;
-constexpr QRgb kOrange = 0xFF9915;
-constexpr QRgb kDarkGreen = 0x1A650B;
 
 TEST_F(MarkupWindowTest, CoverGetsTheDefaultLinesAndBalls) {
     showWithDefaultLines(200, 100);  // 170 x 70 on its 15-pixel frame

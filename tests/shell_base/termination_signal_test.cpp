@@ -19,11 +19,11 @@
 namespace orv {
 namespace {
 
-constexpr char kChildFolder[] = "ORV_TERMINATION_CHILD";
+constexpr char kTerminationChildFolder[] = "ORV_TERMINATION_CHILD";
 
 // The program, moved to a place of its own; it says where, then runs until its window closes.
 TEST(TerminationSignal, Child) {
-    const QString folder = qEnvironmentVariable(kChildFolder);
+    const QString folder = qEnvironmentVariable(kTerminationChildFolder);
     if (folder.isEmpty()) GTEST_SKIP() << "a program run by the other test of this file";
     testing::TestProgram run(folder);
     ASSERT_EQ(run.start(), app::StartupOutcome::Ready);
@@ -44,7 +44,7 @@ TEST(TerminationSignal, ShutsDownAsTheCloseBoxDoes) {
     QTemporaryDir folder;
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(kChildFolder, folder.path());
+    env.insert(kTerminationChildFolder, folder.path());
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=TerminationSignal.Child"});

@@ -57,7 +57,7 @@ using platform::FileWriteResult;
 using platform::WriteFileSafely;
 using platform::WriteMode;
 
-QByteArray ReadFile(const QString& path) {
+QByteArray ReadRaw(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
@@ -84,9 +84,9 @@ TEST(SafeWriter, ReplacesWholeOrKeepsTheOldFile) {
     QTemporaryDir dir;
     const QString path = dir.filePath("kept.txt");
     ASSERT_TRUE(WriteFileSafely(path, "old\r\n"));
-    EXPECT_EQ(ReadFile(path), "old\r\n");
+    EXPECT_EQ(ReadRaw(path), "old\r\n");
     ASSERT_TRUE(WriteFileSafely(path, "new\r\n"));
-    EXPECT_EQ(ReadFile(path), "new\r\n");
+    EXPECT_EQ(ReadRaw(path), "new\r\n");
     {
         testing::FailingWrites failing;
         // Small enough to sit in a write buffer: the failure only shows when the bytes reach the disk.
@@ -95,7 +95,7 @@ TEST(SafeWriter, ReplacesWholeOrKeepsTheOldFile) {
         EXPECT_FALSE(r.reason.isEmpty());
         EXPECT_FALSE(WriteFileSafely(path, QByteArray(200000, 'x')));
     }
-    EXPECT_EQ(ReadFile(path), "new\r\n");
+    EXPECT_EQ(ReadRaw(path), "new\r\n");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"kept.txt"}) << "no temporary file is left";
 }
 
@@ -103,7 +103,7 @@ TEST(SafeWriter, WorkingFilesAreCheckedToo) {
     QTemporaryDir dir;
     const QString path = dir.filePath("Lines46.dat");
     EXPECT_TRUE(WriteFileSafely(path, "1,2\r\n", WriteMode::InPlace));
-    EXPECT_EQ(ReadFile(path), "1,2\r\n");
+    EXPECT_EQ(ReadRaw(path), "1,2\r\n");
     testing::FailingWrites failing;
     EXPECT_FALSE(WriteFileSafely(path, "3,4\r\n", WriteMode::InPlace));
 }
@@ -174,7 +174,7 @@ TEST(SafeWriter, OnlyTheTemporariesOfInterruptedReplacementsAreRemoved) {
     const QString path = dir.filePath("OrvalisPreferences.txt");
     WriteFile(path, "old\r\n");
     KillInTheMiddleOfReplacing(path);
-    EXPECT_EQ(ReadFile(path), "old\r\n");
+    EXPECT_EQ(ReadRaw(path), "old\r\n");
     const QStringList afterKill = FilesIn(dir.path());
     ASSERT_EQ(afterKill.size(), 2) << afterKill.join(", ").toStdString();
     const QString leftover = afterKill.at(1);
@@ -191,7 +191,7 @@ TEST(SafeWriter, OnlyTheTemporariesOfInterruptedReplacementsAreRemoved) {
     left << "OrvalisPreferences.txt";
     left.sort();
     EXPECT_EQ(FilesIn(dir.path()), left);
-    EXPECT_EQ(ReadFile(path), "old\r\n");
+    EXPECT_EQ(ReadRaw(path), "old\r\n");
 }
 
 // A replacement keeps what the old file was besides its bytes: its permissions, and a link stays a link.
@@ -208,7 +208,7 @@ TEST(SafeWriter, KeepsTheOldFilesPermissionsAndLinks) {
     ASSERT_TRUE(QFile::link(path, link));
     ASSERT_TRUE(WriteFileSafely(link, "new"));
     EXPECT_TRUE(QFileInfo(link).isSymLink());
-    EXPECT_EQ(ReadFile(path), "new");
+    EXPECT_EQ(ReadRaw(path), "new");
     EXPECT_EQ(FilesIn(dir.path()), (QStringList{"OrvalisSettings.json", "linked.txt"}));
 }
 
@@ -239,8 +239,8 @@ TEST_F(StoredFiles, StartUpRemovesTheTemporariesOfKilledSavesAndKeepsTheUsersBac
     EXPECT_EQ(FilesIn(userData).filter(temporary).size(), 1) << "the killed save left its temporary";
 
     run.start();
-    EXPECT_EQ(ReadFile(file("OrvalisPreferences.txt.backup")), "mine");
-    EXPECT_EQ(ReadFile(userData + "/x.bmp.backup"), "mine");
+    EXPECT_EQ(ReadRaw(file("OrvalisPreferences.txt.backup")), "mine");
+    EXPECT_EQ(ReadRaw(userData + "/x.bmp.backup"), "mine");
     EXPECT_EQ(FilesIn(run.folder()).filter(temporary), QStringList{});
     EXPECT_EQ(FilesIn(userData).filter(temporary), QStringList{});
 }
@@ -259,7 +259,7 @@ TEST_F(StoredFiles, SavePreferencesKeepsTheOldFileSaysWhyAndStaysOpen) {
         testing::FailingWrites failing;
         QTest::mouseClick(dialog->findChild<QPushButton*>("cmdSave"), Qt::LeftButton);
     }
-    EXPECT_EQ(ReadFile(file("OrvalisPreferences.txt")), old);
+    EXPECT_EQ(ReadRaw(file("OrvalisPreferences.txt")), old);
     ASSERT_EQ(run.prompter.last().title, shell::kFileNotSavedTitle);
     EXPECT_TRUE(BoxNames(run.prompter.last(), "OrvalisPreferences.txt")) << run.prompter.last().text().toStdString();
     EXPECT_TRUE(dialog->isVisible()) << "the choices are still there to save again";
@@ -267,7 +267,7 @@ TEST_F(StoredFiles, SavePreferencesKeepsTheOldFileSaysWhyAndStaysOpen) {
 
     // With room again the same button saves them.
     QTest::mouseClick(dialog->findChild<QPushButton*>("cmdSave"), Qt::LeftButton);
-    EXPECT_EQ(ReadFile(file("OrvalisPreferences.txt")), "1\r\n1\r\n0\r\n/pictures/\r\n0\r\n0\r\n");
+    EXPECT_EQ(ReadRaw(file("OrvalisPreferences.txt")), "1\r\n1\r\n0\r\n/pictures/\r\n0\r\n0\r\n");
     EXPECT_FALSE(dialog->isVisible());
 }
 
@@ -279,7 +279,7 @@ TEST_F(StoredFiles, ExitKeepsTheOldWindowPositionAndSaysWhy) {
         testing::FailingWrites failing;
         run.program.window().close();
     }
-    EXPECT_EQ(ReadFile(file("QelWPos.txt")), "600\r\n1320\r\n");
+    EXPECT_EQ(ReadRaw(file("QelWPos.txt")), "600\r\n1320\r\n");
     ASSERT_EQ(run.prompter.last().title, shell::kFileNotSavedTitle);
     EXPECT_TRUE(BoxNames(run.prompter.last(), "QelWPos.txt")) << run.prompter.last().text().toStdString();
 }
@@ -289,7 +289,7 @@ TEST_F(StoredFiles, MonitorSettingsKeepTheOldSetUpAndSayWhichFile) {
                              platform::FakeScreenProvider::Monitor(1920, 0, 1280, 1024, false)});
     shell::screens::CodecMonitorSetupStore store(session());
     ASSERT_TRUE(store.write({"2-1", "2"}));
-    const QByteArray old = ReadFile(file("RaVez.dat"));
+    const QByteArray old = ReadRaw(file("RaVez.dat"));
     int locked = 0;
     shell::screens::ui::MainWindowLocks locks;
     locks.lockMainWindow = [&locked] { ++locked; };
@@ -299,7 +299,7 @@ TEST_F(StoredFiles, MonitorSettingsKeepTheOldSetUpAndSayWhichFile) {
         testing::FailingWrites failing;
         QTest::mouseClick(dialog.findChild<QPushButton*>("cmdOk"), Qt::LeftButton);
     }
-    EXPECT_EQ(ReadFile(file("RaVez.dat")), old);
+    EXPECT_EQ(ReadRaw(file("RaVez.dat")), old);
     ASSERT_TRUE(run.prompter.titles().contains(shell::kUnrecoverableErrorTitle))
         << run.prompter.titles().join('|').toStdString();
     bool named = false;
@@ -311,10 +311,10 @@ TEST_F(StoredFiles, MonitorSettingsKeepTheOldSetUpAndSayWhichFile) {
 TEST_F(StoredFiles, SettingsInstanceMarkerAndShippedCopiesKeepTheirOldBytes) {
     platform::SettingsStore& settings = *session().services.settings;
     ASSERT_TRUE(settings.write("Control Panel\\International\\", "sDecimal", "."));
-    const QByteArray oldSettings = ReadFile(file("OrvalisSettings.json"));
+    const QByteArray oldSettings = ReadRaw(file("OrvalisSettings.json"));
     ASSERT_TRUE(session().services.codec->encodeToFile(shell::InstanceMarkerText("Orvalis v3.0", "earlier"),
                                                        file("OvlLines.dat")));
-    const QByteArray oldMarker = ReadFile(file("OvlLines.dat"));
+    const QByteArray oldMarker = ReadRaw(file("OvlLines.dat"));
     QFile::remove(file("grades.dat"));
     {
         testing::FailingWrites failing;
@@ -322,8 +322,8 @@ TEST_F(StoredFiles, SettingsInstanceMarkerAndShippedCopiesKeepTheirOldBytes) {
         run.program.instance().WriteInstanceMarker("Orvalis v3.0");
         EXPECT_TRUE(shell::InstallShippedData(session().paths).contains("grades.dat"));
     }
-    EXPECT_EQ(ReadFile(file("OrvalisSettings.json")), oldSettings);
-    EXPECT_EQ(ReadFile(file("OvlLines.dat")), oldMarker);
+    EXPECT_EQ(ReadRaw(file("OrvalisSettings.json")), oldSettings);
+    EXPECT_EQ(ReadRaw(file("OvlLines.dat")), oldMarker);
     EXPECT_FALSE(QFile::exists(file("grades.dat"))) << "no empty copy is left under the real name";
     ASSERT_EQ(run.prompter.last().title, "Orvalis OS Error OvlA1480");
     EXPECT_TRUE(BoxNames(run.prompter.last(), "OvlLines.dat")) << run.prompter.last().text().toStdString();
@@ -333,12 +333,12 @@ TEST_F(StoredFiles, SettingsInstanceMarkerAndShippedCopiesKeepTheirOldBytes) {
 TEST_F(StoredFiles, ChosenAdjustmentsCertificateCounterAndSavedPicturesKeepTheirOldBytes) {
     Session& s = session();
     ASSERT_TRUE(adjustments::WriteAdjustmentListFile(s.paths, {"Centering - Off center"}));
-    const QByteArray oldList = ReadFile(file("AdjGrade.txt"));
+    const QByteArray oldList = ReadRaw(file("AdjGrade.txt"));
     ASSERT_TRUE(shell::EncodeDataLines(s, {"0000041"}, "CertificateNumber.txt"));
-    const QByteArray oldCounter = ReadFile(file("CertificateNumber.txt"));
+    const QByteArray oldCounter = ReadRaw(file("CertificateNumber.txt"));
     const QString picture = QDir(run.folder()).filePath("MarkUp-stamp.bmp");
     ASSERT_TRUE(platform::WriteBmp24(testing::MakeUniformPicture(8, 8, 10, 20, 30), picture, 0, 0));
-    const QByteArray oldPicture = ReadFile(picture);
+    const QByteArray oldPicture = ReadRaw(picture);
     {
         testing::FailingWrites failing;
         EXPECT_FALSE(adjustments::ApplyChosenAdjustments(s, {"Gum - Hinged"}).saved);
@@ -350,9 +350,9 @@ TEST_F(StoredFiles, ChosenAdjustmentsCertificateCounterAndSavedPicturesKeepTheir
         EXPECT_FALSE(platform::WriteBmp24(testing::MakeUniformPicture(8, 8, 200, 20, 30), picture, 0, 0, &reason));
         EXPECT_FALSE(reason.isEmpty());
     }
-    EXPECT_EQ(ReadFile(file("AdjGrade.txt")), oldList);
-    EXPECT_EQ(ReadFile(file("CertificateNumber.txt")), oldCounter);
-    EXPECT_EQ(ReadFile(picture), oldPicture);
+    EXPECT_EQ(ReadRaw(file("AdjGrade.txt")), oldList);
+    EXPECT_EQ(ReadRaw(file("CertificateNumber.txt")), oldCounter);
+    EXPECT_EQ(ReadRaw(picture), oldPicture);
 }
 
 TEST_F(StoredFiles, AGradingRunThatCannotWriteItsFilesSaysWhichAndWhy) {
@@ -418,7 +418,7 @@ TEST(SmallDisk, FullThenReadOnlyFolderKeepsTheFilesAndSaysWhy) {
     const QByteArray old = "0\r\n0\r\n1\r\n\r\n0\r\n0\r\n";
     WriteFile(prefs, old);
     ASSERT_TRUE(shell::EncodeDataLines(session, {"1-2^1~filler"}, "RaVez.dat"));
-    const QByteArray oldSetup = ReadFile(session.paths.file("RaVez.dat"));
+    const QByteArray oldSetup = ReadRaw(session.paths.file("RaVez.dat"));
 
     // Fill the disk to the last byte.
     {
@@ -437,9 +437,9 @@ TEST(SmallDisk, FullThenReadOnlyFolderKeepsTheFilesAndSaysWhy) {
     const FileWriteResult saved = shell::screens::SavePreferences(session, form);
     EXPECT_FALSE(saved.ok);
     EXPECT_EQ(saved.reason, "the disk is full");
-    EXPECT_EQ(ReadFile(prefs), old);
+    EXPECT_EQ(ReadRaw(prefs), old);
     EXPECT_FALSE(shell::EncodeDataLines(session, {"2-1^2~filler"}, "RaVez.dat"));
-    EXPECT_EQ(ReadFile(session.paths.file("RaVez.dat")), oldSetup);
+    EXPECT_EQ(ReadRaw(session.paths.file("RaVez.dat")), oldSetup);
     ASSERT_FALSE(prompter.empty());
     EXPECT_EQ(prompter.last().lines.value(0),
               "DA Error #Ovl1008, \"RaVez.dat\" could not be written: the disk is full.");
@@ -449,7 +449,7 @@ TEST(SmallDisk, FullThenReadOnlyFolderKeepsTheFilesAndSaysWhy) {
     ASSERT_EQ(::mount("tmpfs", folder.toLocal8Bit().constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k"), 0);
     const FileWriteResult readOnly = shell::screens::SavePreferences(session, form);
     EXPECT_EQ(readOnly.reason, "the folder is read-only");
-    EXPECT_EQ(ReadFile(prefs), old);
+    EXPECT_EQ(ReadRaw(prefs), old);
 }
 
 }  // namespace

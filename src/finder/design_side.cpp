@@ -38,9 +38,14 @@ bool IsPureGreen(const Channels& c) {
 Channels ChannelsAt(const uint8_t* p) {
     return {p[2], p[1], p[0]};
 }
-const uint8_t* PixelAt(const PixelBuffer& pb, int x, int y) {
-    return pb.pixel(x, y);
-}
+
+// A channel more than 50 below the margin colour's is darker than the margin.
+struct DarkerThanMargin {
+    int red, green, blue;
+    explicit DarkerThanMargin(const FinderColour& m)
+        : red(ToInt16(m.red - 50)), green(ToInt16(m.green - 50)), blue(ToInt16(m.blue - 50)) {}
+    bool operator()(float r, float g, float b) const { return r < red || g < green || b < blue; }
+};
 
 // Runs scan(line, last) for the lines [0, count) in bands on the thread pool, with window events let run on this
 // thread; `last` is the pixel the line read last (null when it read none). FinderPixel then holds the pixel that the
@@ -130,10 +135,8 @@ EdgeWidthChoice ChooseEdgeWidth(const std::vector<InwardRun>& runs) {
 
 bool IsDarkerThanMargin(FinderContext& ctx, float red, float green, float blue) {
     bool darker = false;
-    FinderTrap(ctx.status, codes::kDarkerThanMargin, [&] {
-        const FinderColour& m = ctx.state.FinderMarginColor;
-        darker = red < ToInt16(m.red - 50) || green < ToInt16(m.green - 50) || blue < ToInt16(m.blue - 50);
-    });
+    FinderTrap(ctx.status, codes::kDarkerThanMargin,
+               [&] { darker = DarkerThanMargin(ctx.state.FinderMarginColor)(red, green, blue); });
     return darker;
 }
 
@@ -169,19 +172,18 @@ bool ScanInwardRuns(FinderContext& ctx, const QStringList& records, int halfW, Q
     for (const Line& l : scans)
         if (l.startX <= halfW && (l.startX < 1 || halfW > pb.width() || l.row < 1 || l.row > pb.height())) return false;
 
-    // IsDarkerThanMargin's limits: a channel more than 50 below the margin colour's.
     const FinderColour m = st.FinderMarginColor;
-    const int darkRed = ToInt16(m.red - 50), darkGreen = ToInt16(m.green - 50), darkBlue = ToInt16(m.blue - 50);
+    const DarkerThanMargin darker(m);
     ScanLines(ctx, static_cast<int>(scans.size()), [&](int i, const uint8_t*& last) {
         Line& l = scans[static_cast<size_t>(i)];
         for (int x = l.startX; x <= halfW; ++x) {
-            last = PixelAt(pb, x, l.row);
+            last = pb.pixel(x, l.row);
             const Channels c = ChannelsAt(last);
             if (NearMargin(c, m)) {
                 if (l.nearX == 0) l.nearX = x;
                 continue;
             }
-            if (c.red < darkRed || c.green < darkGreen || c.blue < darkBlue) {
+            if (darker(c.red, c.green, c.blue)) {
                 l.darkX = x;
                 return;
             }
@@ -272,7 +274,7 @@ void AnalyseDesignSide(FinderContext& ctx, WorkPicture& picture) {
             std::vector<int> greenX(static_cast<size_t>(std::max(rowCount, 0)), 0);
             ScanLines(ctx, rowCount, [&](int line, const uint8_t*& last) {
                 for (int x = 1; x <= W - 1; ++x) {
-                    last = PixelAt(pb, x, top + line);
+                    last = pb.pixel(x, top + line);
                     if (!IsPureGreen(ChannelsAt(last))) continue;
                     greenX[static_cast<size_t>(line)] = x;
                     return;

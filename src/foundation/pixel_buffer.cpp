@@ -7,7 +7,9 @@
 
 namespace orv {
 
-void PixelBuffer::load(const WorkPicture& picture) { load(picture.surface()); }
+void PixelBuffer::load(const WorkPicture& picture) {
+    load(picture.surface());
+}
 
 void PixelBuffer::load(const QImage& image) {
     clear();
@@ -28,21 +30,18 @@ void PixelBuffer::load(const WorkPicture& picture, int quarterTurns) {
     load(picture);
     const int turns = quarterTurns & 3;
     if (turns == 0) return;
-    // One clockwise quarter turn of a W x H picture puts its pixel (ux, uy) at (H - 1 - uy, ux); two at
-    // (W - 1 - ux, H - 1 - uy); three at (uy, W - 1 - ux).
-    const ptrdiff_t S = yStep_, W = width_, H = height_;
+    // The turned picture's pixel (x, y) lies at an upright place that moves by a fixed step per column and per row:
+    // the offsets of its pixels (0, 0), (1, 0) and (0, 1) give them.
+    const ptrdiff_t S = yStep_;
+    const auto offset = [&](int x, int y) {
+        int ux = 0, uy = 0;
+        UprightOfTurned(width_, height_, turns, x, y, ux, uy);
+        return uy * S + ux * ptrdiff_t(4);
+    };
     turned_ = true;
-    switch (turns) {
-        case 1:
-            origin_ = (H - 1) * S, xStep_ = -S, yStep_ = 4;
-            break;
-        case 2:
-            origin_ = (H - 1) * S + (W - 1) * 4, xStep_ = -4, yStep_ = -S;
-            break;
-        default:
-            origin_ = (W - 1) * 4, xStep_ = S, yStep_ = -4;
-            break;
-    }
+    origin_ = offset(0, 0);
+    xStep_ = offset(1, 0) - origin_;
+    yStep_ = offset(0, 1) - origin_;
     if (turns % 2 == 1) std::swap(width_, height_);
 }
 

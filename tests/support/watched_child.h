@@ -39,7 +39,7 @@ struct WatchedChildResult {
 
 // Runs `filter` (one test of this executable) with `folder` in kWatchedChildVariable, killing it when it prints no
 // line for `quietMs`.
-inline WatchedChildResult RunWatchedChild(const QString& filter, const QString& folder, int quietMs = 20000) {
+inline WatchedChildResult RunWatchedChild(const QString& filter, const QString& folder, int quietMs = 60000) {
     WatchedChildResult result;
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

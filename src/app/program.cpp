@@ -135,11 +135,26 @@ void Program::buildStartupParts() {
 
     // A session logout or a system shutdown ends the program as the close box does: the shutdown stores the window
     // position and gives the decimal symbol back. During a grading run the close waits for the run's end.
-    termination_ = std::make_unique<platform::TerminationRequests>([window] {
+    termination_ = std::make_unique<platform::TerminationRequests>([this, window] {
+        if (!startedUp_) {
+            EndDuringStartUp();
+            return;
+        }
         window->close();
         // A closed window with a message box still open would keep the program waiting on the box.
         if (!window->isVisible()) QCoreApplication::quit();
     });
+}
+
+void Program::EndDuringStartUp() {
+    // Start-up has not shown the main window: its place is still the stored one (or the default), not the user's,
+    // and is not stored. Start-up's boxes wait in event loops of their own that a close of the main window does not
+    // end, so the program ends here, box and all, after giving back what start-up took: the decimal symbol, the
+    // instance marker and the lock. Nothing more is shown.
+    session_.services.prompter = nullptr;
+    if (!userDecimalSymbol_.isEmpty()) RestoreDecimalSymbol(session_, userDecimalSymbol_);
+    if (instance_) instance_->DeleteInstanceMarker();
+    platform::TerminationRequests::EndAsTerminated();
 }
 
 StartupOutcome Program::StartUp() {
@@ -154,6 +169,7 @@ StartupOutcome Program::StartUp() {
     }
     const StartupOutcome outcome = app::StartUp(session_, *host_);
     if (outcome != StartupOutcome::ProgramEnded) window_->show();
+    startedUp_ = true;
     return outcome;
 }
 

@@ -57,6 +57,8 @@ private:
     void giveStartingValues();
     void buildWindows();
     void buildStartupParts();
+    // A termination request before start-up has shown the main window.
+    [[noreturn]] void EndDuringStartUp();
 
     Session session_;
     std::unique_ptr<RealServices> real_;
@@ -66,6 +68,7 @@ private:
     std::unique_ptr<MainWindowStartupHost> host_;
     std::unique_ptr<platform::TerminationRequests> termination_;
     QString userDecimalSymbol_;  // the user's own symbol, given back at shutdown when start-up changed it
+    bool startedUp_ = false;     // start-up has returned (and shown the main window unless the program ended)
 };
 
 }  // namespace orv::app

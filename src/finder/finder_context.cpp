@@ -24,11 +24,10 @@ bool FinderTrap(RunStatus& status, const QString& code, const std::function<void
     try {
         step();
         return true;
-    } catch (const std::exception&) {
-        if (status.ErrorFlag == 0) {
-            status.ErrorFlag = 1;
-            if (!code.isEmpty()) status.ErrorText = code;
-        }
+    } catch (const std::exception& failure) {
+        if (status.ErrorFlag == 0 && !code.isEmpty()) status.ErrorText = code;
+        // The flag, and what the user can act on: a point file that could not be written.
+        status.noteFailure(failure);
         return false;
     }
 }

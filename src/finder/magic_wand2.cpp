@@ -52,10 +52,13 @@ void RunMagicWand2(Session& session, grading::RunHost& host, const std::function
         if (host.IsMarkupLoaded()) host.UnloadMarkupWindow();
         session.shell.Wand2Running = false;
         session.status.ErrorText.clear();
+        // A point file that could not be written is named, so that the user can clear its place.
+        QStringList lines{QStringLiteral("Magic Button 2 can not process this Image!")};
+        if (!session.status.FailureDetail.isEmpty()) lines << session.status.FailureDetail;
+        session.status.FailureDetail.clear();
         host.FocusMainWindow();
         if (platform::Prompter* prompter = session.services.prompter)
-            prompter->critical(QStringLiteral("Reloading Original Image..."),
-                               {QStringLiteral("Magic Button 2 can not process this Image!")});
+            prompter->critical(QStringLiteral("Reloading Original Image..."), lines);
         host.ReloadImage();
     }
     if (host.IsMarkupLoaded()) host.HideHandles();

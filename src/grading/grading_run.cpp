@@ -93,6 +93,7 @@ void Finish(Session& s, RunHost& host, TimingReport& report, const RunSteps& ste
     if (loaded) {
         // A picture that cannot be saved is reported on its own; the grading on screen is kept.
         const SaveResult saved = SaveRunPictures(s, stamp);
+        ReportSaveFolderMissing(s, saved);
         ReportSaveFailure(s, saved);
     }
     report.close();

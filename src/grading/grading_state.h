@@ -103,6 +103,10 @@ struct GradingState {
     // Status-bar text left by a recalculation the user started and that failed; empty otherwise.
     QString recalcStatusText;
 
+    // The Default Image Directory of the preferences that the automatic saving last found missing and said so: the
+    // user is told once per session and folder that the pictures go to "UserData" instead.
+    QString toldMissingImageFolder;
+
     GradingHooks hooks;
 };
 

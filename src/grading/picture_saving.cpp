@@ -47,6 +47,8 @@ SaveResult SaveRunPictures(Session& session, const QString& stamp) {
     const auto& prefs = session.shell.prefs;
     if (!prefs.AutoSaveSourceImage && !prefs.AutoSaveMarkUpImage) return result;
     const QDir folder(AutoSaveFolder(session));
+    if (!prefs.DefaultImageFolder.isEmpty() && !QFileInfo(prefs.DefaultImageFolder).isDir())
+        result.missingFolder = prefs.DefaultImageFolder;
     if (prefs.AutoSaveSourceImage)
         SaveOne(session.workspace.picTemp.picture(), folder.filePath(QStringLiteral("Source-") + stamp + ".bmp"),
                 result);
@@ -62,6 +64,23 @@ void ReportSaveFailure(Session& session, const SaveResult& result) {
     lines << result.failed;
     lines << QStringLiteral("The grading itself is kept; check the folder in Preferences.");
     session.services.prompter->exclamation(kSaveFailedTitle, lines);
+}
+
+QStringList SaveFolderMissingLines(const QString& missingFolder, const QString& savedFolder) {
+    return {QStringLiteral("The Default Image Directory \"") + QDir::toNativeSeparators(missingFolder) +
+                QStringLiteral("\" of the Preferences was not found."),
+            QStringLiteral("Graded pictures are saved in \"") + QDir::toNativeSeparators(savedFolder) +
+                QStringLiteral("\" instead."),
+            QStringLiteral("Choose another folder in Edit > Preferences, or make this one available again.")};
+}
+
+void ReportSaveFolderMissing(Session& session, const SaveResult& result) {
+    if (result.missingFolder.isEmpty() || result.missingFolder == session.grading.toldMissingImageFolder) return;
+    session.grading.toldMissingImageFolder = result.missingFolder;
+    if (session.services.prompter)
+        session.services.prompter->information(
+            kSaveFolderMissingTitle,
+            SaveFolderMissingLines(result.missingFolder, QDir::cleanPath(session.paths.userDataFolder())));
 }
 
 }  // namespace orv::grading

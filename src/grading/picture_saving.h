@@ -22,6 +22,9 @@ QString AutoSaveFolder(const Session& session);
 struct SaveResult {
     QStringList written;  // full paths
     QStringList failed;   // full paths that could not be written, with the reason after " : "
+    // The Default Image Directory of the preferences when it is set but names no folder, so that the pictures went
+    // to "UserData" instead; empty otherwise.
+    QString missingFolder;
     bool ok() const { return failed.isEmpty(); }
 };
 
@@ -33,6 +36,13 @@ SaveResult SaveRunPictures(Session& session, const QString& stamp);
 // The box that reports failed saves; the graded result stays on screen.
 void ReportSaveFailure(Session& session, const SaveResult& result);
 
+// The box that says, the first time in a session for that folder, that the Default Image Directory was not found
+// and the pictures were saved in "UserData" instead (a folder renamed or a disk not mounted would otherwise fill
+// "UserData" unnoticed).
+void ReportSaveFolderMissing(Session& session, const SaveResult& result);
+QStringList SaveFolderMissingLines(const QString& missingFolder, const QString& savedFolder);
+
 inline const QString kSaveFailedTitle = QStringLiteral("Picture Not Saved");
+inline const QString kSaveFolderMissingTitle = QStringLiteral("Default Image Directory Not Found");
 
 }  // namespace orv::grading

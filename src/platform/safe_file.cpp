@@ -1,16 +1,18 @@
 #include "platform/safe_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStorageInfo>
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
 
 namespace orv::platform {
 
@@ -19,8 +21,65 @@ namespace {
 // Room a file system needs beyond the bytes themselves (a block for the new file, one for the folder entry).
 constexpr qint64 kBlockSlack = 8192;
 
-FileWriteResult Failed(const QString& path, qint64 bytes, const QString& systemError) {
-    return {false, WriteFailureReason(path, bytes, systemError)};
+// The system's words for an error number; none for 0, when the system gave no reason.
+QString SystemWords(int error) {
+    return error == 0 ? QString() : qt_error_string(error);
+}
+
+FileWriteResult Failed(const QString& path, qint64 bytes, int error) {
+    return {false, WriteFailureReason(path, bytes, SystemWords(error))};
+}
+
+// What an entry that is no regular file is, in words.
+QString KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return QStringLiteral("a folder");
+    if (S_ISFIFO(mode)) return QStringLiteral("a pipe (FIFO)");
+    if (S_ISSOCK(mode)) return QStringLiteral("a socket");
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return QStringLiteral("a device");
+    return QStringLiteral("something that is not a file");
+}
+
+// Why nothing can be written at `path` as into a file: what stands there when it is no regular file (a symbolic
+// link followed), in words; empty for a regular file, nothing at all, or a link that leads nowhere yet.
+QString NotAFileInPlace(const QByteArray& name) {
+    struct stat entry {};
+    if (::lstat(name.constData(), &entry) != 0) return {};
+    struct stat target {};
+    if (::stat(name.constData(), &target) != 0 || S_ISREG(target.st_mode)) return {};
+    if (S_ISLNK(entry.st_mode))
+        return QStringLiteral("a link to ") + KindOf(target.st_mode) + QStringLiteral(" is in its place");
+    if (S_ISDIR(target.st_mode)) return QStringLiteral("a folder of that name is in its place");
+    return KindOf(target.st_mode) + QStringLiteral(" is in its place");
+}
+
+// Writes all of `bytes` to `fd`. 0 when written; otherwise the error number of the write that failed, so that a
+// write cut short (a disk that fills up part of the way) is told by the system's reason for the rest, never as a
+// failure without one. -1 when the system stopped writing without giving a reason.
+int WriteAll(int fd, const QByteArray& bytes) {
+    const char* data = bytes.constData();
+    qint64 left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, static_cast<size_t>(std::min<qint64>(left, qint64(1) << 30)));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (n == 0) return -1;
+        data += n;
+        left -= n;
+    }
+    return 0;
+}
+
+// Closes `fd`, keeping the first error: a file system may only report a failed write when the file is closed.
+int CloseKeeping(int fd, int error) {
+    const int closed = ::close(fd);
+    if (error == 0 && closed != 0 && errno != EINTR) return errno;
+    return error;
+}
+
+FileWriteResult FailedWith(const QString& path, qint64 bytes, int error) {
+    return Failed(path, bytes, error < 0 ? 0 : error);
 }
 
 // The mark in the names of the replacement's temporary files, "<name>.orv-tmp-XXXXXX": no name of the user's own
@@ -37,56 +96,74 @@ QString ReplacedFile(const QString& path) {
     return info.filePath();
 }
 
-// Opens a new file of a name of its own beside `path`: created exclusively, with the permissions a new file gets
-// (the old file's, when there is one), written unbuffered.
-bool OpenTemporaryBeside(const QString& path, QFile& temp) {
+// Makes a new file of a name of its own beside `path`: created exclusively, with the permissions a new file gets
+// (the old file's, when there is one). Its descriptor, or -1 with errno set; `name` is its full path.
+int OpenTemporaryBeside(const QString& path, QString& name) {
     static const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+    struct stat old {};
+    const bool hasOld = ::stat(QFile::encodeName(path).constData(), &old) == 0 && S_ISREG(old.st_mode);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        QString name = path + kTemporaryMark;
+        name = path + kTemporaryMark;
         for (int i = 0; i < kTemporaryLetters; ++i)
             name += letters.at(QRandomGenerator::global()->bounded(static_cast<int>(letters.size())));
-        temp.setFileName(name);
-        if (temp.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
-            const QFileInfo old(path);
-            if (old.exists()) temp.setPermissions(old.permissions());
-            return true;
+        const int fd = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            if (hasOld) ::fchmod(fd, old.st_mode & 07777);
+            return fd;
         }
-        if (!QFileInfo::exists(name)) return false;  // refused for another reason than the name being taken
+        if (errno != EEXIST) return -1;  // refused for another reason than the name being taken
     }
-    return false;
+    errno = EEXIST;
+    return -1;
 }
 
 FileWriteResult Replace(const QString& requested, const QByteArray& bytes) {
     const QString path = ReplacedFile(requested);
     const QFileInfo old(path);
     // A file the user made read-only is not replaced behind their back, though the folder would allow it.
-    if (old.exists() && !old.isWritable()) return Failed(path, bytes.size(), QStringLiteral("Permission denied"));
-    QFile temp;
-    if (!OpenTemporaryBeside(path, temp)) return Failed(path, bytes.size(), temp.errorString());
-    QString error;
-    if (temp.write(bytes) != bytes.size() || !temp.flush() || temp.error() != QFileDevice::NoError)
-        error = temp.errorString();
-    else if (::fsync(temp.handle()) != 0)
-        error = qt_error_string(errno);
-    temp.close();
-    if (error.isEmpty() && temp.error() != QFileDevice::NoError) error = temp.errorString();
+    if (old.exists() && !old.isWritable()) return Failed(path, bytes.size(), EACCES);
+    QString tempName;
+    const int fd = OpenTemporaryBeside(path, tempName);
+    if (fd < 0) return Failed(path, bytes.size(), errno);
+    int error = WriteAll(fd, bytes);
+    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    error = CloseKeeping(fd, error);
     // The POSIX rename replaces the old file in one step: a reader sees the old bytes or the new, never neither.
-    if (error.isEmpty() && std::rename(QFile::encodeName(temp.fileName()).constData(),
-                                       QFile::encodeName(path).constData()) != 0)
-        error = qt_error_string(errno);
-    if (error.isEmpty()) return {};
-    QFile::remove(temp.fileName());  // the old file stays as it was
-    return Failed(path, bytes.size(), error);
+    if (error == 0 && std::rename(QFile::encodeName(tempName).constData(), QFile::encodeName(path).constData()) != 0)
+        error = errno;
+    if (error == 0) return {};
+    QFile::remove(tempName);  // the old file stays as it was
+    return FailedWith(path, bytes.size(), error);
 }
 
 FileWriteResult InPlace(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-        return Failed(path, bytes.size(), file.errorString());
-    const bool written = file.write(bytes) == bytes.size() && file.flush();
-    const QString error = file.errorString();
-    file.close();
-    if (!written || file.error() != QFileDevice::NoError) return Failed(path, bytes.size(), error);
+    const QByteArray name = QFile::encodeName(path);
+    // Looked at before it is opened: opening a FIFO for writing waits for a reader for ever, and a device may do
+    // anything with what it is given.
+    if (const QString what = NotAFileInPlace(name); !what.isEmpty()) return {false, what};
+    // Non-blocking, so that a FIFO put in its place after the look cannot hang the program either: without a reader
+    // the open fails at once, with one it opens and is refused below.
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0) {
+        const int error = errno;
+        if (const QString what = NotAFileInPlace(name); !what.isEmpty()) return {false, what};
+        if (error == ENXIO) return {false, KindOf(S_IFIFO) + QStringLiteral(" is in its place")};
+        return Failed(path, bytes.size(), error);
+    }
+    struct stat opened {};
+    int error = ::fstat(fd, &opened) != 0 ? errno : 0;
+    if (error == 0 && !S_ISREG(opened.st_mode)) {
+        ::close(fd);
+        return {false, KindOf(opened.st_mode) + QStringLiteral(" is in its place")};
+    }
+    if (error == 0 && ::ftruncate(fd, 0) != 0) error = errno;
+    if (error == 0) {
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+        error = WriteAll(fd, bytes);
+    }
+    error = CloseKeeping(fd, error);
+    if (error != 0) return FailedWith(path, bytes.size(), error);
     return {};
 }
 
@@ -100,6 +177,8 @@ QString WriteFailureReason(const QString& path, qint64 bytes, const QString& sys
     const QFileInfo file(path);
     const QFileInfo folder(file.absolutePath());
     if (!folder.exists() || !folder.isDir()) return QStringLiteral("the folder does not exist");
+    // A folder of the file's name is written over by neither writer, whatever the disk and the folder allow.
+    if (file.isDir() && !file.isSymLink()) return QStringLiteral("a folder of that name is in its place");
     QStorageInfo storage(folder.absoluteFilePath());
     if ((storage.isValid() && storage.isReadOnly()) || !folder.isWritable())
         return QStringLiteral("the folder is read-only");
@@ -111,6 +190,13 @@ QString WriteFailureReason(const QString& path, qint64 bytes, const QString& sys
     if (!systemError.isEmpty()) return systemError;
     if (storage.isValid() && storage.bytesAvailable() < bytes + kBlockSlack) return QStringLiteral("the disk is full");
     return QStringLiteral("the system refused to write it");
+}
+
+bool RemoveEmptyFolderInPlace(const QString& path) {
+    struct stat entry {};
+    const QByteArray name = QFile::encodeName(path);
+    if (::lstat(name.constData(), &entry) != 0 || !S_ISDIR(entry.st_mode)) return false;
+    return ::rmdir(name.constData()) == 0;
 }
 
 QStringList RemoveInterruptedWrites(const QString& folder) {

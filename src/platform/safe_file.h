@@ -16,7 +16,9 @@ enum class WriteMode {
     // (keeping the old file's permissions), or not at all.
     Replace,
     // Working files that every grading run writes anew (point and sample files): written in place, checked, never
-    // synced. A failure can leave the file short, which does not matter since the run that wrote it fails.
+    // synced. A failure can leave the file short, which does not matter since the run that wrote it fails. Only a
+    // regular file (or a link to one) is written, or a new one made: a FIFO, a device, a socket or a folder in its
+    // place is refused at once, never opened as a file (opening a FIFO to write waits for a reader for ever).
     InPlace,
 };
 
@@ -30,10 +32,14 @@ struct FileWriteResult {
 
 FileWriteResult WriteFileSafely(const QString& path, const QByteArray& bytes, WriteMode mode = WriteMode::Replace);
 
-// The words for a failed write of `bytes` bytes to `path`: the folder's state decides where it can (missing,
-// read-only), then the system's own text ("the disk is full" for no space left or a quota used up); the free space
-// only where the system gave no text.
+// The words for a failed write of `bytes` bytes to `path`: the folder's state decides where it can (missing, a
+// folder in the file's place, read-only), then the system's own text ("the disk is full" for no space left or a quota
+// used up); the free space only where the system gave no text.
 QString WriteFailureReason(const QString& path, qint64 bytes, const QString& systemError);
+
+// Removes an empty folder standing at `path` (nothing else: a folder with content stays); true when one was removed.
+// For the program's own files, whose names no folder of the user's carries: an empty folder there holds nothing.
+bool RemoveEmptyFolderInPlace(const QString& path);
 
 // Removes, in `folder` (not below it), the temporary files that a replacement interrupted by a crash or a kill
 // leaves behind: "<name>.orv-tmp-XXXXXX" (six letters or digits), a name only the replacement gives. Returns the

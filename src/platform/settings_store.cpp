@@ -1,7 +1,13 @@
 #include "platform/settings_store.h"
 
+#include <sys/stat.h>
+
+#include <QFile>
+#include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
+#include <ctime>
 
 #include "platform/safe_file.h"
 #include "platform/stored_file.h"
@@ -37,8 +43,7 @@ namespace {
 
 using FileState = FileSettingsStore::FileState;
 
-QJsonObject LoadObject(const QString& path, FileState* state) {
-    const StoredFile file = ReadStoredFile(path);
+QJsonObject ParseObject(const StoredFile& file, FileState* state) {
     switch (file.state) {
         case StoredFileState::Missing:
             *state = FileState::Missing;
@@ -64,14 +69,53 @@ QJsonObject LoadObject(const QString& path, FileState* state) {
     return doc.object();
 }
 
+// A file system stamps a change with the time of its clock's last tick (a few milliseconds on a local disk, up to
+// two seconds on some), so a change made within the same tick as the one the store last saw leaves the file's
+// identity as it was. Once the file's times lie this far behind the moment it was looked at, any later change
+// stamps a later time.
+constexpr qint64 kTimeTickNs = 2'000'000'000;
+
+qint64 Nanoseconds(const timespec& t) {
+    return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+// Whether the identity of the file at `path`, looked at now, tells every later change: its times lie a clock tick
+// behind the present (a missing file is told by its coming).
+bool IdentityTellsLaterChanges(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return true;
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const qint64 latest = std::max(Nanoseconds(st.st_mtim), Nanoseconds(st.st_ctim));
+    return latest < Nanoseconds(now) - kTimeTickNs;
+}
+
+size_t ContentHash(const QByteArray& bytes) {
+    return qHash(bytes, 0);
+}
+
 }  // namespace
+
+void FileSettingsStore::remember(const QByteArray& identity, const QByteArray& content) {
+    identity_ = identity;
+    contentHash_ = ContentHash(content);
+    settled_ = IdentityTellsLaterChanges(path_);
+}
 
 void FileSettingsStore::refresh() {
     const QByteArray identity = FileIdentity(path_);
     // Unreadable is looked at again each time: the file may have become readable.
-    if (identity == identity_ && state_ != FileState::Unreadable) return;
-    root_ = LoadObject(path_, &state_);
-    identity_ = identity;
+    if (identity == identity_ && state_ != FileState::Unreadable && settled_) return;
+    const StoredFile file = ReadStoredFile(path_);
+    // The same identity while it could still hide a change: the content tells whether the file is still what was
+    // parsed (or written), without parsing it again.
+    if (identity == identity_ && state_ != FileState::Unreadable && file.read() &&
+        ContentHash(file.bytes) == contentHash_) {
+        remember(identity, file.bytes);
+        return;
+    }
+    root_ = ParseObject(file, &state_);
+    remember(identity, file.bytes);
     ++parses_;
 }
 
@@ -101,14 +145,18 @@ bool FileSettingsStore::write(const QString& key, const QString& name, const QSt
     if (k.isNull()) k = key;
     QJsonObject values = root.value(k).toObject();
     QString n = MatchingKey(values, name);
+    // A value stored already is not written again: the file holds it, and rewriting a large file costs its size.
+    if (state_ == FileState::Object && !n.isNull() && values.value(n) == QJsonValue(value)) return true;
     if (n.isNull()) n = name;
     values.insert(n, value);
     root.insert(k, values);
-    if (!WriteFileSafely(path_, QJsonDocument(root).toJson(QJsonDocument::Indented))) return false;
+    const QByteArray content = QJsonDocument(root).toJson(QJsonDocument::Indented);
+    if (!WriteFileSafely(path_, content)) return false;
     // What was written is what the file holds now: kept without parsing it again.
     root_ = root;
     state_ = FileState::Object;
-    identity_ = FileIdentity(path_);
+    remember(FileIdentity(path_), content);
+    ++writes_;
     return true;
 }
 
@@ -122,7 +170,7 @@ QString FileSettingsStore::setAside() {
     if (!copy.isEmpty()) {
         root_ = {};
         state_ = FileState::Missing;
-        identity_ = FileIdentity(path_);
+        remember(FileIdentity(path_), {});
     }
     return copy;
 }

@@ -32,8 +32,11 @@ private:
 };
 
 // The values kept in one file of the program folder (JSON: key -> value name -> text), rewritten atomically on
-// every change. The file is parsed once and kept: a read costs a look at the file's identity (size, time, inode),
-// and only a file that another program replaced since is parsed again; a write goes through to the file at once.
+// every change; a write of the value already stored writes nothing. The file is parsed once and kept: a read costs
+// a look at the file's identity (size, times, inode), and only a file that another program replaced or edited since
+// is parsed again; a write goes through to the file at once. A file's times can only tell a change made a clock
+// tick of its file system after the store last looked; until its times are that old, a read also compares the
+// file's content with what was parsed or written (reading, not parsing it).
 // A file that is there but holds no settings (damaged, a hand edit gone wrong, or no plain file at all) reads as
 // empty and is never written over: the next write renames it to "<name>-damaged.json" (or "-damaged-2" and on,
 // when that is taken) and starts a new file.
@@ -46,8 +49,9 @@ public:
     // When the file is damaged, sets it aside now and gives the full path of the copy; empty otherwise, also when
     // it cannot be renamed (it then stays as it is, and writes fail).
     QString setAsideIfDamaged();
-    // How often the file has been parsed.
+    // How often the file has been parsed, and written.
     int parseCount() const { return parses_; }
+    int writeCount() const { return writes_; }
 
     // The file as the store finds it: missing (nothing stored yet), a settings object, damaged (there, but not a
     // settings object) or not readable at all.
@@ -56,6 +60,8 @@ public:
 private:
     // Parses the file unless what is kept is still the file's content.
     void refresh();
+    // Notes the file's identity and content as what root_ now holds.
+    void remember(const QByteArray& identity, const QByteArray& content);
     // Renames the file to the first free "-damaged" name; that name's full path, or empty when it cannot.
     QString setAside();
 
@@ -63,7 +69,10 @@ private:
     FileState state_ = FileState::Missing;
     QJsonObject root_;
     QByteArray identity_;  // of the file whose content root_ holds; empty before the first parse
+    size_t contentHash_ = 0;  // of the bytes root_ was parsed from or written as
+    bool settled_ = false;    // identity_ was taken when the file's times were old enough to tell any later change
     int parses_ = 0;
+    int writes_ = 0;
 };
 
 // In memory, for tests. `failWrites` makes every write fail as an unwritable store does.

@@ -123,10 +123,19 @@ std::optional<QByteArray> DecodeDataFile(Session& session, const QString& stored
     return plain;
 }
 
+QStringList FolderInPlaceLines(const QString& path) {
+    if (platform::EntryKindAt(path) != platform::EntryKind::Folder) return {};
+    const QFileInfo file(path);
+    return {QStringLiteral("Folder: ") + QDir::toNativeSeparators(file.absolutePath()),
+            QStringLiteral("Move or delete the folder \"") + file.fileName() +
+                QStringLiteral("\" there, so that Orvalis can write its file.")};
+}
+
 QStringList FileNotSavedLines(const QString& path, const QString& reason, const QString& code) {
     const QFileInfo file(path);
     QString first = FileWriteFailure(file.fileName(), reason).sentence();
     if (!code.isEmpty()) first = code + QStringLiteral(", ") + first;
+    if (const QStringList folder = FolderInPlaceLines(path); !folder.isEmpty()) return QStringList{first} + folder;
     return {first, QStringLiteral("The file was left as it was."),
             QStringLiteral("Folder: ") + QDir::toNativeSeparators(file.absolutePath()),
             QStringLiteral("Free some disk space or make the folder writable, then try again.")};

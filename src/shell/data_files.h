@@ -57,8 +57,12 @@ QStringList DecodeFailureLines(Session& session);
 QStringList EncodeFailureLines(Session& session);
 
 // A file at `path` that could not be written (the old one is kept): which file, why, in which folder, and what to
-// do. `code` starts the first line when the failure has one ("DA Error #Ovl1008").
+// do. `code` starts the first line when the failure has one ("DA Error #Ovl1008"). Where a folder of the file's name
+// stands in its place, what to do is to move that folder away (FolderInPlaceLines); no space or permission helps.
 QStringList FileNotSavedLines(const QString& path, const QString& reason, const QString& code = QString());
+// For a folder standing at `path`, where a file of that name belongs: the folder it is in, and what to do.
+// Empty when no folder stands there.
+QStringList FolderInPlaceLines(const QString& path);
 // The box for a stored file that could not be written: critical, titled "File Not Saved".
 void ShowFileNotSaved(Session& session, const QString& path, const QString& reason);
 

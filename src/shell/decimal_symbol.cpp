@@ -28,10 +28,13 @@ QStringList CodedErrorLines(Session& session, const QString& code) {
 }
 
 void ShowCodedError(Session& session, const QString& code, const QString& detail) {
+    ShowCodedError(session, code, detail.isEmpty() ? QStringList() : QStringList{detail});
+}
+
+void ShowCodedError(Session& session, const QString& code, const QStringList& details) {
     if (!session.services.prompter) return;
-    QStringList lines = CodedErrorLines(session, code);
-    if (!detail.isEmpty()) lines << detail;
-    session.services.prompter->critical(QStringLiteral("Orvalis OS Error ") + code, lines);
+    session.services.prompter->critical(QStringLiteral("Orvalis OS Error ") + code,
+                                        CodedErrorLines(session, code) + details);
 }
 
 QString ReadRegString(Session& session, const QString& key, const QString& valueName) {

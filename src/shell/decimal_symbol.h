@@ -30,6 +30,8 @@ bool WriteRegString(platform::SettingsStore* store, const QString& key, const QS
 // The critical box "Orvalis OS Error <code>" with its three lines and an OK button; a `detail` (what went wrong, in
 // words the user can act on) follows as a fourth line.
 void ShowCodedError(Session& session, const QString& code, const QString& detail = QString());
+// The same with several lines of detail.
+void ShowCodedError(Session& session, const QString& code, const QStringList& details);
 QStringList CodedErrorLines(Session& session, const QString& code);
 
 // The ten lines of the question asked when the decimal symbol is a comma, and the box that ends the program.

@@ -16,6 +16,7 @@
 #include "platform/data_codec.h"
 #include "platform/lock_file.h"
 #include "platform/prompter.h"
+#include "platform/safe_file.h"
 #include "shell/data_files.h"
 #include "shell/decimal_symbol.h"
 #include "shell/session.h"
@@ -175,13 +176,16 @@ void SingleInstance::WriteInstanceMarker(const QString& caption) {
                               .arg(QCoreApplication::applicationPid())
                               .arg(QDateTime::currentMSecsSinceEpoch());
     const QByteArray text = InstanceMarkerText(caption, token);
+    const QString marker = session_.paths.file(kInstanceMarkerName);
+    // An empty folder of the marker's name holds nothing (as for the lock); one with content is the user's to move.
+    platform::RemoveEmptyFolderInPlace(marker);
     platform::FileWriteResult written{false, {}};
-    if (session_.services.codec)
-        written = session_.services.codec->encodeToFile(text, session_.paths.file(kInstanceMarkerName));
+    if (session_.services.codec) written = session_.services.codec->encodeToFile(text, marker);
     if (!written) {
-        ShowCodedError(
-            session_, QStringLiteral("OvlA1480"),
-            written.reason.isEmpty() ? QString() : FileWriteFailure(kInstanceMarkerName, written.reason).sentence());
+        QStringList details;
+        if (!written.reason.isEmpty())
+            details << FileWriteFailure(kInstanceMarkerName, written.reason).sentence() << FolderInPlaceLines(marker);
+        ShowCodedError(session_, QStringLiteral("OvlA1480"), details);
     } else {
         wroteMarker_ = true;
         writtenText_ = text;

@@ -2,12 +2,12 @@
 
 namespace orv::testing {
 
-FailingWrites::FailingWrites() {
+FailingWrites::FailingWrites(rlim_t allowedBytes) {
     getrlimit(RLIMIT_FSIZE, &saved_);
     savedHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit none = saved_;
-    none.rlim_cur = 0;
-    setrlimit(RLIMIT_FSIZE, &none);
+    rlimit limited = saved_;
+    limited.rlim_cur = allowedBytes;
+    setrlimit(RLIMIT_FSIZE, &limited);
 }
 
 FailingWrites::~FailingWrites() {

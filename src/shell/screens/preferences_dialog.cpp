@@ -219,7 +219,10 @@ platform::FileWriteResult WriteWindowPositionFile(const QString& path, const Twi
 }
 
 platform::FileWriteResult SaveWindowPosition(Session& session) {
-    return WriteWindowPositionFile(session.paths.file(kWindowPositionFileName), session.shell.MainWindowPosition);
+    const QString path = session.paths.file(kWindowPositionFileName);
+    // An empty folder of the file's name holds nothing; one with content is named in the caller's box.
+    platform::RemoveEmptyFolderInPlace(path);
+    return WriteWindowPositionFile(path, session.shell.MainWindowPosition);
 }
 
 QStringList DiskSpaceQuestionLines() {

@@ -31,7 +31,10 @@ void GradingServicesImpl::cmdCreateScale2() {
 }
 
 void GradingServicesImpl::ScaleAdjustedGrade(int16_t grade) {
-    grading::ScaleAdjustedGrade(session_.grading.scale, grade);
+    grading::ScaleAdjustedGrade(session_.grading, grade);
+}
+
+void GradingServicesImpl::RepaintGradeScale() {
     if (!scale_) cmdCreateScale2();
     if (scale_) scale_->update();
 }

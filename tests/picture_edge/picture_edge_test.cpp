@@ -272,3 +272,50 @@ TEST(PictureEdge, RapidProcessMarksEachPictureOfTheBatch) {
 
 }  // namespace
 }  // namespace orv::testing
+
+namespace orv::testing {
+namespace {
+
+// The name panel paints its text shortened in the middle to the room it has: whole when the room holds it.
+QString NameAsPainted(QLabel* panel) {
+    const QRect room =
+        panel->contentsRect().adjusted(panel->margin(), panel->margin(), -panel->margin(), -panel->margin());
+    return panel->fontMetrics().elidedText(panel->text(), Qt::ElideMiddle, room.width());
+}
+
+// A marked picture with a long name, the pointer on Magic Wand 2 (its hint stays in the status bar from the click
+// that starts it): the picture's name keeps its room beside the hint and the marked sides' words. Before, the name
+// was squeezed to "...".
+TEST(PictureEdge, TheNameKeepsItsRoomBesideTheMarkAndTheHint) {
+    GradedMainWindow p;
+    const QString name = QStringLiteral("stamp cut at the bottom.bmp");
+    ASSERT_TRUE(p.open(Saved(p, CutOn({{StampSide::Bottom, -30}}), name)));
+    QLabel* namePanel = p.window->statusPanel(2);
+    QLabel* hint = p.window->statusPanel(4);
+    QLabel* mark = p.window->statusPanel(5);
+    const auto expectNameWhole = [&](const char* when) {
+        SCOPED_TRACE(when);
+        QApplication::processEvents();
+        ASSERT_TRUE(mark->isVisible());
+        EXPECT_EQ(mark->toolTip(), grading::PictureEdgeStatusText(p.session.grading.panel));
+        EXPECT_EQ(namePanel->text().trimmed(), name);
+        EXPECT_EQ(NameAsPainted(namePanel), namePanel->text()) << namePanel->width();
+    };
+    expectNameWhole("graded");
+    QTest::mouseClick(p.window->picture(QStringLiteral("imgTools")), Qt::LeftButton);
+    finder::ui::ToolBox* tools = p.services().toolBox();
+    ASSERT_NE(tools, nullptr);
+    QWidget* wand = tools->tool(QStringLiteral("imgWand2"));
+    QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), wand->mapToGlobal(QPointF(2, 2)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(wand, &move);
+    ASSERT_TRUE(hint->isVisible());
+    QTest::mouseClick(wand, Qt::LeftButton);
+    ASSERT_TRUE(p.prompter.empty()) << p.prompter.titles().join(QStringLiteral(", ")).toStdString();
+    ASSERT_TRUE(p.session.grading.panel.SideOnPictureEdge[3]);
+    EXPECT_TRUE(hint->isVisible());
+    expectNameWhole("Magic Wand 2");
+}
+
+}  // namespace
+}  // namespace orv::testing

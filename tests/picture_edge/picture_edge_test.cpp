@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <cmath>
 #include <map>
@@ -315,6 +316,25 @@ TEST(PictureEdge, TheNameKeepsItsRoomBesideTheMarkAndTheHint) {
     ASSERT_TRUE(p.session.grading.panel.SideOnPictureEdge[3]);
     EXPECT_TRUE(hint->isVisible());
     expectNameWhole("Magic Wand 2");
+}
+
+// A recalculation that fails says so in panel 5 (a failed measurement marks nothing); the next one that succeeds
+// puts the marked sides' words back there.
+TEST(PictureEdge, AfterAFailedRecalculationTheMarksComeBack) {
+    GradedMainWindow p;
+    ASSERT_TRUE(p.open(Saved(p, CutOn({{StampSide::Bottom, -30}}), QStringLiteral("cut.bmp"))));
+    ExpectMarked(p, "B");
+    p.window->EditResolution();
+    auto* resolution = p.window->findChild<QLineEdit*>(QStringLiteral("txtResolution"));
+    ASSERT_TRUE(resolution && resolution->isEnabled());
+    resolution->setText(QStringLiteral("abc"));
+    p.window->action(QStringLiteral("mnuReCalculateMeasurement"))->trigger();
+    QLabel* panel = p.window->statusPanel(5);
+    EXPECT_EQ(panel->text(), QStringLiteral("Err: #999 - This image can not be graded"));
+    EXPECT_EQ(panel->toolTip(), panel->text());
+    resolution->setText(QStringLiteral("300"));
+    p.window->action(QStringLiteral("mnuReCalculateMeasurement"))->trigger();
+    ExpectMarked(p, "B");
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ void ApplyAdjustedGrade(GradingState& g, double adjustmentSum) {
     g.AdjustedGradeName = r.AdjustedGradeName;
     g.AdjustedGradeShown = r.AdjustedGradeShown;
     g.panel.lblAdjGrade = r.lblAdjGrade;
-    ScaleAdjustedGrade(g.scale, r.scaleGrade);
+    ScaleAdjustedGrade(g, r.scaleGrade);
 }
 
 }  // namespace orv::grading

@@ -53,6 +53,23 @@ bool NoDesignFound(const design_edges::DesignEdgesState& designEdges) {
     return std::all_of(fallback.begin(), fallback.end(), [](bool used) { return used; });
 }
 
+QString CheckFoundLines(Session& s) {
+    // A picture without a dark surround has no stamp for the steps to have found, whatever lines they drew (a blank,
+    // paper-only or noise picture).
+    if (!PictureHasDarkSurround(s.workspace.imgSave, s.settings.BackgroundTolerance)) {
+        s.status.setDetail(kNoStampFoundText);
+        s.status.setFailed();
+        return steps::kOutline;
+    }
+    // Lines 12 pixels inside the outer ones on every side measure nothing: a blank card would be graded.
+    if (!s.status.failed() && NoDesignFound(s.designEdges)) {
+        s.status.setDetail(kNoDesignFoundText);
+        s.status.setFailed();
+        return steps::kDesignEdges;
+    }
+    return {};
+}
+
 bool PictureHasDarkSurround(const QImage& picture, int16_t backgroundTolerance) {
     if (picture.isNull()) return false;
     const QImage img = picture.convertToFormat(QImage::Format_RGB32);
@@ -242,16 +259,8 @@ bool Branch::run() {
                                       ? steps_.designEdges
                                       : ProgramDesignEdgeSteps(pendingEvents_);
             outer_edges::FindEdges(s_, options);
-            // Where the steps end: a picture without a dark surround has no stamp for them to have found, whatever
-            // lines they drew. Before, such a picture (blank, paper only, noise) was graded.
-            if (!PictureHasDarkSurround(ws.imgSave, s_.settings.BackgroundTolerance)) {
-                status.setDetail(kNoStampFoundText);
-                status.setFailed();
-            } else if (!status.failed() && NoDesignFound(s_.designEdges)) {
-                // Lines 12 pixels inside the outer ones on every side measure nothing: a blank card was graded.
-                status.setDetail(kNoDesignFoundText);
-                status.setFailed();
-            }
+            // While the box says why, the status bar names the step that found nothing, not the last one run.
+            if (const QString failedStep = CheckFoundLines(s_); !failedStep.isEmpty()) showStep(failedStep);
         }))
         return false;
     report_.endBlock();

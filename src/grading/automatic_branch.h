@@ -78,4 +78,11 @@ bool NoDesignFound(const design_edges::DesignEdgesState& designEdges);
 inline const QString kNoDesignFoundText =
     QStringLiteral("No design was found: on no side of the stamp does a printed design begin inside its margin.");
 
+// Whether the lines FindEdges has just found measure a stamp: one rule for every run that finds lines with it (the
+// grading run and the magic buttons' re-runs). When the picture as loaded has no dark surround, or no side found a
+// design edge, ErrorFlag is set with the line the box adds (kNoStampFoundText, kNoDesignFoundText) and the words of
+// the step that found nothing are returned (the stamp outline, the design edges), for the status bar to name while
+// the box is up. Empty when the lines measure a stamp.
+QString CheckFoundLines(Session& session);
+
 }  // namespace orv::grading

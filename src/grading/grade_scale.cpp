@@ -87,12 +87,23 @@ void DrawGradeScale(GradeScaleState& scale) {
     scale.drawn = true;
 }
 
-void ScaleAdjustedGrade(GradeScaleState& scale, int16_t grade) {
+void PlaceGradeMarker(GradeScaleState& scale, int16_t grade) {
     const int16_t h = numbers::ToInt16(grade / 100.0 * kScaleHeight);
     scale.markerHeight = h;
     scale.markerTop = static_cast<int16_t>(kScaleHeight - h);
     DrawGradeScale(scale);
     scale.shown = true;
+}
+
+void ScaleAdjustedGrade(GradingState& g, int16_t grade) {
+    PlaceGradeMarker(g.scale, grade);
+    if (g.hooks.gradeScaleChanged) g.hooks.gradeScaleChanged();
+}
+
+void TakeGradeOffScale(GradingState& g) {
+    if (!g.scale.shown) return;
+    g.scale.shown = false;
+    if (g.hooks.gradeScaleChanged) g.hooks.gradeScaleChanged();
 }
 
 QImage RenderGradeScale(QSize containerSize, const GradeScaleState& scale, const GradeScaleLook& look) {

@@ -12,6 +12,7 @@
 namespace orv::grading {
 
 struct GradeScaleState;
+struct GradingState;
 
 // The layout of the frame "Grade", in pixels of the container picScaleContainer2 (117 x 400 as designed):
 // numbers at x 0..19, ticks at x 25..42, the strip picGScale2 at x 44 (20 wide, 2 above the container's top) with
@@ -68,7 +69,16 @@ void DrawGradeScale(GradeScaleState& scale);
 
 // The marker for a grade (0 to 100): height grade / 100 x 400 rounded halves to even, standing on y = 400; the
 // scale is drawn and the strip, its picture and the marker are shown.
-void ScaleAdjustedGrade(GradeScaleState& scale, int16_t grade);
+void PlaceGradeMarker(GradeScaleState& scale, int16_t grade);
+
+// ScaleAdjustedGrade: the marker placed for a grade, and the main window told to show it (GradingHooks::
+// gradeScaleChanged). Every grade put on the scale goes through here, so the scale on screen follows every
+// recalculation, re-run, zoom, adjustment and grading run.
+void ScaleAdjustedGrade(GradingState& grading, int16_t grade);
+
+// The scale as start-up draws it, without the strip and the marker: a picture without a grade (a new picture being
+// graded, one that could not be graded) shows no grade, not the one of the picture before.
+void TakeGradeOffScale(GradingState& grading);
 
 // The whole frame as the user sees it, into a picture of the container's size.
 QImage RenderGradeScale(QSize containerSize, const GradeScaleState& scale, const GradeScaleLook& look);

@@ -12,6 +12,7 @@
 #include "foundation/numbers.h"
 #include "foundation/pending_events.h"
 #include "grading/automatic_branch.h"
+#include "grading/grade_scale.h"
 #include "grading/picture_saving.h"
 #include "grading/timing_report.h"
 #include "platform/clock.h"
@@ -146,6 +147,9 @@ void ProtectedPart(Session& s, RunHost& host, const QString& path, TimingReport&
     g.panel.clear();
     g.PictureEdge = {};
     host.ShowResultPanel();
+    // The scale shows a grade only beside the results it belongs to: the grade of the picture before goes with them,
+    // and a picture that cannot be graded leaves none behind.
+    TakeGradeOffScale(g);
     host.ClearNotes();
     host.ProcessPendingEvents();
 

@@ -51,6 +51,8 @@ struct GradingHooks {
     std::function<void()> unloadMarkupWindows;
     // Called after every recalculation, whatever its outcome, so that the windows show the new state.
     std::function<void()> resultsChanged;
+    // The grade scale's marker changed (ScaleAdjustedGrade, TakeGradeOffScale): the main window repaints the scale.
+    std::function<void()> gradeScaleChanged;
 };
 
 // Flags and results of the grading run and the measurement model.

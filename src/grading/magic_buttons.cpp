@@ -105,8 +105,12 @@ void Busy(RunHost& host, bool busy) {
 void ReportRerunFailure(MagicButtonContext& ctx, int button, const KeptLines& kept) {
     Session& s = ctx.session;
     kept.restore(s);
+    // What the user can do something about (no design found) goes into the box.
+    QStringList lines{MagicButtonFailureText(button)};
+    if (!s.status.FailureDetail.isEmpty()) lines << s.status.FailureDetail;
     s.status.ErrorFlag = 0;
     s.status.ErrorText.clear();
+    s.status.FailureDetail.clear();
     ctx.host.ShowResultPanel();
     ctx.host.RefreshMarkup();
     if (s.grading.scale.shown) {
@@ -114,7 +118,7 @@ void ReportRerunFailure(MagicButtonContext& ctx, int button, const KeptLines& ke
         ctx.host.ScaleAdjustedGrade(adjusted ? numbers::ToInt16(s.grading.AdjustedGradeShown)
                                              : s.grading.ComputedGradeWhole);
     }
-    if (auto* p = s.services.prompter) p->critical(kLinesKeptTitle, {MagicButtonFailureText(button)});
+    if (auto* p = s.services.prompter) p->critical(kLinesKeptTitle, lines);
 }
 
 }  // namespace
@@ -163,6 +167,7 @@ bool ProcessEachOneMB(MagicButtonContext& ctx, int button, int16_t gammaAfter) {
     shell::ImageWorkspace& ws = s.workspace;
 
     s.status.ErrorFlag = 0;
+    s.status.FailureDetail.clear();
     const KeptLines kept(s);
     host.ShowProcessing(true);
 
@@ -179,6 +184,9 @@ bool ProcessEachOneMB(MagicButtonContext& ctx, int button, int16_t gammaAfter) {
                                   ? ctx.steps.designEdges
                                   : ProgramDesignEdgeSteps(pendingEvents);
         outer_edges::FindEdges(s, options);
+        // The same rule as the grading run's: lines that measure no stamp (a card whose design the re-run's picture
+        // lost) are no grade.
+        if (const QString failedStep = CheckFoundLines(s); !failedStep.isEmpty()) host.ShowStep(failedStep);
     });
     if (ok) host.ShowStep(steps::kGrading);
     if (ok) {
@@ -227,6 +235,7 @@ void ReRunOnWorkPicture(MagicButtonContext& ctx, int button, const QString& step
     host.ProcessPendingEvents();
     const int16_t gammaBefore = s.settings.hsGama1;
     s.status.ErrorFlag = 0;
+    s.status.FailureDetail.clear();
     if (Step(ctx, stepName, makeWorkPicture)) {
         ProcessEachOneMB(ctx, button, gammaBefore);
     } else {

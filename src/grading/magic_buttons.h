@@ -48,8 +48,9 @@ GammaLoopResult RunGammaLoop(Session& session, const std::function<QString(Sessi
 // The shortened grading run of Magic Buttons 1 and 3 on picM1: FindEdges, the markup window shown, ReCalculate,
 // the window laid out, the line ends refreshed, ReCalculate again, the commands enabled, hsGama1 back to
 // `gammaAfter`, WandRerun and ManualMarkup cleared. It starts with ErrorFlag cleared, so a failure left by an
-// earlier step cannot make it skip its work; when one of its steps fails it puts back the lines, the result panel and
-// the pictures it found, says so with the button's name in the box, and clears the failure. True when it completed.
+// earlier step cannot make it skip its work. Lines that measure no stamp fail it as they fail the grading run
+// (CheckFoundLines). When one of its steps fails it puts back the lines, the result panel and the pictures it found,
+// says so with the button's name (and why, where known) in the box, and clears the failure. True when it completed.
 bool ProcessEachOneMB(MagicButtonContext& ctx, int buttonNumber, int16_t gammaAfter = kStartGamma);
 
 // Magic Button 1 (cmdMagic_Click): BaAdjust 11 and "Heavy Cancle" off for the run, picM1 := picForMButton, the

@@ -136,7 +136,7 @@ void Measure(Session& s, std::vector<PanelLabel>& written) {
         ApplyAdjustedGrade(g, g.hooks.adjustmentSum ? g.hooks.adjustmentSum() : 0.0);
         written.push_back(&ResultPanel::lblAdjGrade);
     } else {
-        ScaleAdjustedGrade(g.scale, numbers::ToInt16(g.ComputedGrade));
+        ScaleAdjustedGrade(g, numbers::ToInt16(g.ComputedGrade));
     }
 }
 

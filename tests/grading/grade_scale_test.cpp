@@ -60,7 +60,7 @@ TEST(GradeScale, MarkerStandsOnTheBottomLine) {
     } cases[] = {{0, 0, 400}, {85, 340, 60}, {100, 400, 0}, {67, 268, 132}};
     for (const Case& c : cases) {
         GradeScaleState s;
-        ScaleAdjustedGrade(s, c.grade);
+        PlaceGradeMarker(s, c.grade);
         EXPECT_EQ(s.markerHeight, c.height) << c.grade;
         EXPECT_EQ(s.markerTop, c.top) << c.grade;
         EXPECT_TRUE(s.shown);
@@ -104,7 +104,7 @@ TEST(GradeScale, RenderedFrame) {
     EXPECT_EQ(FromQRgb(scale.pixel(35, 5)), kWhite);
     EXPECT_EQ(scale.pixel(53, 300), qRgb(255, 255, 255));  // no strip until a grade is put on the scale
 
-    ScaleAdjustedGrade(state, 85);
+    PlaceGradeMarker(state, 85);
     const QImage marked = RenderGradeScale(size, state, look);
     // The strip sits 2 pixels above the container and its picture one more: picture row r at y r - 3.
     EXPECT_EQ(marked.pixel(kStripLeft, 100), GradeScalePicture().pixel(0, 103));
@@ -128,7 +128,7 @@ TEST(GradeScaleWindow, ShowsTheMarkerOfTheState) {
     widget.resize(117, 400);
     widget.show();
     EXPECT_EQ(widget.objectName(), "picScaleContainer2");
-    ScaleAdjustedGrade(g.scale, 100);
+    PlaceGradeMarker(g.scale, 100);
     widget.update();
     const QImage shown = widget.grab().toImage();
     const QRgb marker = widget.palette().color(QPalette::Button).rgb();

@@ -4,14 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QLabel>
 #include <QRandomGenerator>
+#include <QTest>
 #include <algorithm>
 #include <array>
 
 #include "design_edges/design_edges_state.h"
+#include "finder/ui/tool_box.h"
 #include "grading/automatic_branch.h"
 #include "grading/grading_run.h"
+#include "grading/magic_buttons.h"
 #include "opened_pictures.h"
+#include "shell/ui/toolbar_picture.h"
 #include "support/session_fixture.h"
 #include "support/synthetic_stamp.h"
 
@@ -159,6 +164,146 @@ TEST_F(NoStamp, BlankPaperNoiseAndABlankCardEndNotGradedAndSaySo) {
     EXPECT_TRUE(run.session.grading.GradingCompleted);
     EXPECT_FALSE(run.session.grading.panel.lblVorantPlus.isEmpty());
     EXPECT_FALSE(grading::NoDesignFound(run.session.designEdges));
+}
+
+// A card with nothing printed on it but a thin dark frame line 40 pixels inside its edges. The grading run finds the
+// line on every side and grades the card; the pictures that Magic Wands 1 and 3 measure again (brightened, filtered
+// through a 5 x 5 median) have lost the line, and every side falls back 12 pixels inside its outer line: the blank
+// card that the grading run refuses. Before, both re-runs graded it "XF 85".
+QImage FramedCard() {
+    QImage card = BlankCard(qRgb(245, 245, 245), 0, 4);
+    for (int y = 190; y < 610; ++y)
+        for (int x = 190; x < 510; ++x)
+            if (x == 190 || x == 509 || y == 190 || y == 609) card.setPixel(x, y, qRgb(40, 40, 40));
+    return card;
+}
+
+// Records what the status bar names as the run's step while a box with `title` is up.
+class StepWhileBoxUp : public platform::FakePrompter {
+public:
+    StepWhileBoxUp(QWidget* window, const QString& title)
+        : step_(window->findChild<QLabel*>(QStringLiteral("StatusBar1Step"))), title_(title) {}
+    QStringList steps;  // one per such box: the step's words, or "" when no step is shown
+
+protected:
+    platform::PromptAnswer present(const platform::PromptBox& box) override {
+        if (box.title == title_) steps << (step_ && step_->isVisible() ? step_->text() : QString());
+        return FakePrompter::present(box);
+    }
+
+private:
+    QLabel* step_;
+    QString title_;
+};
+
+class NoDesignInAReRun : public testing::OpenedPictures {
+protected:
+    void clickWand(const char* wand) {
+        grading::ui::GradingServicesImpl& services = run.program.grading();
+        if (!services.toolBox()) run.window->action(QStringLiteral("mnuShowToolBox"))->trigger();
+        QTest::mouseClick(services.toolBox()->tool(QString::fromLatin1(wand)), Qt::LeftButton);
+    }
+    QString file(const QImage& picture, const QString& name) {
+        const QString path = QDir(run.folder()).filePath(name);
+        QFile f(path);
+        const QByteArray bytes = platform::EncodeBmp24(picture, 11811, 11811);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+        return path;
+    }
+};
+
+// Opened, and as the first picture of a dropped Rapid Process batch: the card is graded from its frame line; a wand
+// whose picture shows no design then keeps the lines and the grade the user had and says why, with the step that
+// found nothing in the status bar while the box is up.
+TEST_F(NoDesignInAReRun, TheWandsKeepTheLinesAndSayWhy) {
+    StepWhileBoxUp prompter(run.window, grading::kLinesKeptTitle);
+    run.session.services.prompter = &prompter;
+    const QString card = file(FramedCard(), QStringLiteral("a framed card.bmp"));
+    const QString stamp =
+        file(testing::MakeSyntheticStamp(testing::EndToEndStampSpec()).image, QStringLiteral("b.bmp"));
+    for (const bool batch : {false, true}) {
+        SCOPED_TRACE(batch ? "Rapid Process" : "opened");
+        prompter.clear();
+        if (batch) {
+            run.window->handlers().DropImageFiles({stamp, card});
+            ASSERT_TRUE(run.session.shell.RapidProcessActive);
+        } else {
+            run.files.script({card});
+            run.window->handlers().OpenImageFile();
+        }
+        DeleteClosedWindows();
+        ASSERT_TRUE(prompter.empty()) << prompter.last().text().toStdString();
+        ASSERT_TRUE(run.program.grading().IsMarkupLoaded());
+        ASSERT_EQ(QFileInfo(run.session.shell.CurrentImageName).fileName(), QStringLiteral("a framed card.bmp"));
+        ASSERT_FALSE(grading::NoDesignFound(run.session.designEdges));
+        const Session& s = run.session;
+        const grading::ResultPanel panel = s.grading.panel;
+        const auto lines = s.markup.Lines;
+        ASSERT_FALSE(panel.lblVorantPlus.isEmpty());
+        for (const auto& [wand, button] : {std::pair{"imgWand1", 1}, std::pair{"imgWand3", 3}}) {
+            SCOPED_TRACE(wand);
+            prompter.clear();
+            prompter.steps.clear();
+            clickWand(wand);
+            ASSERT_EQ(prompter.titles(), QStringList{grading::kLinesKeptTitle});
+            EXPECT_EQ(prompter.last().lines,
+                      (QStringList{grading::MagicButtonFailureText(button), grading::kNoDesignFoundText}));
+            EXPECT_EQ(prompter.steps, QStringList{grading::steps::kDesignEdges});
+            EXPECT_EQ(s.grading.panel, panel);
+            EXPECT_EQ(s.markup.Lines, lines);
+            EXPECT_EQ(run.window->resultText(QStringLiteral("lblVorantPlus")), panel.lblVorantPlus);
+            EXPECT_TRUE(run.program.grading().IsMarkupLoaded());
+            EXPECT_EQ(s.status.ErrorFlag, 0);
+            EXPECT_TRUE(s.status.FailureDetail.isEmpty());
+        }
+    }
+    run.session.services.prompter = &run.prompter;
+}
+
+// While "Not Graded" is up, the status bar names the step that found nothing: the stamp's outline for a picture
+// without a dark surround, the design edges for a blank card (before, both named "Design lines", the last step run).
+// A blank card dropped in a batch ends "Not Graded" as an opened one does.
+TEST_F(NoDesignInAReRun, NotGradedNamesTheStepThatFoundNothing) {
+    StepWhileBoxUp prompter(run.window, grading::kNotGradedTitle);
+    run.session.services.prompter = &prompter;
+    struct Case {
+        QString name;
+        QImage picture;
+        QString why;
+        QString step;
+    };
+    const Case cases[] = {
+        {"white.bmp", testing::MakeUniformPicture(540, 640, 255, 255, 255), grading::kNoStampFoundText,
+         grading::steps::kOutline},
+        {"white card.bmp", BlankCard(qRgb(250, 250, 250), 3, 1), grading::kNoDesignFoundText,
+         grading::steps::kDesignEdges},
+    };
+    for (const bool batch : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE((batch ? "Rapid Process " : "opened ") + c.name.toStdString());
+            prompter.clear();
+            prompter.steps.clear();
+            const QString path = file(c.picture, c.name);
+            if (batch) {
+                run.window->handlers().DropImageFiles({path, file(c.picture, QStringLiteral("z.bmp"))});
+                ASSERT_TRUE(run.session.shell.RapidProcessActive);
+            } else {
+                run.files.script({path});
+                run.window->handlers().OpenImageFile();
+            }
+            DeleteClosedWindows();
+            QStringList titles = prompter.titles();
+            titles.removeAll(QStringLiteral("Rapid Process Active"));  // a batch before this one is ended
+            ASSERT_EQ(titles, QStringList{grading::kNotGradedTitle});
+            EXPECT_EQ(prompter.last().lines, (QStringList{"Err: #999 - This image can not be graded", c.why}));
+            EXPECT_EQ(prompter.steps, QStringList{c.step});
+            EXPECT_FALSE(run.program.grading().IsMarkupLoaded());
+            EXPECT_TRUE(run.session.grading.panel.lblVorantPlus.isEmpty());
+            // Once the box is answered, no step is named any more.
+            EXPECT_FALSE(run.window->findChild<QLabel*>(QStringLiteral("StatusBar1Step"))->isVisible());
+        }
+    }
+    run.session.services.prompter = &run.prompter;
 }
 
 }  // namespace

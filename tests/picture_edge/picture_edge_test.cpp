@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <cmath>
 #include <map>
@@ -268,6 +269,72 @@ TEST(PictureEdge, RapidProcessMarksEachPictureOfTheBatch) {
     p.window->handlers().PreviousRapidProcessImage();
     ExpectMarked(p, "T");
     EXPECT_TRUE(p.prompter.empty()) << p.prompter.titles().join(QStringLiteral(", ")).toStdString();
+}
+
+}  // namespace
+}  // namespace orv::testing
+
+namespace orv::testing {
+namespace {
+
+// The name panel paints its text shortened in the middle to the room it has: whole when the room holds it.
+QString NameAsPainted(QLabel* panel) {
+    const QRect room =
+        panel->contentsRect().adjusted(panel->margin(), panel->margin(), -panel->margin(), -panel->margin());
+    return panel->fontMetrics().elidedText(panel->text(), Qt::ElideMiddle, room.width());
+}
+
+// A marked picture with a long name, the pointer on Magic Wand 2 (its hint stays in the status bar from the click
+// that starts it): the picture's name keeps its room beside the hint and the marked sides' words. Before, the name
+// was squeezed to "...".
+TEST(PictureEdge, TheNameKeepsItsRoomBesideTheMarkAndTheHint) {
+    GradedMainWindow p;
+    const QString name = QStringLiteral("stamp cut at the bottom.bmp");
+    ASSERT_TRUE(p.open(Saved(p, CutOn({{StampSide::Bottom, -30}}), name)));
+    QLabel* namePanel = p.window->statusPanel(2);
+    QLabel* hint = p.window->statusPanel(4);
+    QLabel* mark = p.window->statusPanel(5);
+    const auto expectNameWhole = [&](const char* when) {
+        SCOPED_TRACE(when);
+        QApplication::processEvents();
+        ASSERT_TRUE(mark->isVisible());
+        EXPECT_EQ(mark->toolTip(), grading::PictureEdgeStatusText(p.session.grading.panel));
+        EXPECT_EQ(namePanel->text().trimmed(), name);
+        EXPECT_EQ(NameAsPainted(namePanel), namePanel->text()) << namePanel->width();
+    };
+    expectNameWhole("graded");
+    QTest::mouseClick(p.window->picture(QStringLiteral("imgTools")), Qt::LeftButton);
+    finder::ui::ToolBox* tools = p.services().toolBox();
+    ASSERT_NE(tools, nullptr);
+    QWidget* wand = tools->tool(QStringLiteral("imgWand2"));
+    QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), wand->mapToGlobal(QPointF(2, 2)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(wand, &move);
+    ASSERT_TRUE(hint->isVisible());
+    QTest::mouseClick(wand, Qt::LeftButton);
+    ASSERT_TRUE(p.prompter.empty()) << p.prompter.titles().join(QStringLiteral(", ")).toStdString();
+    ASSERT_TRUE(p.session.grading.panel.SideOnPictureEdge[3]);
+    EXPECT_TRUE(hint->isVisible());
+    expectNameWhole("Magic Wand 2");
+}
+
+// A recalculation that fails says so in panel 5 (a failed measurement marks nothing); the next one that succeeds
+// puts the marked sides' words back there.
+TEST(PictureEdge, AfterAFailedRecalculationTheMarksComeBack) {
+    GradedMainWindow p;
+    ASSERT_TRUE(p.open(Saved(p, CutOn({{StampSide::Bottom, -30}}), QStringLiteral("cut.bmp"))));
+    ExpectMarked(p, "B");
+    p.window->EditResolution();
+    auto* resolution = p.window->findChild<QLineEdit*>(QStringLiteral("txtResolution"));
+    ASSERT_TRUE(resolution && resolution->isEnabled());
+    resolution->setText(QStringLiteral("abc"));
+    p.window->action(QStringLiteral("mnuReCalculateMeasurement"))->trigger();
+    QLabel* panel = p.window->statusPanel(5);
+    EXPECT_EQ(panel->text(), QStringLiteral("Err: #999 - This image can not be graded"));
+    EXPECT_EQ(panel->toolTip(), panel->text());
+    resolution->setText(QStringLiteral("300"));
+    p.window->action(QStringLiteral("mnuReCalculateMeasurement"))->trigger();
+    ExpectMarked(p, "B");
 }
 
 }  // namespace

@@ -85,6 +85,7 @@ void GradingServicesImpl::attach(shell::ui::MainWindow& window) {
     if (!h.unloadMarkupWindows) h.unloadMarkupWindows = [this] { UnloadMarkupWindow(); };
     if (!h.adjustmentsActive) h.adjustmentsActive = [this] { return session_.adjustments.AdjustmentsActive; };
     if (!h.adjustmentSum) h.adjustmentSum = [this] { return session_.adjustments.AdjustmentSum; };
+    if (!h.gradeScaleChanged) h.gradeScaleChanged = [this] { RepaintGradeScale(); };
     if (!h.resultsChanged)
         h.resultsChanged = [this] {
             ShowResultPanel();

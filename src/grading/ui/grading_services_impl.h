@@ -171,6 +171,8 @@ private:
     // than at once.
     void AsRun(const std::function<void()>& work, bool userInputHeld = false, bool closeLater = false);
     void MarkupWindowUnloaded();
+    // The grade scale shows its state anew (made first where start-up has not made it).
+    void RepaintGradeScale();
     // The markup window and its line ends with their balls on the screen, as far as its frame shows them; nothing
     // while it is not on show.
     shell::screens::DockClearance MarkupSpots() const;

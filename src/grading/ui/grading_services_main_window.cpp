@@ -31,7 +31,10 @@ void GradingServicesImpl::cmdCreateScale2() {
 }
 
 void GradingServicesImpl::ScaleAdjustedGrade(int16_t grade) {
-    grading::ScaleAdjustedGrade(session_.grading.scale, grade);
+    grading::ScaleAdjustedGrade(session_.grading, grade);
+}
+
+void GradingServicesImpl::RepaintGradeScale() {
     if (!scale_) cmdCreateScale2();
     if (scale_) scale_->update();
 }
@@ -84,13 +87,15 @@ void GradingServicesImpl::ShowRecalculationStatus() {
     const QString& text = session_.grading.recalcStatusText;
     if (!text.isEmpty()) {
         panel->setText(text);
+        // Beside a long picture name the panel shows only the start of the words: the pointer on it shows them all.
+        panel->setToolTip(text);
         panel->show();
         recalcStatusShown_ = true;
     } else if (recalcStatusShown_) {
-        // A later recalculation that succeeded takes the failure's text down.
-        panel->clear();
-        panel->hide();
+        // A later recalculation that succeeded takes the failure's text down; the words about marked sides, if any,
+        // come back in its place.
         recalcStatusShown_ = false;
+        ShowResultPanel();
     }
 }
 

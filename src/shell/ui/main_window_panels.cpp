@@ -9,6 +9,7 @@
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QUrl>
+#include <cmath>
 
 #include "shell/ui/main_window.h"
 #include "shell/ui/toolbar_picture.h"
@@ -17,14 +18,26 @@ namespace orv::shell::ui {
 
 namespace {
 
-// The picture's name in the status bar: where the panel is narrower than the name (a run's step and processing
-// text take the room they need), the name is shortened in the middle rather than cut off at its end.
-class NamePanel : public QLabel {
+// A status bar panel that paints its text shortened to the room the bar gives it: in the middle (the picture's name)
+// or at its end (panel 5's words, whose tooltip holds them whole). While it keeps its room the bar gives it at least
+// the width of its whole text; otherwise it may be squeezed down to an ellipsis. The picture's name keeps its room
+// except while a run works (then the step and the processing text take the width of their words); panel 5 keeps it
+// only for the processing text, so that the words about marked sides never push the name out.
+class FittingPanel : public QLabel {
 public:
-    using QLabel::QLabel;
+    FittingPanel(Qt::TextElideMode mode, bool keepRoom, QWidget* parent)
+        : QLabel(parent), mode_(mode), keepRoom_(keepRoom) {}
+    void setKeepRoom(bool keep) {
+        if (keep == keepRoom_) return;
+        keepRoom_ = keep;
+        updateGeometry();
+    }
     QSize minimumSizeHint() const override {
-        return {2 * frameWidth() + fontMetrics().horizontalAdvance(QStringLiteral("\u2026")),
-                QLabel::minimumSizeHint().height()};
+        const QMargins around = contentsMargins();
+        // The text's advance in fractions of a pixel, rounded up: a pixel short and the name loses a letter.
+        const int least = static_cast<int>(
+            std::ceil(QFontMetricsF(font()).horizontalAdvance(keepRoom_ ? text() : QStringLiteral("\u2026"))));
+        return {around.left() + around.right() + 2 * margin() + least, QLabel::minimumSizeHint().height()};
     }
 
 protected:
@@ -32,9 +45,12 @@ protected:
         QFrame::paintEvent(event);
         QPainter painter(this);
         const QRect room = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
-        painter.drawText(room, static_cast<int>(alignment()),
-                         fontMetrics().elidedText(text(), Qt::ElideMiddle, room.width()));
+        painter.drawText(room, static_cast<int>(alignment()), fontMetrics().elidedText(text(), mode_, room.width()));
     }
+
+private:
+    Qt::TextElideMode mode_;
+    bool keepRoom_;
 };
 
 // The picture of the Image Drop Box: takes a dropped list of files.
@@ -273,10 +289,12 @@ void MainWindow::buildNotesAndStatus(QWidget* central) {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar1"));
     bar->setSizeGripEnabled(false);
-    // The processing text takes the room it needs; the name and the hint share the rest.
+    // The name and the hint share what the other panels leave (FittingPanel says who keeps their room when).
     const int stretch[] = {0, 3, 0, 3, 0};
     for (int i = 1; i <= 5; ++i) {
-        auto* panel = i == 2 ? new NamePanel(bar) : new QLabel(bar);
+        QLabel* panel = i == 2   ? new FittingPanel(Qt::ElideMiddle, true, bar)
+                        : i == 5 ? new FittingPanel(Qt::ElideRight, false, bar)
+                                 : new QLabel(bar);
         panel->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i));
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Sunken);
@@ -304,6 +322,8 @@ QLabel* MainWindow::statusPanel(int panel) const {
 
 void MainWindow::ShowProcessing(bool on) {
     processing_ = on;
+    static_cast<FittingPanel*>(statusPanel(2))->setKeepRoom(!on);
+    static_cast<FittingPanel*>(statusPanel(5))->setKeepRoom(on);
     statusPanel(3)->setVisible(on);
     showPanel5();
     if (!on) ShowStep({});

@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -242,6 +243,139 @@ TEST_F(Printing, LongNotesPrintWholeLinesAndThePreviewSaysHowManyAreLeftOut) {
     EXPECT_TRUE(control("lblNotesLeftOut")->isVisible());
     EXPECT_EQ(static_cast<QLabel*>(control("lblNotesLeftOut"))->text(),
               "Notes too long: 1 line will not be printed.");
+}
+
+// Where each word of a PDF's first page stands, in points from the page's top left (pdftotext -bbox).
+struct PdfWord {
+    QString text;
+    QRectF box;
+};
+std::vector<PdfWord> PdfWords(const QString& pdf) {
+    std::vector<PdfWord> words;
+    const QString html =
+        orv::testing::RunPoppler("pdftotext", {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                                               QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        words.push_back({m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                               QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+    }
+    return words;
+}
+
+// The longest unbroken vertical run of dark pixels in any column of `area`. No letter of a text without brackets
+// reaches from the top of its line to the bottom (the tallest stems, of "L", "h" or "g", stay under 0.8 em); a text
+// cursor does.
+int TallestDarkColumn(const QImage& picture, const QRect& area) {
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    const QRect r = area.intersected(image.rect());
+    int tallest = 0;
+    for (int x = r.left(); x <= r.right(); ++x) {
+        int run = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            run = qGray(image.pixel(x, y)) < 128 ? run + 1 : 0;
+            tallest = std::max(tallest, run);
+        }
+    }
+    return tallest;
+}
+
+// Activates `next` when `window` hides.
+class ActivateOnHide : public QObject {
+public:
+    ActivateOnHide(QWidget* window, QWidget* next) : next_(next) { window->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Hide && next_) next_->activateWindow();
+        return false;
+    }
+
+private:
+    QPointer<QWidget> next_;
+};
+
+// The notes the user typed go on paper as text only: no text cursor before them (nor anywhere in the box), and
+// the preview shows none after the print either.
+TEST_F(Printing, NoTextCursorIsPrintedWithTheNotes) {
+    sheet()->close();
+    QApplication::processEvents();
+    auto* notes = app.mainWindow().findChild<QTextEdit*>(QStringLiteral("txtNotes"));
+    notes->setFocus();
+    QTest::keyClicks(notes, QStringLiteral("Light hinge remnant. Fresh colour."));
+    QTest::keyClick(notes, Qt::Key_Return);
+    QTest::keyClicks(notes, QStringLiteral("Small thin at top."));
+    QTest::mouseClick(app.mainWindow().picture(QStringLiteral("imgPrintCertificate")), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_NE(sheet(), nullptr);
+    // The preview is the window the user works in.
+    sheet()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet()));
+
+    clickPrint();
+    ASSERT_NE(printerDialog(), nullptr);
+    // As a desktop does, the window system gives the preview back the focus when the printer choice closes.
+    ActivateOnHide giveBack(printerDialog(), sheet());
+    clickDialogButton("cmdOkButton");
+    ASSERT_EQ(app.printers.jobs().size(), 1);
+    const QString pdf = app.printers.jobs().front().file;
+
+    // The notes' words on the page, and the box around them one em wider each way.
+    const double em = 9;  // points: the notes' size on paper
+    QRectF notesBox;
+    for (const PdfWord& w : PdfWords(pdf))
+        if (QStringList({"Light", "hinge", "remnant.", "Fresh", "colour.", "Small", "thin", "at", "top."})
+                .contains(w.text) &&
+            w.box.left() > 250)  // the right half of the sheet, where the notes stand
+            notesBox = notesBox.isNull() ? w.box : notesBox.united(w.box);
+    ASSERT_FALSE(notesBox.isNull());
+    ASSERT_GT(notesBox.height(), 1.5 * em) << "both lines of the notes are on the page";
+    notesBox.adjust(-em, -em / 2, em, em / 2);
+
+    const int dpi = 300;
+    const QImage page = orv::testing::RenderPdfPage(pdf, dpi);
+    ASSERT_FALSE(page.isNull());
+    const double px = dpi / 72.0;
+    const QRect area(QPoint(int(notesBox.left() * px), int(notesBox.top() * px)),
+                     QPoint(int(notesBox.right() * px), int(notesBox.bottom() * px)));
+    EXPECT_GT(TallestDarkColumn(page, area), int(0.4 * em * px)) << "the notes' letters are found";
+    EXPECT_LT(TallestDarkColumn(page, area), int(0.85 * em * px)) << "a text cursor is printed with the notes";
+
+    // The preview after the print: the notes box shows no cursor either, then or half a blink later.
+    auto* box = static_cast<QPlainTextEdit*>(control("txtUserNotes"));
+    const int lineHeight = box->fontMetrics().height();
+    for (int look = 0; look < 2; ++look) {
+        EXPECT_LT(TallestDarkColumn(box->grab().toImage(), box->rect()), lineHeight * 8 / 10) << look;
+        QTest::qWait(QApplication::cursorFlashTime() / 2 + 50);
+    }
+
+    // Notes selected in the preview before the print: the page has them as plain black text on white.
+    sheet()->close();
+    QApplication::processEvents();
+    QTest::mouseClick(app.mainWindow().picture(QStringLiteral("imgPrintCertificate")), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_NE(sheet(), nullptr);
+    sheet()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet()));
+    box = static_cast<QPlainTextEdit*>(control("txtUserNotes"));
+    QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_TRUE(box->textCursor().hasSelection());
+    clickPrint();
+    ASSERT_NE(printerDialog(), nullptr);
+    ActivateOnHide giveBackAgain(printerDialog(), sheet());
+    clickDialogButton("cmdOkButton");
+    ASSERT_EQ(app.printers.jobs().size(), 2);
+    const QImage selected = orv::testing::RenderPdfPage(app.printers.jobs().back().file, dpi)
+                                .convertToFormat(QImage::Format_RGB32)
+                                .copy(area);
+    int coloured = 0;
+    for (int y = 0; y < selected.height(); ++y)
+        for (int x = 0; x < selected.width(); ++x) coloured += QColor(selected.pixel(x, y)).hsvSaturation() > 60;
+    EXPECT_EQ(coloured, 0) << "a selection's colour is printed with the notes";
+    EXPECT_LT(TallestDarkColumn(selected, selected.rect()), int(0.85 * em * px));
 }
 
 // A close of the main window while the sheet is laid out for printing waits for the print's end: the page is

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTextDocument>
+#include <QTextCursor>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
@@ -538,6 +539,17 @@ void PrintHolding::finishPrint(const QString& printer) {
 }
 
 void PrintHolding::paintPage(QPainter& painter, const QRectF& printable) {
+    // On paper the notes box shows its text only. Once the zoom box and the print button are hidden, the keyboard
+    // focus falls to it, and with the focus it would draw its text cursor (or a selection) into the page; it gives
+    // the focus up, so the preview shows the sheet as printed too.
+    if (auto* notes = findChild<QPlainTextEdit*>(QStringLiteral("txtUserNotes"))) {
+        if (notes->hasFocus()) notes->clearFocus();
+        QTextCursor cursor = notes->textCursor();
+        if (cursor.hasSelection()) {
+            cursor.clearSelection();
+            notes->setTextCursor(cursor);
+        }
+    }
     // The sheet is recorded as drawing commands (texts stay texts, pictures keep their pixels) and played back.
     QPicture recording;
     {

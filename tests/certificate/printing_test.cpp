@@ -13,8 +13,11 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -69,7 +72,7 @@ protected:
     }
     void expectPreviewAsBefore(double zoom) {
         EXPECT_EQ(app.session.adjustments.PreviewZoom, zoom);
-        EXPECT_NEAR(sheet()->frameGeometry().height(), sheet()->designSize().height() * zoom, 1.0);
+        EXPECT_NEAR(sheet()->sheetOuterSize().height(), sheet()->designSize().height() * zoom, 1.0);
         EXPECT_TRUE(control("Combo1")->isVisible());
         EXPECT_TRUE(control("cmdPrint")->isVisible());
         EXPECT_DOUBLE_EQ(control("lblTitle")->font().pointSizeF(), 10.5 * sheet()->PreviewHeightRatio());
@@ -409,7 +412,7 @@ TEST_F(Printing, TheSheetIsPrintedOnTheChosenPrinterAtFullSize) {
 
     // The sheet stays at 100 % with the fonts for paper, without its zoom box and print button.
     EXPECT_EQ(app.session.adjustments.PreviewZoom, 1.0);
-    EXPECT_NEAR(sheet()->frameGeometry().width(), sheet()->designSize().width(), 1.0);
+    EXPECT_NEAR(sheet()->sheetOuterSize().width(), sheet()->designSize().width(), 1.0);
     EXPECT_FALSE(control("Combo1")->isVisible());
     EXPECT_FALSE(control("cmdPrint")->isVisible());
     struct Font {
@@ -476,6 +479,86 @@ TEST_F(Printing, TheSheetIsPrintedOnTheChosenPrinterAtFullSize) {
     EXPECT_NEAR(left, page.width() - 1 - right, page.width() / 50);
     EXPECT_LT(top, page.height() / 12);
     EXPECT_GT(right - left, page.width() * 3 / 4);
+}
+
+// After the print the sheet stays at 100 % without its zoom box and print button. On a screen lower than the sheet
+// (the offscreen screen is 800 x 600) the window fits the work area and the sheet scrolls in it: its bottom, cut off
+// otherwise, comes into view.
+TEST_F(Printing, AfterThePrintTheWholeSheetCanBeSeenOnAScreenLowerThanIt) {
+    clickPrint();
+    clickDialogButton("cmdOkButton");
+    ASSERT_EQ(app.printers.jobs().size(), 1);
+    ASSERT_EQ(app.session.adjustments.PreviewZoom, 1.0);
+    EXPECT_FALSE(control("cmdPrint")->isVisible());
+    EXPECT_FALSE(control("Combo1")->isVisible());
+    const QRect area = sheet()->screen()->availableGeometry();
+    ASSERT_GT(sheet()->sheetOuterSize().height(), area.height()) << "the screen is lower than the sheet";
+    const QRect window = sheet()->frameGeometry();
+    EXPECT_TRUE(area.contains(window)) << window.top() << " to " << window.bottom() << " on a work area to "
+                                       << area.bottom();
+
+    // What the user sees of a control: its part inside the window's client area and on the screen's work area, in
+    // window coordinates.
+    const auto shownPart = [this, area](const char* name) {
+        QWidget* c = control(name);
+        const QRect seen = sheet()->rect().intersected(QRect(sheet()->mapFromGlobal(area.topLeft()), area.size()));
+        return QRect(c->mapTo(sheet(), QPoint(0, 0)), c->size()).intersected(seen);
+    };
+    // Dark pixels the window paints over a control: its text or its frame line.
+    const auto inkShown = [this, &shownPart](const char* name) {
+        const QRect part = shownPart(name);
+        if (part.isEmpty()) return 0;
+        const QImage shot = sheet()->grab(part).toImage();
+        int ink = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) ink += qGray(shot.pixel(x, y)) < 128;
+        return ink;
+    };
+    EXPECT_GT(inkShown("lblTitle"), 0);
+    EXPECT_EQ(inkShown("lblVersion"), 0) << "the sheet's bottom lies below the window until it is scrolled";
+
+    // The user scrolls to the end with the scroll bar.
+    QScrollBar* vertical = nullptr;
+    for (auto* b : sheet()->findChildren<QScrollBar*>())
+        if (b->orientation() == Qt::Vertical && b->isVisible()) vertical = b;
+    ASSERT_NE(vertical, nullptr) << "no scroll bar to reach the rest of the sheet";
+    QTest::keyClick(vertical, Qt::Key_End);
+    QApplication::processEvents();
+    EXPECT_GT(inkShown("lblVersion"), 0);
+    const QRect frame = shownPart("Shape1");
+    EXPECT_EQ(frame.bottom(), control("Shape1")->mapTo(sheet(), QPoint(0, control("Shape1")->height() - 1)).y())
+        << "the sheet's frame is seen to its bottom line";
+}
+
+// The same on a wide screen whose work area is lower than the sheet (1920 x 900): the offscreen platform presents
+// the screen of a config file, read only when the application starts, so the test runs in a child process.
+TEST(PrintingOnAWideLowScreen, AfterThePrintTheWholeSheetCanBeSeen) {
+    if (qEnvironmentVariable("QT_QPA_PLATFORM").contains(QLatin1String("configfile")))
+        GTEST_SKIP() << "already on a screen of its own";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString config = dir.filePath(QStringLiteral("screen.json"));
+    QFile f(config);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"({"screens":[{"name":"wide","x":0,"y":0,"width":1920,"height":900,"logicalDpi":96}]})");
+    f.close();
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=Printing.AfterThePrintTheWholeSheetCanBeSeenOnAScreenLowerThanIt"),
+                 QStringLiteral("--gtest_brief=1")});
+    ASSERT_TRUE(child.waitForStarted(10000));
+    if (!child.waitForFinished(120000)) {
+        child.kill();
+        child.waitForFinished(5000);
+        FAIL() << "the child run did not end";
+    }
+    const QString output = QString::fromUtf8(child.readAll());
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("1 test"))) << output.toStdString();
 }
 
 TEST_F(Printing, AFailingPrinterLeavesThePreviewAsItWas) {

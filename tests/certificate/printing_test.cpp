@@ -381,6 +381,106 @@ TEST_F(Printing, NoTextCursorIsPrintedWithTheNotes) {
     EXPECT_LT(TallestDarkColumn(selected, selected.rect()), int(0.85 * em * px));
 }
 
+// Notes made of numbered words ("k01 k02 ..."): `lines` gives, per line typed, how many words it holds.
+QString NumberedNotes(const std::vector<int>& lines) {
+    QStringList typed;
+    int n = 0;
+    for (int words : lines) {
+        QStringList line;
+        for (int i = 0; i < words; ++i) line << QStringLiteral("k%1").arg(++n, 2, 10, QLatin1Char('0'));
+        typed << line.join(QLatin1Char(' '));
+    }
+    return typed.join(QLatin1Char('\n'));
+}
+
+// The numbered words of the notes on a printed page, line by line from the top.
+std::vector<QStringList> PrintedNoteLines(const QString& pdf) {
+    static const QRegularExpression numbered(QStringLiteral("^k\\d\\d$"));
+    std::vector<PdfWord> words;
+    for (const PdfWord& w : PdfWords(pdf))
+        if (numbered.match(w.text).hasMatch()) words.push_back(w);
+    // Words of one line share their top to a fraction of a point; lines lie a line's height apart.
+    std::sort(words.begin(), words.end(), [](const PdfWord& a, const PdfWord& b) {
+        return std::abs(a.box.top() - b.box.top()) > 2 ? a.box.top() < b.box.top() : a.box.left() < b.box.left();
+    });
+    std::vector<QStringList> out;
+    double top = -100;
+    for (const PdfWord& w : words) {
+        if (std::abs(w.box.top() - top) > 2) out.emplace_back();
+        top = w.box.top();
+        out.back() << w.text;
+    }
+    return out;
+}
+
+// The preview's "Notes too long" line counts the lines of the notes that the printed page leaves out: at the page's
+// width and the notes' size on paper, whatever the zoom the preview shows. Each case is checked against the PDF: the
+// page holds the notes' first lines, and the words it leaves out, printed on their own, take exactly the lines the
+// preview said.
+TEST_F(Printing, TheNotesLeftOutAreTheLinesThePrintedPageLeavesOut) {
+    const struct {
+        const char* what;
+        std::vector<int> lines;  // words per typed line
+    } cases[] = {
+        {"eight short lines", {3, 3, 3, 3, 3, 3, 3, 3}},
+        {"five short lines", {3, 3, 3, 3, 3}},
+        {"one long paragraph", {100}},
+        {"short lines, then a paragraph cut in its middle", {2, 2, 60}},
+        {"a paragraph of five lines on paper, more in a narrow preview", {70}},
+    };
+    auto openWithNotes = [this](const QString& text) {
+        if (sheet()) sheet()->close();
+        QApplication::processEvents();
+        app.mainWindow().findChild<QTextEdit*>(QStringLiteral("txtNotes"))->setPlainText(text);
+        QTest::mouseClick(app.mainWindow().picture(QStringLiteral("imgPrintCertificate")), Qt::LeftButton);
+        QApplication::processEvents();
+    };
+    auto linesSaid = [this]() -> int {
+        auto* leftOut = static_cast<QLabel*>(control("lblNotesLeftOut"));
+        if (!leftOut->isVisible()) return 0;
+        const auto said =
+            QRegularExpression(QStringLiteral("^Notes too long: (\\d+) lines? will not be printed\\.$")).match(leftOut->text());
+        EXPECT_TRUE(said.hasMatch()) << leftOut->text().toStdString();
+        return said.captured(1).toInt();
+    };
+    auto print = [this] {
+        clickPrint();
+        clickDialogButton("cmdOkButton");
+        return app.printers.jobs().back().file;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString notes = NumberedNotes(c.lines);
+        const QStringList words = notes.split(QRegularExpression(QStringLiteral("\\s+")));
+        openWithNotes(notes);
+        ASSERT_NE(sheet(), nullptr);
+        // The same count at every zoom: the page's, not the preview's.
+        int said = -1;
+        for (const char* zoom : {"50 %", "100 %", "75 %"}) {
+            auto* combo = static_cast<QComboBox*>(control("Combo1"));
+            emit combo->activated(combo->findText(QString::fromLatin1(zoom)));
+            if (said < 0) said = linesSaid();
+            EXPECT_EQ(linesSaid(), said) << zoom;
+        }
+
+        const std::vector<QStringList> printed = PrintedNoteLines(print());
+        QStringList printedWords;
+        for (const QStringList& line : printed) printedWords << line;
+        ASSERT_FALSE(printedWords.isEmpty());
+        EXPECT_EQ(printedWords, words.mid(0, printedWords.size())) << "the page holds the notes' first words";
+        if (said == 0) {
+            EXPECT_EQ(printedWords, words) << "nothing said, nothing left out";
+            continue;
+        }
+        ASSERT_LT(printedWords.size(), words.size()) << said << " lines said to be left out, none is";
+        // The words left out, printed on their own, take the lines the preview said.
+        openWithNotes(notes.mid(notes.indexOf(words[printedWords.size()])));
+        EXPECT_EQ(linesSaid(), 0);
+        const std::vector<QStringList> rest = PrintedNoteLines(print());
+        EXPECT_EQ(static_cast<int>(rest.size()), said);
+    }
+}
+
 // A close of the main window while the sheet is laid out for printing waits for the print's end: the page is
 // printed, then the program shuts down.
 TEST_F(Printing, ACloseOfTheMainWindowWaitsForThePrint) {

@@ -13,7 +13,7 @@
 #include <QScrollArea>
 #include <QStyle>
 #include <QTextDocument>
-#include <QTextCursor>
+#include <QTextBlock>
 #include <QTextLayout>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -60,6 +60,36 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(rect(), image);
+    }
+};
+
+// The notes box. On paper it draws its text only, and only the lines it has room for in full: no text cursor, no
+// selection, and not the line that starts where the box ends (the widget's own painting draws a line whose top lies
+// on the box's bottom edge, clipped to nothing, which a PDF would then hold as words nobody sees).
+class NotesBox : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+    bool paper = false;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        if (!paper) {
+            QPlainTextEdit::paintEvent(event);
+            return;
+        }
+        QPainter painter(viewport());
+        painter.setPen(palette().color(QPalette::Text));
+        const double room = viewport()->height();
+        const QPointF offset = contentOffset();
+        for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
+            const QPointF at = blockBoundingGeometry(block).translated(offset).topLeft();
+            const QTextLayout* layout = block.layout();
+            for (int i = 0; i < layout->lineCount(); ++i) {
+                const QTextLine line = layout->lineAt(i);
+                if (at.y() + line.y() + line.height() > room) return;
+                line.draw(&painter, at);
+            }
+        }
     }
 };
 
@@ -111,7 +141,7 @@ QWidget* MakeControl(const SheetControl& c, QWidget* parent) {
             break;
         }
         case SheetKind::TextBox: {
-            auto* box = new QPlainTextEdit(parent);
+            auto* box = new NotesBox(parent);
             box->setFrameShape(QFrame::NoFrame);
             box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -589,22 +619,18 @@ void PrintHolding::finishPrint(const QString& printer) {
 }
 
 void PrintHolding::paintPage(QPainter& painter, const QRectF& printable) {
-    // On paper the notes box shows its text only. Once the zoom box and the print button are hidden, the keyboard
-    // focus falls to it, and with the focus it would draw its text cursor (or a selection) into the page; it gives
-    // the focus up, so the preview shows the sheet as printed too.
-    if (auto* notes = findChild<QPlainTextEdit*>(QStringLiteral("txtUserNotes"))) {
-        if (notes->hasFocus()) notes->clearFocus();
-        QTextCursor cursor = notes->textCursor();
-        if (cursor.hasSelection()) {
-            cursor.clearSelection();
-            notes->setTextCursor(cursor);
-        }
-    }
+    // Once the zoom box and the print button are hidden, the keyboard focus falls to the notes box, which would
+    // then show its text cursor in the preview after the print: it gives the focus up. On paper it draws its text
+    // only (NotesBox).
+    auto* notes = static_cast<NotesBox*>(findChild<QPlainTextEdit*>(QStringLiteral("txtUserNotes")));
+    if (notes && notes->hasFocus()) notes->clearFocus();
     // The sheet is recorded as drawing commands (texts stay texts, pictures keep their pixels) and played back.
     QPicture recording;
     {
         QPainter recorder(&recording);
+        if (notes) notes->paper = true;
         page_->render(&recorder, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        if (notes) notes->paper = false;
     }
     // A recording plays back scaled from its own resolution to the device's: one sheet pixel then covers what it
     // covers on the screen.

@@ -760,6 +760,91 @@ TEST_F(Printing, APdfNameWithoutItsEndingAsksBeforeReplacingTheFile) {
     app.session.services.printers = &app.printers;
 }
 
+// The name typed in the PDF file dialog, table of cases: a name ending in ".pdf" in any case of letters is written as
+// typed; any other gets ".pdf". A file of the name written that exists is replaced only after one question, the
+// dialog's (for the name as typed, which it was told to ask about) or the program's (for the name with ".pdf"
+// added, which the dialog never saw); nobody asks where no such file exists.
+TEST_F(Printing, APdfNameIsWrittenAsTypedInAnyCaseAndAsksOnceBeforeReplacing) {
+    platform::QtPrinterProvider system;
+    app.session.services.printers = &system;
+    const struct {
+        const char* typed;
+        const char* existing;  // a file there before, or none
+        const char* written;
+    } cases[] = {
+        {"a", nullptr, "a.pdf"},
+        {"a", "a.pdf", "a.pdf"},
+        {"a.pdf", nullptr, "a.pdf"},
+        {"a.pdf", "a.pdf", "a.pdf"},
+        {"a.PDF", nullptr, "a.PDF"},
+        {"a.PDF", "a.PDF", "a.PDF"},
+        {"a.Pdf", nullptr, "a.Pdf"},
+        {"a.Pdf", "a.Pdf", "a.Pdf"},
+        {"a.PDF", "a.pdf", "a.PDF"},  // another file on this system: nothing to replace
+        {"a.txt", "a.txt.pdf", "a.txt.pdf"},
+    };
+    const QByteArray earlier("%PDF-1.4 the certificate printed before");
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "typed " << c.typed << ", there before " << (c.existing ? c.existing : "-"));
+        const QDir dir(QDir(app.folder()).filePath(QStringLiteral("names%1").arg(++n)));
+        ASSERT_TRUE(dir.mkpath(QStringLiteral(".")));
+        if (c.existing) {
+            QFile f(dir.filePath(QString::fromLatin1(c.existing)));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(earlier);
+        }
+        const QStringList before = dir.entryList(QDir::Files);
+        const QString written = dir.filePath(QString::fromLatin1(c.written));
+        const bool replacing = QFileInfo::exists(written);
+
+        if (!sheet() || !control("cmdPrint")->isVisible()) {
+            if (sheet()) sheet()->close();
+            QApplication::processEvents();
+            QTest::mouseClick(app.mainWindow().picture(QStringLiteral("imgPrintCertificate")), Qt::LeftButton);
+            QApplication::processEvents();
+        }
+        ASSERT_NE(sheet(), nullptr);
+        app.prompter.clear();
+        app.prompter.script(platform::PromptAnswer::Yes);
+        const QString typed = dir.filePath(QString::fromLatin1(c.typed));
+        app.files.script({typed});
+        const int dialogs = app.files.calls().size();
+        clickPrint();
+        ASSERT_NE(printerDialog(), nullptr);
+        printerList()->setCurrentRow(printerList()->count() - 1);
+        clickDialogButton("cmdOkButton");
+        ASSERT_EQ(app.files.calls().size(), dialogs + 1) << "the file is asked for once";
+
+        // Who asked before replacing: the dialog, told to, about the name it returned; the program, in a box.
+        const bool dialogAsked = app.files.last().request.confirmOverwrite && c.existing &&
+                                 QFileInfo(typed).fileName() == QString::fromLatin1(c.existing);
+        const int programAsked = app.prompter.count();
+        EXPECT_EQ(int(dialogAsked) + programAsked, replacing ? 1 : 0);
+        if (programAsked > 0)
+            EXPECT_EQ(app.prompter.last().lines.value(0),
+                      QStringLiteral("\"%1\" already exists.").arg(QString::fromLatin1(c.written)));
+
+        // The certificate is in the file of that name, and no other file was made or changed.
+        QFile file(written);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.written << " is not written";
+        EXPECT_NE(file.readAll(), earlier);
+        const QString text = orv::testing::RunPoppler("pdftotext", {written, QStringLiteral("-")});
+        EXPECT_TRUE(text.contains(QStringLiteral("Certificate of Measurement & Grading")));
+        QStringList after = before;
+        if (!after.contains(QString::fromLatin1(c.written))) after << QString::fromLatin1(c.written);
+        after.sort();
+        EXPECT_EQ(dir.entryList(QDir::Files, QDir::Name), after);
+        for (const QString& other : before) {
+            if (other == QString::fromLatin1(c.written)) continue;
+            QFile kept(dir.filePath(other));
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), earlier) << other.toStdString();
+        }
+    }
+    app.session.services.printers = &app.printers;
+}
+
 TEST(PdfFilePrinter, AFileThatCannotBeWrittenIsAFailure) {
     const platform::PrintOutcome outcome = platform::PrintPageToPdf(
         QStringLiteral("/nonexistent-folder/x.pdf"), QStringLiteral("job"), [](QPainter&, const QRectF&, double) {});

@@ -337,7 +337,7 @@ TEST_F(Printing, NoTextCursorIsPrintedWithTheNotes) {
     ASSERT_GT(notesBox.height(), 1.5 * em) << "both lines of the notes are on the page";
     notesBox.adjust(-em, -em / 2, em, em / 2);
 
-    const int dpi = 300;
+    const int dpi = 200;
     const QImage page = orv::testing::RenderPdfPage(pdf, dpi);
     ASSERT_FALSE(page.isNull());
     const double px = dpi / 72.0;

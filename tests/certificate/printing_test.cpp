@@ -438,8 +438,8 @@ TEST_F(Printing, TheNotesLeftOutAreTheLinesThePrintedPageLeavesOut) {
     auto linesSaid = [this]() -> int {
         auto* leftOut = static_cast<QLabel*>(control("lblNotesLeftOut"));
         if (!leftOut->isVisible()) return 0;
-        const auto said =
-            QRegularExpression(QStringLiteral("^Notes too long: (\\d+) lines? will not be printed\\.$")).match(leftOut->text());
+        const auto said = QRegularExpression(QStringLiteral("^Notes too long: (\\d+) lines? will not be printed\\.$"))
+                              .match(leftOut->text());
         EXPECT_TRUE(said.hasMatch()) << leftOut->text().toStdString();
         return said.captured(1).toInt();
     };
@@ -786,7 +786,8 @@ TEST_F(Printing, APdfNameIsWrittenAsTypedInAnyCaseAndAsksOnceBeforeReplacing) {
     const QByteArray earlier("%PDF-1.4 the certificate printed before");
     int n = 0;
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "typed " << c.typed << ", there before " << (c.existing ? c.existing : "-"));
+        SCOPED_TRACE(::testing::Message()
+                     << "typed " << c.typed << ", there before " << (c.existing ? c.existing : "-"));
         const QDir dir(QDir(app.folder()).filePath(QStringLiteral("names%1").arg(++n)));
         ASSERT_TRUE(dir.mkpath(QStringLiteral(".")));
         if (c.existing) {

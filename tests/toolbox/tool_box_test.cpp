@@ -9,14 +9,14 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
+#include <functional>
 
 #include "finder/find_design.h"
 #include "markup/line_table.h"
 #include "markup/ui/markup_widgets.h"
 #include "platform/image_file.h"
 #include "shell/screens/ui/window_follower.h"
-#include <QWindow>
-#include <functional>
 #include "app/startup_host.h"
 #include "shell/ui/toolbar_picture.h"
 #include "support/program_windows.h"
@@ -433,7 +433,8 @@ TEST_F(ToolBoxTest, AMovedBoxStaysWhereTheUserPutItAfterEveryRun) {
         std::function<void()> start;
     } runs[] = {
         {"another picture opened", [&] { open(stampFile(QStringLiteral("other.bmp"))); }},
-        {"the picture reloaded", [&] { QTest::mouseClick(window->picture(QStringLiteral("imgReload")), Qt::LeftButton); }},
+        {"the picture reloaded",
+         [&] { QTest::mouseClick(window->picture(QStringLiteral("imgReload")), Qt::LeftButton); }},
         {"Magic Wand 1", [&] { click(QStringLiteral("imgWand1")); }},
         {"Magic Wand 3", [&] { click(QStringLiteral("imgWand3")); }},
         {"Magic Wand 4", [&] { click(QStringLiteral("imgWand4")); }},

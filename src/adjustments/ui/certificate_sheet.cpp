@@ -12,8 +12,8 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
-#include <QTextDocument>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTextLayout>
 #include <QVBoxLayout>
 #include <algorithm>

@@ -111,10 +111,11 @@ protected:
         const QRect area = sheet()->screen()->availableGeometry();
         const QRect window = sheet()->frameGeometry();
         EXPECT_TRUE(area.contains(window)) << zoom;
-        if (outer().height() <= area.height())
+        if (outer().height() <= area.height()) {
             EXPECT_EQ(window.size(), outer()) << zoom;
-        else
+        } else {
             EXPECT_EQ(window.height(), area.height()) << zoom;
+        }
         const bool full = zoom == 1.0;
         const double ratio = full ? 1.0 : sheet()->PreviewHeightRatio();
         EXPECT_NEAR(ratio, zoom, 0.002);

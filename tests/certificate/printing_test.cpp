@@ -822,9 +822,10 @@ TEST_F(Printing, APdfNameIsWrittenAsTypedInAnyCaseAndAsksOnceBeforeReplacing) {
                                  QFileInfo(typed).fileName() == QString::fromLatin1(c.existing);
         const int programAsked = app.prompter.count();
         EXPECT_EQ(int(dialogAsked) + programAsked, replacing ? 1 : 0);
-        if (programAsked > 0)
+        if (programAsked > 0) {
             EXPECT_EQ(app.prompter.last().lines.value(0),
                       QStringLiteral("\"%1\" already exists.").arg(QString::fromLatin1(c.written)));
+        }
 
         // The certificate is in the file of that name, and no other file was made or changed.
         QFile file(written);

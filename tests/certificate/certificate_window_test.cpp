@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -65,7 +66,7 @@ protected:
     double fontSize(const char* name) {
         return sheet()->findChild<QWidget*>(QString::fromLatin1(name))->font().pointSizeF();
     }
-    QSize outer() { return sheet()->frameGeometry().size(); }
+    QSize outer() { return sheet()->sheetOuterSize(); }
 
     void chooseAdjustments() {
         main().action(QStringLiteral("mnuOpenGradeAdjustemts"))->trigger();
@@ -100,11 +101,21 @@ protected:
     }
 
     // The sheet's outer size is the design size times the zoom, within one pixel either way. The outer size counts
-    // the frame the window system reports (offscreen: 2 pixels each side), as the window's frameGeometry does.
+    // the frame the window system reports (offscreen: 2 pixels each side), as the window's frameGeometry does. The
+    // window is the sheet's size where the screen's work area has room for it, else the work area's height with the
+    // sheet scrolling in it.
     void expectScale(double zoom) {
         const QSizeF design = sheet()->designSize();
         EXPECT_NEAR(outer().width(), design.width() * zoom, 1.0) << zoom;
         EXPECT_NEAR(outer().height(), design.height() * zoom, 1.0) << zoom;
+        const QRect area = sheet()->screen()->availableGeometry();
+        const QRect window = sheet()->frameGeometry();
+        EXPECT_TRUE(area.contains(window)) << zoom;
+        if (outer().height() <= area.height()) {
+            EXPECT_EQ(window.size(), outer()) << zoom;
+        } else {
+            EXPECT_EQ(window.height(), area.height()) << zoom;
+        }
         const bool full = zoom == 1.0;
         const double ratio = full ? 1.0 : sheet()->PreviewHeightRatio();
         EXPECT_NEAR(ratio, zoom, 0.002);

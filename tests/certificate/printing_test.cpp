@@ -12,8 +12,12 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -68,7 +72,7 @@ protected:
     }
     void expectPreviewAsBefore(double zoom) {
         EXPECT_EQ(app.session.adjustments.PreviewZoom, zoom);
-        EXPECT_NEAR(sheet()->frameGeometry().height(), sheet()->designSize().height() * zoom, 1.0);
+        EXPECT_NEAR(sheet()->sheetOuterSize().height(), sheet()->designSize().height() * zoom, 1.0);
         EXPECT_TRUE(control("Combo1")->isVisible());
         EXPECT_TRUE(control("cmdPrint")->isVisible());
         EXPECT_DOUBLE_EQ(control("lblTitle")->font().pointSizeF(), 10.5 * sheet()->PreviewHeightRatio());
@@ -244,6 +248,239 @@ TEST_F(Printing, LongNotesPrintWholeLinesAndThePreviewSaysHowManyAreLeftOut) {
               "Notes too long: 1 line will not be printed.");
 }
 
+// Where each word of a PDF's first page stands, in points from the page's top left (pdftotext -bbox).
+struct PdfWord {
+    QString text;
+    QRectF box;
+};
+std::vector<PdfWord> PdfWords(const QString& pdf) {
+    std::vector<PdfWord> words;
+    const QString html =
+        orv::testing::RunPoppler("pdftotext", {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                                               QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        words.push_back({m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                               QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+    }
+    return words;
+}
+
+// The longest unbroken vertical run of dark pixels in any column of `area`. No letter of a text without brackets
+// reaches from the top of its line to the bottom (the tallest stems, of "L", "h" or "g", stay under 0.8 em); a text
+// cursor does.
+int TallestDarkColumn(const QImage& picture, const QRect& area) {
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    const QRect r = area.intersected(image.rect());
+    int tallest = 0;
+    for (int x = r.left(); x <= r.right(); ++x) {
+        int run = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            run = qGray(image.pixel(x, y)) < 128 ? run + 1 : 0;
+            tallest = std::max(tallest, run);
+        }
+    }
+    return tallest;
+}
+
+// Activates `next` when `window` hides.
+class ActivateOnHide : public QObject {
+public:
+    ActivateOnHide(QWidget* window, QWidget* next) : next_(next) { window->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Hide && next_) next_->activateWindow();
+        return false;
+    }
+
+private:
+    QPointer<QWidget> next_;
+};
+
+// The notes the user typed go on paper as text only: no text cursor before them (nor anywhere in the box), and
+// the preview shows none after the print either.
+TEST_F(Printing, NoTextCursorIsPrintedWithTheNotes) {
+    sheet()->close();
+    QApplication::processEvents();
+    auto* notes = app.mainWindow().findChild<QTextEdit*>(QStringLiteral("txtNotes"));
+    notes->setFocus();
+    QTest::keyClicks(notes, QStringLiteral("Light hinge remnant. Fresh colour."));
+    QTest::keyClick(notes, Qt::Key_Return);
+    QTest::keyClicks(notes, QStringLiteral("Small thin at top."));
+    QTest::mouseClick(app.mainWindow().picture(QStringLiteral("imgPrintCertificate")), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_NE(sheet(), nullptr);
+    // The preview is the window the user works in.
+    sheet()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet()));
+
+    clickPrint();
+    ASSERT_NE(printerDialog(), nullptr);
+    // As a desktop does, the window system gives the preview back the focus when the printer choice closes.
+    ActivateOnHide giveBack(printerDialog(), sheet());
+    clickDialogButton("cmdOkButton");
+    ASSERT_EQ(app.printers.jobs().size(), 1);
+    const QString pdf = app.printers.jobs().front().file;
+
+    // The notes' words on the page, and the box around them one em wider each way.
+    const double em = 9;  // points: the notes' size on paper
+    QRectF notesBox;
+    for (const PdfWord& w : PdfWords(pdf))
+        if (QStringList({"Light", "hinge", "remnant.", "Fresh", "colour.", "Small", "thin", "at", "top."})
+                .contains(w.text) &&
+            w.box.left() > 250)  // the right half of the sheet, where the notes stand
+            notesBox = notesBox.isNull() ? w.box : notesBox.united(w.box);
+    ASSERT_FALSE(notesBox.isNull());
+    ASSERT_GT(notesBox.height(), 1.5 * em) << "both lines of the notes are on the page";
+    notesBox.adjust(-em, -em / 2, em, em / 2);
+
+    const int dpi = 200;
+    const QImage page = orv::testing::RenderPdfPage(pdf, dpi);
+    ASSERT_FALSE(page.isNull());
+    const double px = dpi / 72.0;
+    const QRect area(QPoint(int(notesBox.left() * px), int(notesBox.top() * px)),
+                     QPoint(int(notesBox.right() * px), int(notesBox.bottom() * px)));
+    EXPECT_GT(TallestDarkColumn(page, area), int(0.4 * em * px)) << "the notes' letters are found";
+    EXPECT_LT(TallestDarkColumn(page, area), int(0.85 * em * px)) << "a text cursor is printed with the notes";
+
+    // The preview after the print: the notes box shows no cursor either, then or half a blink later.
+    auto* box = static_cast<QPlainTextEdit*>(control("txtUserNotes"));
+    const int lineHeight = box->fontMetrics().height();
+    for (int look = 0; look < 2; ++look) {
+        EXPECT_LT(TallestDarkColumn(box->grab().toImage(), box->rect()), lineHeight * 8 / 10) << look;
+        QTest::qWait(QApplication::cursorFlashTime() / 2 + 50);
+    }
+
+    // Notes selected in the preview before the print: the page has them as plain black text on white.
+    sheet()->close();
+    QApplication::processEvents();
+    QTest::mouseClick(app.mainWindow().picture(QStringLiteral("imgPrintCertificate")), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_NE(sheet(), nullptr);
+    sheet()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet()));
+    box = static_cast<QPlainTextEdit*>(control("txtUserNotes"));
+    QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_TRUE(box->textCursor().hasSelection());
+    clickPrint();
+    ASSERT_NE(printerDialog(), nullptr);
+    ActivateOnHide giveBackAgain(printerDialog(), sheet());
+    clickDialogButton("cmdOkButton");
+    ASSERT_EQ(app.printers.jobs().size(), 2);
+    const QImage selected = orv::testing::RenderPdfPage(app.printers.jobs().back().file, dpi)
+                                .convertToFormat(QImage::Format_RGB32)
+                                .copy(area);
+    int coloured = 0;
+    for (int y = 0; y < selected.height(); ++y)
+        for (int x = 0; x < selected.width(); ++x) coloured += QColor(selected.pixel(x, y)).hsvSaturation() > 60;
+    EXPECT_EQ(coloured, 0) << "a selection's colour is printed with the notes";
+    EXPECT_LT(TallestDarkColumn(selected, selected.rect()), int(0.85 * em * px));
+}
+
+// Notes made of numbered words ("k01 k02 ..."): `lines` gives, per line typed, how many words it holds.
+QString NumberedNotes(const std::vector<int>& lines) {
+    QStringList typed;
+    int n = 0;
+    for (int words : lines) {
+        QStringList line;
+        for (int i = 0; i < words; ++i) line << QStringLiteral("k%1").arg(++n, 2, 10, QLatin1Char('0'));
+        typed << line.join(QLatin1Char(' '));
+    }
+    return typed.join(QLatin1Char('\n'));
+}
+
+// The numbered words of the notes on a printed page, line by line from the top.
+std::vector<QStringList> PrintedNoteLines(const QString& pdf) {
+    static const QRegularExpression numbered(QStringLiteral("^k\\d\\d$"));
+    std::vector<PdfWord> words;
+    for (const PdfWord& w : PdfWords(pdf))
+        if (numbered.match(w.text).hasMatch()) words.push_back(w);
+    // Words of one line share their top to a fraction of a point; lines lie a line's height apart.
+    std::sort(words.begin(), words.end(), [](const PdfWord& a, const PdfWord& b) {
+        return std::abs(a.box.top() - b.box.top()) > 2 ? a.box.top() < b.box.top() : a.box.left() < b.box.left();
+    });
+    std::vector<QStringList> out;
+    double top = -100;
+    for (const PdfWord& w : words) {
+        if (std::abs(w.box.top() - top) > 2) out.emplace_back();
+        top = w.box.top();
+        out.back() << w.text;
+    }
+    return out;
+}
+
+// The preview's "Notes too long" line counts the lines of the notes that the printed page leaves out: at the page's
+// width and the notes' size on paper, whatever the zoom the preview shows. Each case is checked against the PDF: the
+// page holds the notes' first lines, and the words it leaves out, printed on their own, take exactly the lines the
+// preview said.
+TEST_F(Printing, TheNotesLeftOutAreTheLinesThePrintedPageLeavesOut) {
+    const struct {
+        const char* what;
+        std::vector<int> lines;  // words per typed line
+    } cases[] = {
+        {"eight short lines", {3, 3, 3, 3, 3, 3, 3, 3}},
+        {"five short lines", {3, 3, 3, 3, 3}},
+        {"one long paragraph", {100}},
+        {"short lines, then a paragraph cut in its middle", {2, 2, 60}},
+        {"a paragraph of five lines on paper, more in a narrow preview", {70}},
+    };
+    auto openWithNotes = [this](const QString& text) {
+        if (sheet()) sheet()->close();
+        QApplication::processEvents();
+        app.mainWindow().findChild<QTextEdit*>(QStringLiteral("txtNotes"))->setPlainText(text);
+        QTest::mouseClick(app.mainWindow().picture(QStringLiteral("imgPrintCertificate")), Qt::LeftButton);
+        QApplication::processEvents();
+    };
+    auto linesSaid = [this]() -> int {
+        auto* leftOut = static_cast<QLabel*>(control("lblNotesLeftOut"));
+        if (!leftOut->isVisible()) return 0;
+        const auto said = QRegularExpression(QStringLiteral("^Notes too long: (\\d+) lines? will not be printed\\.$"))
+                              .match(leftOut->text());
+        EXPECT_TRUE(said.hasMatch()) << leftOut->text().toStdString();
+        return said.captured(1).toInt();
+    };
+    auto print = [this] {
+        clickPrint();
+        clickDialogButton("cmdOkButton");
+        return app.printers.jobs().back().file;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString notes = NumberedNotes(c.lines);
+        const QStringList words = notes.split(QRegularExpression(QStringLiteral("\\s+")));
+        openWithNotes(notes);
+        ASSERT_NE(sheet(), nullptr);
+        // The same count at every zoom: the page's, not the preview's.
+        int said = -1;
+        for (const char* zoom : {"50 %", "100 %", "75 %"}) {
+            auto* combo = static_cast<QComboBox*>(control("Combo1"));
+            emit combo->activated(combo->findText(QString::fromLatin1(zoom)));
+            if (said < 0) said = linesSaid();
+            EXPECT_EQ(linesSaid(), said) << zoom;
+        }
+
+        const std::vector<QStringList> printed = PrintedNoteLines(print());
+        QStringList printedWords;
+        for (const QStringList& line : printed) printedWords << line;
+        ASSERT_FALSE(printedWords.isEmpty());
+        EXPECT_EQ(printedWords, words.mid(0, printedWords.size())) << "the page holds the notes' first words";
+        if (said == 0) {
+            EXPECT_EQ(printedWords, words) << "nothing said, nothing left out";
+            continue;
+        }
+        ASSERT_LT(printedWords.size(), words.size()) << said << " lines said to be left out, none is";
+        // The words left out, printed on their own, take the lines the preview said.
+        openWithNotes(notes.mid(notes.indexOf(words[printedWords.size()])));
+        EXPECT_EQ(linesSaid(), 0);
+        const std::vector<QStringList> rest = PrintedNoteLines(print());
+        EXPECT_EQ(static_cast<int>(rest.size()), said);
+    }
+}
+
 // A close of the main window while the sheet is laid out for printing waits for the print's end: the page is
 // printed, then the program shuts down.
 TEST_F(Printing, ACloseOfTheMainWindowWaitsForThePrint) {
@@ -275,7 +512,7 @@ TEST_F(Printing, TheSheetIsPrintedOnTheChosenPrinterAtFullSize) {
 
     // The sheet stays at 100 % with the fonts for paper, without its zoom box and print button.
     EXPECT_EQ(app.session.adjustments.PreviewZoom, 1.0);
-    EXPECT_NEAR(sheet()->frameGeometry().width(), sheet()->designSize().width(), 1.0);
+    EXPECT_NEAR(sheet()->sheetOuterSize().width(), sheet()->designSize().width(), 1.0);
     EXPECT_FALSE(control("Combo1")->isVisible());
     EXPECT_FALSE(control("cmdPrint")->isVisible());
     struct Font {
@@ -342,6 +579,86 @@ TEST_F(Printing, TheSheetIsPrintedOnTheChosenPrinterAtFullSize) {
     EXPECT_NEAR(left, page.width() - 1 - right, page.width() / 50);
     EXPECT_LT(top, page.height() / 12);
     EXPECT_GT(right - left, page.width() * 3 / 4);
+}
+
+// After the print the sheet stays at 100 % without its zoom box and print button. On a screen lower than the sheet
+// (the offscreen screen is 800 x 600) the window fits the work area and the sheet scrolls in it: its bottom, cut off
+// otherwise, comes into view.
+TEST_F(Printing, AfterThePrintTheWholeSheetCanBeSeenOnAScreenLowerThanIt) {
+    clickPrint();
+    clickDialogButton("cmdOkButton");
+    ASSERT_EQ(app.printers.jobs().size(), 1);
+    ASSERT_EQ(app.session.adjustments.PreviewZoom, 1.0);
+    EXPECT_FALSE(control("cmdPrint")->isVisible());
+    EXPECT_FALSE(control("Combo1")->isVisible());
+    const QRect area = sheet()->screen()->availableGeometry();
+    ASSERT_GT(sheet()->sheetOuterSize().height(), area.height()) << "the screen is lower than the sheet";
+    const QRect window = sheet()->frameGeometry();
+    EXPECT_TRUE(area.contains(window)) << window.top() << " to " << window.bottom() << " on a work area to "
+                                       << area.bottom();
+
+    // What the user sees of a control: its part inside the window's client area and on the screen's work area, in
+    // window coordinates.
+    const auto shownPart = [this, area](const char* name) {
+        QWidget* c = control(name);
+        const QRect seen = sheet()->rect().intersected(QRect(sheet()->mapFromGlobal(area.topLeft()), area.size()));
+        return QRect(c->mapTo(sheet(), QPoint(0, 0)), c->size()).intersected(seen);
+    };
+    // Dark pixels the window paints over a control: its text or its frame line.
+    const auto inkShown = [this, &shownPart](const char* name) {
+        const QRect part = shownPart(name);
+        if (part.isEmpty()) return 0;
+        const QImage shot = sheet()->grab(part).toImage();
+        int ink = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) ink += qGray(shot.pixel(x, y)) < 128;
+        return ink;
+    };
+    EXPECT_GT(inkShown("lblTitle"), 0);
+    EXPECT_EQ(inkShown("lblVersion"), 0) << "the sheet's bottom lies below the window until it is scrolled";
+
+    // The user scrolls to the end with the scroll bar.
+    QScrollBar* vertical = nullptr;
+    for (auto* b : sheet()->findChildren<QScrollBar*>())
+        if (b->orientation() == Qt::Vertical && b->isVisible()) vertical = b;
+    ASSERT_NE(vertical, nullptr) << "no scroll bar to reach the rest of the sheet";
+    QTest::keyClick(vertical, Qt::Key_End);
+    QApplication::processEvents();
+    EXPECT_GT(inkShown("lblVersion"), 0);
+    const QRect frame = shownPart("Shape1");
+    EXPECT_EQ(frame.bottom(), control("Shape1")->mapTo(sheet(), QPoint(0, control("Shape1")->height() - 1)).y())
+        << "the sheet's frame is seen to its bottom line";
+}
+
+// The same on a wide screen whose work area is lower than the sheet (1920 x 900): the offscreen platform presents
+// the screen of a config file, read only when the application starts, so the test runs in a child process.
+TEST(PrintingOnAWideLowScreen, AfterThePrintTheWholeSheetCanBeSeen) {
+    if (qEnvironmentVariable("QT_QPA_PLATFORM").contains(QLatin1String("configfile")))
+        GTEST_SKIP() << "already on a screen of its own";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString config = dir.filePath(QStringLiteral("screen.json"));
+    QFile f(config);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"({"screens":[{"name":"wide","x":0,"y":0,"width":1920,"height":900,"logicalDpi":96}]})");
+    f.close();
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=Printing.AfterThePrintTheWholeSheetCanBeSeenOnAScreenLowerThanIt"),
+                 QStringLiteral("--gtest_brief=1")});
+    ASSERT_TRUE(child.waitForStarted(10000));
+    if (!child.waitForFinished(120000)) {
+        child.kill();
+        child.waitForFinished(5000);
+        FAIL() << "the child run did not end";
+    }
+    const QString output = QString::fromUtf8(child.readAll());
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("1 test"))) << output.toStdString();
 }
 
 TEST_F(Printing, AFailingPrinterLeavesThePreviewAsItWas) {
@@ -440,6 +757,93 @@ TEST_F(Printing, APdfNameWithoutItsEndingAsksBeforeReplacingTheFile) {
     const QString text = orv::testing::RunPoppler("pdftotext", {pdf, QStringLiteral("-")});
     EXPECT_TRUE(text.contains(QStringLiteral("Certificate of Measurement & Grading"))) << text.toStdString();
     EXPECT_FALSE(QFileInfo::exists(typed));
+    app.session.services.printers = &app.printers;
+}
+
+// The name typed in the PDF file dialog, table of cases: a name ending in ".pdf" in any case of letters is written as
+// typed; any other gets ".pdf". A file of the name written that exists is replaced only after one question, the
+// dialog's (for the name as typed, which it was told to ask about) or the program's (for the name with ".pdf"
+// added, which the dialog never saw); nobody asks where no such file exists.
+TEST_F(Printing, APdfNameIsWrittenAsTypedInAnyCaseAndAsksOnceBeforeReplacing) {
+    platform::QtPrinterProvider system;
+    app.session.services.printers = &system;
+    const struct {
+        const char* typed;
+        const char* existing;  // a file there before, or none
+        const char* written;
+    } cases[] = {
+        {"a", nullptr, "a.pdf"},
+        {"a", "a.pdf", "a.pdf"},
+        {"a.pdf", nullptr, "a.pdf"},
+        {"a.pdf", "a.pdf", "a.pdf"},
+        {"a.PDF", nullptr, "a.PDF"},
+        {"a.PDF", "a.PDF", "a.PDF"},
+        {"a.Pdf", nullptr, "a.Pdf"},
+        {"a.Pdf", "a.Pdf", "a.Pdf"},
+        {"a.PDF", "a.pdf", "a.PDF"},  // another file on this system: nothing to replace
+        {"a.txt", "a.txt.pdf", "a.txt.pdf"},
+    };
+    const QByteArray earlier("%PDF-1.4 the certificate printed before");
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "typed " << c.typed << ", there before " << (c.existing ? c.existing : "-"));
+        const QDir dir(QDir(app.folder()).filePath(QStringLiteral("names%1").arg(++n)));
+        ASSERT_TRUE(dir.mkpath(QStringLiteral(".")));
+        if (c.existing) {
+            QFile f(dir.filePath(QString::fromLatin1(c.existing)));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(earlier);
+        }
+        const QStringList before = dir.entryList(QDir::Files);
+        const QString written = dir.filePath(QString::fromLatin1(c.written));
+        const bool replacing = QFileInfo::exists(written);
+
+        if (!sheet() || !control("cmdPrint")->isVisible()) {
+            if (sheet()) sheet()->close();
+            QApplication::processEvents();
+            QTest::mouseClick(app.mainWindow().picture(QStringLiteral("imgPrintCertificate")), Qt::LeftButton);
+            QApplication::processEvents();
+        }
+        ASSERT_NE(sheet(), nullptr);
+        app.prompter.clear();
+        app.prompter.script(platform::PromptAnswer::Yes);
+        const QString typed = dir.filePath(QString::fromLatin1(c.typed));
+        app.files.script({typed});
+        const int dialogs = app.files.calls().size();
+        clickPrint();
+        ASSERT_NE(printerDialog(), nullptr);
+        printerList()->setCurrentRow(printerList()->count() - 1);
+        clickDialogButton("cmdOkButton");
+        ASSERT_EQ(app.files.calls().size(), dialogs + 1) << "the file is asked for once";
+
+        // Who asked before replacing: the dialog, told to, about the name it returned; the program, in a box.
+        const bool dialogAsked = app.files.last().request.confirmOverwrite && c.existing &&
+                                 QFileInfo(typed).fileName() == QString::fromLatin1(c.existing);
+        const int programAsked = app.prompter.count();
+        EXPECT_EQ(int(dialogAsked) + programAsked, replacing ? 1 : 0);
+        if (programAsked > 0) {
+            EXPECT_EQ(app.prompter.last().lines.value(0),
+                      QStringLiteral("\"%1\" already exists.").arg(QString::fromLatin1(c.written)));
+        }
+
+        // The certificate is in the file of that name, and no other file was made or changed.
+        QFile file(written);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.written << " is not written";
+        EXPECT_NE(file.readAll(), earlier);
+        const QString text = orv::testing::RunPoppler("pdftotext", {written, QStringLiteral("-")});
+        EXPECT_TRUE(text.contains(QStringLiteral("Certificate of Measurement & Grading")));
+        QStringList after = before;
+        if (!after.contains(QString::fromLatin1(c.written))) after << QString::fromLatin1(c.written);
+        after.sort();
+        EXPECT_EQ(dir.entryList(QDir::Files, QDir::Name), after);
+        for (const QString& other : before) {
+            if (other == QString::fromLatin1(c.written)) continue;
+            QFile kept(dir.filePath(other));
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), earlier) << other.toStdString();
+        }
+    }
     app.session.services.printers = &app.printers;
 }
 

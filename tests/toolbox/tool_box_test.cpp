@@ -9,6 +9,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
+#include <functional>
 
 #include "finder/find_design.h"
 #include "markup/line_table.h"
@@ -58,6 +60,17 @@ protected:
         QApplication::sendEvent(w, &move);
     }
     QLabel* panel(int n) { return window->statusPanel(n); }
+    // The line-end balls of the markup window, as far as its frame shows them, that the tool box covers.
+    QStringList coveredBalls() {
+        QStringList covered;
+        const QRect box = toolBox()->frameGeometry();
+        const QRect view(markup()->picBase()->mapToGlobal(QPoint(0, 0)), markup()->picBase()->size());
+        for (auto* ball : markup()->findChildren<markup::ui::BallImage*>()) {
+            const QRect r = QRect(ball->parentWidget()->mapToGlobal(ball->pos()), ball->size()).intersected(view);
+            if (r.intersects(box)) covered << ball->objectName();
+        }
+        return covered;
+    }
 };
 
 TEST_F(ToolBoxTest, OpenedBeforeAnyGradingItsToolsAreOffAndNoMarkupWindowIsMade) {
@@ -200,21 +213,26 @@ TEST_F(ToolBoxTest, LineColourOnScreenOnly) {
     ASSERT_EQ(lineColours().size(), 8);
     const auto before = lineColours();
 
-    // The dialog starts at the colour the lines have (the first line's); Cancel changes nothing.
-    const QColor topOuter = markup()->findChild<markup::ui::LineControl*>(QStringLiteral("linTopOuter"))->colour();
+    // No colour is preset in the dialog, the first time or after a choice; Cancel leaves the lines as they are, on
+    // screen too.
+    const auto shown = [this] { return markup()->grab().toImage(); };
+    const QImage screenBefore = shown();
     click(QStringLiteral("imgChangeColor"));
     ASSERT_EQ(colours.calls().size(), 1);
-    EXPECT_EQ(colours.calls().front(), topOuter);
-    EXPECT_NE(colours.calls().front(), QColor(Qt::black));
+    EXPECT_FALSE(colours.calls().front().isValid());
     EXPECT_EQ(lineColours(), before);
+    EXPECT_EQ(shown(), screenBefore);
 
     colours.script(QColor(255, 0, 0));
     click(QStringLiteral("imgChangeColor"));
     for (const QColor& c : lineColours()) EXPECT_EQ(c, QColor(255, 0, 0));
-    // The next time it starts at the colour chosen.
-    click(QStringLiteral("imgChangeColor"));
+    const QImage screenRed = shown();
+    EXPECT_NE(screenRed, screenBefore);
+    click(QStringLiteral("imgChangeColor"));  // cancelled: still red
     ASSERT_EQ(colours.calls().size(), 3);
-    EXPECT_EQ(colours.calls().back(), QColor(255, 0, 0));
+    for (const QColor& preset : colours.calls()) EXPECT_FALSE(preset.isValid());
+    for (const QColor& c : lineColours()) EXPECT_EQ(c, QColor(255, 0, 0));
+    EXPECT_EQ(shown(), screenRed);
     // The measurement still draws its own green and magenta lines.
     grading().ReCalculateMeasurement();
     const auto& lo = session->markup.Lines[markup::LO];
@@ -347,19 +365,10 @@ TEST_F(ToolBoxTest, ItComesInFrontOfTheMarkupWindowThatOpensOverIt) {
     EXPECT_GE(raised.count, 1);
 }
 
-// The tool box, docked beside the main window, lies where the markup window opens: it goes where it covers none of
-// the line ends and their balls, after the run too; pinned, it stays where the user put it and stays behind.
+// The tool box, docked beside the main window, lies where the markup window opens: when it opens it goes where it
+// covers none of the line ends and their balls. Moved over them, pinned or not, it stays there after a run, behind
+// the markup window.
 TEST_F(ToolBoxTest, TheBoxLeavesTheLineEndsInView) {
-    auto coveredBalls = [this] {
-        QStringList covered;
-        const QRect box = toolBox()->frameGeometry();
-        const QRect view(markup()->picBase()->mapToGlobal(QPoint(0, 0)), markup()->picBase()->size());
-        for (auto* ball : markup()->findChildren<markup::ui::BallImage*>()) {
-            const QRect r = QRect(ball->parentWidget()->mapToGlobal(ball->pos()), ball->size()).intersected(view);
-            if (r.intersects(box)) covered << ball->objectName();
-        }
-        return covered;
-    };
     gradeStamp();
     openToolBox();
     ASSERT_TRUE(markup()->isVisible());
@@ -367,22 +376,90 @@ TEST_F(ToolBoxTest, TheBoxLeavesTheLineEndsInView) {
     EXPECT_EQ(coveredBalls(), QStringList()) << "at " << toolBox()->x() << ", " << toolBox()->y();
     const QRect main = window->frameGeometry();
     EXPECT_FALSE(toolBox()->frameGeometry().intersects(main));
-    // The next picture's markup window is laid out anew: the box keeps clear of it.
+    // The next picture's markup window opens at the same place; the box, left where it was, covers none of them.
     gradeStamp();
     EXPECT_EQ(coveredBalls(), QStringList());
     // Asked for again, the same.
     openToolBox();
     EXPECT_EQ(coveredBalls(), QStringList());
 
-    // Pinned over the line ends: it stays there after a run, behind the markup window.
-    click(QStringLiteral("imgPin"));
-    const QPoint over = markup()->picBase()->mapToGlobal(QPoint(0, 0));
-    toolBox()->move(over);
-    ASSERT_FALSE(coveredBalls().isEmpty());
-    StackingChanges raised(toolBox());
+    for (const bool pinned : {false, true}) {
+        SCOPED_TRACE(pinned ? "pinned" : "unpinned");
+        if (pinned) click(QStringLiteral("imgPin"));
+        ASSERT_EQ(session->shell.ToolBoxPinned, pinned);
+        const QPoint over = markup()->picBase()->mapToGlobal(QPoint(0, 0));
+        toolBox()->move(over);
+        ASSERT_FALSE(coveredBalls().isEmpty());
+        StackingChanges raised(toolBox());
+        gradeStamp();
+        EXPECT_EQ(toolBox()->pos(), over);
+        EXPECT_EQ(raised.count, 0);
+    }
+}
+
+// Counts the moves of a window that reach it from the window system.
+class WindowMoves : public QObject {
+public:
+    explicit WindowMoves(QWidget* window) { window->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Move) ++count;
+        return false;
+    }
+};
+
+// An unpinned box the user has moved stays there through every kind of grading run; it is placed again only at
+// the moments that place it (here: the main window moved), and then clear of the line ends.
+TEST_F(ToolBoxTest, AMovedBoxStaysWhereTheUserPutItAfterEveryRun) {
+    auto* follower = shell::screens::ui::WindowFollower::Of(window);
+    ASSERT_NE(follower, nullptr);
     gradeStamp();
-    EXPECT_EQ(toolBox()->pos(), over);
-    EXPECT_EQ(raised.count, 0);
+    openToolBox();
+    ASSERT_FALSE(session->shell.ToolBoxPinned);
+    const QPoint docked = toolBox()->frameGeometry().topLeft();
+    // The user drags the box by its title bar: the window system moves the window itself.
+    const QPoint put(docked.x() + 37, docked.y() + 141);
+    WindowMoves moves(toolBox());
+    toolBox()->windowHandle()->setFramePosition(put);
+    QApplication::processEvents();
+    ASSERT_GE(moves.count, 1);
+    ASSERT_EQ(toolBox()->windowHandle()->framePosition(), put);
+    ASSERT_EQ(toolBox()->frameGeometry().topLeft(), put);
+
+    const struct {
+        const char* run;
+        std::function<void()> start;
+    } runs[] = {
+        {"another picture opened", [&] { open(stampFile(QStringLiteral("other.bmp"))); }},
+        {"the picture reloaded",
+         [&] { QTest::mouseClick(window->picture(QStringLiteral("imgReload")), Qt::LeftButton); }},
+        {"Magic Wand 1", [&] { click(QStringLiteral("imgWand1")); }},
+        {"Magic Wand 3", [&] { click(QStringLiteral("imgWand3")); }},
+        {"Magic Wand 4", [&] { click(QStringLiteral("imgWand4")); }},
+    };
+    for (const auto& r : runs) {
+        moves.count = 0;
+        r.start();
+        QApplication::processEvents();
+        ASSERT_TRUE(grading().IsMarkupLoaded()) << r.run;
+        EXPECT_TRUE(prompter.empty()) << r.run << ": " << prompter.last().text().toStdString();
+        const QPoint at = toolBox()->frameGeometry().topLeft();
+        EXPECT_EQ(toolBox()->windowHandle()->framePosition(), put) << r.run;
+        EXPECT_EQ(at, put) << r.run << ": at " << at.x() << ", " << at.y();
+        EXPECT_EQ(moves.count, 0) << r.run;
+        EXPECT_TRUE(toolBox()->isVisible()) << r.run;
+    }
+
+    // The main window moved: the box docks beside it again, clear of the line ends.
+    follower->tick();
+    window->move(window->pos() + QPoint(40, 30));
+    follower->tick();
+    follower->tick();
+    EXPECT_NE(toolBox()->frameGeometry().topLeft(), put);
+    EXPECT_GE(moves.count, 1);
+    EXPECT_EQ(coveredBalls(), QStringList());
 }
 
 TEST_F(ToolBoxTest, ClosingIsRefusedWhileAWandRunsAndACoverClosesTheBox) {

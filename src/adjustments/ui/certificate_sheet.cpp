@@ -10,8 +10,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -20,7 +24,6 @@
 #include "platform/file_chooser.h"
 #include "platform/printers.h"
 #include "platform/prompter.h"
-#include "shell/screens/ui/screen_windows.h"
 #include "shell/session.h"
 #include "shell/ui/toolbar_picture.h"
 
@@ -57,6 +60,36 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(rect(), image);
+    }
+};
+
+// The notes box. On paper it draws its text only, and only the lines it has room for in full: no text cursor, no
+// selection, and not the line that starts where the box ends (the widget's own painting draws a line whose top lies
+// on the box's bottom edge, clipped to nothing, which a PDF would then hold as words nobody sees).
+class NotesBox : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+    bool paper = false;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        if (!paper) {
+            QPlainTextEdit::paintEvent(event);
+            return;
+        }
+        QPainter painter(viewport());
+        painter.setPen(palette().color(QPalette::Text));
+        const double room = viewport()->height();
+        const QPointF offset = contentOffset();
+        for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
+            const QPointF at = blockBoundingGeometry(block).translated(offset).topLeft();
+            const QTextLayout* layout = block.layout();
+            for (int i = 0; i < layout->lineCount(); ++i) {
+                const QTextLine line = layout->lineAt(i);
+                if (at.y() + line.y() + line.height() > room) return;
+                line.draw(&painter, at);
+            }
+        }
     }
 };
 
@@ -108,7 +141,7 @@ QWidget* MakeControl(const SheetControl& c, QWidget* parent) {
             break;
         }
         case SheetKind::TextBox: {
-            auto* box = new QPlainTextEdit(parent);
+            auto* box = new NotesBox(parent);
             box->setFrameShape(QFrame::NoFrame);
             box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -172,8 +205,27 @@ PrintHolding::PrintHolding(Session& session, QWidget* parent)
         QSizeF(kSheetDesignWidthTwips / TwipsPerPixelX(session), kSheetDesignHeightTwips / TwipsPerPixelY(session));
     setFixedSize(Whole(design_.width()), Whole(design_.height()));
 
+    // The sheet is a page in a view that fills the window; the view scrolls only where the screen has no room for
+    // the whole page. It takes no keyboard focus of its own.
+    view_ = new QScrollArea(this);
+    view_->setObjectName(QStringLiteral("PrintHoldingView"));
+    view_->setFrameShape(QFrame::NoFrame);
+    view_->setFocusPolicy(Qt::NoFocus);
+    view_->setWidgetResizable(false);
+    auto* fill = new QVBoxLayout(this);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(view_);
+    page_ = new QWidget;
+    page_->setObjectName(QStringLiteral("PrintHoldingPage"));
+    page_->setAutoFillBackground(true);
+    page_->setPalette(white);
+    page_->setFixedSize(size());
+    view_->setWidget(page_);
+    view_->viewport()->setAutoFillBackground(true);
+    view_->viewport()->setPalette(white);
+
     for (const SheetControl& c : CertificateSheetControls()) {
-        QWidget* w = MakeControl(c, this);
+        QWidget* w = MakeControl(c, page_);
         w->setGeometry(TwipsRect(session, c.left, c.top, c.width, c.height));
         if (c.pointSize > 0 || c.kind == SheetKind::Label)
             applyFont(w, c, c.pointSize > 0 ? c.pointSize : font().pointSizeF());
@@ -193,7 +245,7 @@ PrintHolding::PrintHolding(Session& session, QWidget* parent)
     setPicture("imgP100", QStringLiteral("printer.svg"), 0.9);
 
     // CaptureControlGeometry: every control's place at design size, in control order.
-    for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    for (QWidget* w : page_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
         if (!FindSheetControl(w->objectName())) continue;
         ControlGeometryTable.push_back({w->objectName(), w->geometry()});
     }
@@ -277,7 +329,7 @@ void PrintHolding::setPictures(const QImage& source, const QImage& markup, QSize
     static_cast<StretchedPicture*>(findChild<QWidget*>(QStringLiteral("imgSource")))->image = source;
     static_cast<StretchedPicture*>(findChild<QWidget*>(QStringLiteral("imgMarkup")))->image = markup;
     measured_ = measured;
-    update();
+    page_->update();
 }
 
 QImage PrintHolding::picture(const QString& name) const {
@@ -289,28 +341,57 @@ void PrintHolding::zoomSize() {
     whileBusy([this] { layOutForZoom(); });
 }
 
+QScreen* PrintHolding::placingScreen() const {
+    // Until it is placed the sheet opens on its owner's screen.
+    if (!placed_) return parentWidget() ? parentWidget()->screen() : QApplication::primaryScreen();
+    return screen();
+}
+
+void PrintHolding::fitWindow(QSize outer) {
+    // The frame the window system adds comes off the page; it is known once the window is on screen.
+    const QSize frame = frameGeometry().size() - geometry().size();
+    const QSize page = (outer - frame).expandedTo(QSize(1, 1));
+    page_->setFixedSize(page);
+    // A page larger than the screen's work area (the sheet at 100 % on a small screen, or with a tall panel) is
+    // shown in a window that fits the work area, and scrolls: no part of the sheet is out of reach.
+    QSize client = page;
+    if (const QScreen* screen = placingScreen()) {
+        const QSize room = screen->availableGeometry().size() - frame;
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view_);
+        const bool tall = page.height() > room.height();
+        const bool wide = page.width() + (tall ? bar : 0) > room.width();
+        if (tall) client = QSize(page.width() + bar, room.height());
+        if (wide) client = QSize(room.width(), std::min(client.height() + (tall ? 0 : bar), room.height()));
+        client = client.expandedTo(QSize(1, 1));
+    }
+    if (client != minimumSize() || client != maximumSize()) setFixedSize(client);
+}
+
+QSize PrintHolding::sheetOuterSize() const {
+    return page_->size() + (frameGeometry().size() - geometry().size());
+}
+
 void PrintHolding::layOutForZoom() {
     const double zoom = session_.adjustments.PreviewZoom;
-    // The window's outer size is the design size times the zoom; the frame the window system adds comes off the
-    // client area. The frame is known once the window is on screen.
+    // The sheet's outer size is the design size times the zoom.
     const QSize outer(Whole(design_.width() * zoom), Whole(design_.height() * zoom));
-    shell::screens::ui::SetFixedOuterSize(this, outer);
+    fitWindow(outer);
     if (!isVisible()) {
         show();
         QApplication::processEvents();
-        shell::screens::ui::SetFixedOuterSize(this, outer);
+        fitWindow(outer);
     }
     ResizeTheControls();
     FitHoldingMarkup();
     FitHoldingSource();
-    update();
+    page_->update();
     if (!placed_) {
         // Opened centred on the screen.
-        QScreen* screen = parentWidget() ? parentWidget()->screen() : QApplication::primaryScreen();
-        if (screen) {
+        if (QScreen* screen = placingScreen()) {
             const QRect area = screen->availableGeometry();
-            move(area.left() + std::max(0, (area.width() - outer.width()) / 2),
-                 area.top() + std::max(0, (area.height() - outer.height()) / 2));
+            const QSize shown = frameGeometry().size();
+            move(area.left() + std::max(0, (area.width() - shown.width()) / 2),
+                 area.top() + std::max(0, (area.height() - shown.height()) / 2));
         }
         placed_ = true;
     }
@@ -330,11 +411,11 @@ void PrintHolding::layOutForZoom() {
 }
 
 void PrintHolding::ResizeTheControls() {
-    // The ratios are read back from the window, so a size the system adjusted is taken as it became.
-    const QSize outer = frameGeometry().size();
+    // The ratios are read back from the sheet, so a size the system adjusted is taken as it became.
+    const QSize outer = sheetOuterSize();
     heightRatio_ = outer.height() / design_.height();
     widthRatio_ = outer.width() / design_.width();
-    for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    for (QWidget* w : page_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
         const auto entry = std::find_if(ControlGeometryTable.begin(), ControlGeometryTable.end(),
                                         [&](const ControlGeometry& g) { return g.name == w->objectName(); });
         if (entry == ControlGeometryTable.end()) continue;
@@ -538,18 +619,26 @@ void PrintHolding::finishPrint(const QString& printer) {
 }
 
 void PrintHolding::paintPage(QPainter& painter, const QRectF& printable) {
+    // Once the zoom box and the print button are hidden, the keyboard focus falls to the notes box, which would
+    // then show its text cursor in the preview after the print: it gives the focus up. On paper it draws its text
+    // only (NotesBox).
+    auto* notes = static_cast<NotesBox*>(findChild<QPlainTextEdit*>(QStringLiteral("txtUserNotes")));
+    if (notes && notes->hasFocus()) notes->clearFocus();
     // The sheet is recorded as drawing commands (texts stay texts, pictures keep their pixels) and played back.
     QPicture recording;
     {
         QPainter recorder(&recording);
-        render(&recorder, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        if (notes) notes->paper = true;
+        page_->render(&recorder, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        if (notes) notes->paper = false;
     }
     // A recording plays back scaled from its own resolution to the device's: one sheet pixel then covers what it
     // covers on the screen.
     const double playback = double(painter.device()->logicalDpiX()) / recording.logicalDpiX();
-    const double scale = std::min({playback, printable.width() / width(), printable.height() / height()});
+    const QSize page = page_->size();
+    const double scale = std::min({playback, printable.width() / page.width(), printable.height() / page.height()});
     painter.save();
-    painter.translate(printable.left() + (printable.width() - width() * scale) / 2, printable.top());
+    painter.translate(printable.left() + (printable.width() - page.width() * scale) / 2, printable.top());
     painter.scale(scale / playback, scale / playback);
     painter.drawPicture(0, 0, recording);
     painter.restore();

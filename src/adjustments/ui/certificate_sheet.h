@@ -13,6 +13,8 @@
 #include "adjustments/certificate_layout.h"
 
 class QPainter;
+class QScreen;
+class QScrollArea;
 
 namespace orv {
 struct Session;
@@ -51,6 +53,9 @@ public:
 
     // The outer size at 100 %, pixels.
     QSizeF designSize() const { return design_; }
+    // The sheet's outer size at the zoom on show: its page and the window's frame. The window itself is that large
+    // where the screen's work area has room, and else fits the work area and scrolls.
+    QSize sheetOuterSize() const;
     double PreviewHeightRatio() const { return heightRatio_; }
     double PreviewWidthRatio() const { return widthRatio_; }
 
@@ -87,11 +92,17 @@ private:
     // of that name is replaced only when the user says so.
     std::optional<QString> choosePdfFile();
     void layOutForZoom();
+    // The page at the outer size `outer`, in a window of that size or, where the screen has less room, one that
+    // fits its work area.
+    void fitWindow(QSize outer);
+    QScreen* placingScreen() const;
     // Runs `work` with every close held till its end: the sheet's own (its close box, a grading run unloading it)
     // and, through holdClose, the main window's. The sheet may be gone when this returns.
     void whileBusy(const std::function<void()>& work);
 
     Session& session_;
+    QScrollArea* view_ = nullptr;
+    QWidget* page_ = nullptr;  // the sheet's controls
     QSizeF design_;
     std::vector<ControlGeometry> ControlGeometryTable;
     double heightRatio_ = 1;

@@ -229,9 +229,9 @@ void ToolBox::ChangeLineColor() {
         if (auto* p = session_.services.prompter) p->plain(QString(), {kNothingToChange});
         return;
     }
-    // The dialog starts at the colour the lines show. Cancel leaves the lines as they are.
+    // No colour is preset in the dialog. Cancel leaves the lines as they are.
     std::optional<QColor> colour;
-    if (auto* chooser = session_.services.colourChooser) colour = chooser->choose(host_.LineColour());
+    if (auto* chooser = session_.services.colourChooser) colour = chooser->choose();
     if (colour && colour->isValid()) host_.SetLineColour(*colour);
     host_.FocusMarkupWindow();
 }

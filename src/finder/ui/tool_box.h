@@ -38,8 +38,6 @@ public:
     virtual void DockToolBox() = 0;
     // The on-screen colour of the markup window's eight Line controls.
     virtual void SetLineColour(const QColor& colour) = 0;
-    // The colour the lines show now (the first line's, "linTopOuter"); invalid without a markup window.
-    virtual QColor LineColour() const = 0;
 };
 
 // The floating "Tool Box": four magic wands, the two picture saves, the line colour and the pin. It holds no

@@ -160,7 +160,6 @@ public:
     void HideToolHint() override;
     void DockToolBox() override { ShowToolBox(); }
     void SetLineColour(const QColor& colour) override;
-    QColor LineColour() const override;
 
 private:
     void wireSources();

@@ -57,12 +57,10 @@ void GradingServicesImpl::ToolBoxEnableIcons() {
     if (!box) return;
     box->cmdEnableIcons_Click();
     if (!box->isVisible()) return;
-    // The run has just laid out its markup window anew: an unpinned box goes where it leaves the lines in view, and
-    // a box stays in front of the markup window only where it covers none of their ends.
-    if (!session_.shell.ToolBoxPinned)
-        ShowToolBox();
-    else if (!ToolBoxCoversMarkupSpots())
-        box->raise();
+    // The box stays where it is, pinned or not: it is placed only when it opens, when the main window has moved and
+    // when the pin is released. The run has just laid out its markup window anew; the box comes in front of it only
+    // where it covers none of the line ends.
+    if (!ToolBoxCoversMarkupSpots()) box->raise();
 }
 
 void GradingServicesImpl::SetToolBoxBusyPointer(bool busy) {
@@ -99,12 +97,6 @@ void GradingServicesImpl::HideToolHint() {
 
 void GradingServicesImpl::SetLineColour(const QColor& colour) {
     if (IsMarkupLoaded()) markup_->setLineColour(colour);
-}
-
-QColor GradingServicesImpl::LineColour() const {
-    if (!IsMarkupLoaded()) return {};
-    const auto* line = markup_->findChild<markup::ui::LineControl*>(QStringLiteral("linTopOuter"));
-    return line ? line->colour() : QColor();
 }
 
 }  // namespace orv::grading::ui

@@ -67,6 +67,35 @@ QByteArray Bmp16(const QImage& img) {
     return b;
 }
 
+// 32 bits a pixel as bit fields, with the 56-byte information header that holds the masks of red, green, blue and
+// alpha, as some editors write it.
+QByteArray Bmp32WithMasksInHeader(const QImage& img) {
+    const int w = img.width(), h = img.height(), offset = 14 + 56;
+    QByteArray b(offset + 4 * w * h, '\0');
+    auto put = [&b](int at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) b[at + i] = char((v >> (8 * i)) & 0xFF);
+    };
+    b[0] = 'B';
+    b[1] = 'M';
+    put(2, uint32_t(b.size()));
+    put(10, uint32_t(offset));
+    put(14, 56);
+    put(18, uint32_t(w));
+    put(22, uint32_t(h));
+    put(26, 1 | 32 << 16);  // one plane, 32 bits
+    put(30, 3);             // BI_BITFIELDS
+    put(34, uint32_t(4 * w * h));
+    put(38, 11811);
+    put(42, 11811);
+    put(54, 0x00FF0000);
+    put(58, 0x0000FF00);
+    put(62, 0x000000FF);
+    put(66, 0xFF000000);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) put(offset + 4 * (y * w + x), 0xFF000000 | img.pixel(x, h - 1 - y));
+    return b;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -90,6 +119,7 @@ int main(int argc, char** argv) {
         Write(pictures + QString::fromLatin1(name), bytes);
     }
     Write(pictures + "rgb16.bmp", Bmp16(stamp));
+    Write(pictures + "bitfields32-56-byte-header.bmp", Bmp32WithMasksInHeader(stamp));
     Write(pictures + "baseline-300dpi.jpg", Jpeg(stamp, false, 11811));
     Write(pictures + "progressive.jpg", Jpeg(stamp, true, 3937));
     Write(pictures + "grey.jpg", Jpeg(stamp.convertToFormat(QImage::Format_Grayscale8), false, 0));

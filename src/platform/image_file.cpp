@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageIOHandler>
 #include <QImageReader>
 #include <QImageWriter>
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <exception>
 #include <mutex>
+#include <new>
 #include <optional>
 
 #include "platform/picture_memory.h"
@@ -174,6 +176,32 @@ bool IsTwoColourBmp(const QByteArray& bytes, PictureFileType type) {
     if (type != PictureFileType::Bmp) return false;
     const std::optional<BmpHeader> header = ReadBmpHeader(bytes);
     return header && header->bits == 1;
+}
+
+// Qt's BMP reader knows the information headers of 12, 40, 64, 108 and 124 bytes; it takes any other for the
+// 12-byte one and reads nonsense. The headers of 52 and 56 bytes are the 40-byte one with the bit masks of red,
+// green and blue (and, in 56, alpha) inside it instead of after it: the first fields of the 108-byte header, which
+// adds the colour space. Such a header is made the 108-byte one in place, by putting in the colour space (sRGB, as
+// a picture without one is taken to be) and moving the palette and pixels on by the bytes put in. `bytes` should
+// have room for 56 more bytes, so that nothing is copied.
+void WidenBmpHeaderWithMasksInside(QByteArray& bytes) {
+    const std::optional<BmpHeader> header = ReadBmpHeader(bytes);
+    if (!header || (header->headerSize != 52 && header->headerSize != 56)) return;
+    constexpr uint32_t kV4HeaderSize = 108;
+    constexpr uint32_t kSrgb = 0x73524742;  // 'sRGB', LCS_sRGB
+    const qsizetype end = 14 + qsizetype(header->headerSize);
+    if (bytes.size() < end) return;
+    const uint32_t added = kV4HeaderSize - header->headerSize;
+    QByteArray fields(qsizetype(added), '\0');
+    const qsizetype colourSpace = header->headerSize == 52 ? 4 : 0;  // after the alpha mask (none in 52: zero)
+    for (int i = 0; i < 4; ++i) fields[colourSpace + i] = char((kSrgb >> (8 * i)) & 0xFF);
+    bytes.insert(end, fields);
+    auto put32 = [&bytes](qsizetype at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) bytes[at + i] = char((v >> (8 * i)) & 0xFF);
+    };
+    put32(14, kV4HeaderSize);
+    put32(10, header->offset + added);
+    if (const uint32_t fileSize = Le32(bytes, 2); fileSize != 0) put32(2, fileSize + added);
 }
 
 // A picture file that cannot hold the data its header claims is refused before anything is decoded, so that the
@@ -341,12 +369,36 @@ QSize HeaderSizeOf(const QByteArray& bytes, PictureFileType type) {
     return HeaderSizeOf(&buffer, type);
 }
 
+// The format Qt's decoder makes of a picture file, from its header: 8 bits a pixel for a BMP of up to 8 bits (a
+// palette) and a JPEG of one component (grey), 32 for any other.
+QImage::Format DecodedFormatOf(const QByteArray& bytes, PictureFileType type) {
+    if (type == PictureFileType::Bmp) {
+        const std::optional<BmpHeader> header = ReadBmpHeader(bytes);
+        return header && header->bits <= 8 ? QImage::Format_Indexed8 : QImage::Format_RGB32;
+    }
+    const std::optional<JpegFrameSegment> frame = FindJpegFrameHeader(bytes);
+    const bool grey = frame && frame->length >= 8 && frame->at + 9 < bytes.size() && uint8_t(bytes[frame->at + 9]) == 1;
+    return grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32;
+}
+
+// Whether a picture of the size the header promised, in the format Qt's decoder makes of these bytes, can be had
+// now: within the allocation limit of Qt's reader and from the heap. Asked after a decode failed, to tell a picture
+// that found no memory from damaged data. The probe is let go at once; its pages were never touched.
+bool RoomForPicture(const QByteArray& bytes, PictureFileType type, QSize promised) {
+    const QSize size = promised.isValid() ? promised : HeaderSizeOf(bytes, type);
+    if (!size.isValid() || size.isEmpty()) return true;  // nothing known to have been wanted
+    QImage probe;
+    return QImageIOHandler::allocateImage(size, DecodedFormatOf(bytes, type), &probe);
+}
+
 // Qt's decoder; a JPEG comes upright as its Exif orientation says (a camera held sideways). Given the size the
 // header promised, the pixels are decoded into scan memory: Qt's decoders write into the picture they are handed
 // when it has the size and format they decode into (RGB32 for a colour JPEG and most BMPs), and make their own
-// otherwise.
-QImage ReadWithQt(const QByteArray& bytes, PictureFileType type, QSize promised = {}) {
+// otherwise, within the allocation limit of Qt's reader. A null picture when the decode failed; `noMemory` (when
+// given) then says whether memory was what it lacked.
+QImage ReadWithQt(const QByteArray& bytes, PictureFileType type, QSize promised = {}, bool* noMemory = nullptr) {
     AllowLargePictures();
+    if (noMemory) *noMemory = false;
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -358,10 +410,13 @@ QImage ReadWithQt(const QByteArray& bytes, PictureFileType type, QSize promised 
         try {
             picture = NewPicture(promised.width(), promised.height());
         } catch (const std::exception&) {
-            // No scan memory: the decoder tries the heap, and says so when that has none either.
+            // No scan memory: the decoder tries the heap, and a failure there is told below.
         }
     }
-    if (!reader.read(&picture)) return {};
+    if (!reader.read(&picture)) {
+        if (noMemory) *noMemory = !RoomForPicture(bytes, type, promised);
+        return {};
+    }
     return picture;
 }
 
@@ -385,20 +440,21 @@ void CountJpegWarnings(QtMsgType type, const QMessageLogContext& context, const 
 // picture data is missing too. Qt's decoder fills what is missing with grey and fails for neither, so a cut is told
 // by the decoder's warning about data that ended early, and (should that warning be silenced) by the pixels: more
 // data after the end changes none of them when the picture data was complete, since the decoder skips what follows
-// a complete scan but decodes it as picture where data was missing. A null picture when cut short.
-QImage ReadJpegWithoutEndMarker(const QByteArray& bytes) {
+// a complete scan but decodes it as picture where data was missing. A null picture when cut short, or when there
+// was no memory to decode it (`noMemory` then says so).
+QImage ReadJpegWithoutEndMarker(const QByteArray& bytes, bool* noMemory) {
     static std::once_flag installed;
     std::call_once(installed, [] { handlerBeforeOurs = qInstallMessageHandler(CountJpegWarnings); });
     int warnings = 0;
     jpegWarningsOfThisThread = &warnings;
-    const QImage asRead = ReadWithQt(bytes, PictureFileType::Jpeg);
+    const QImage asRead = ReadWithQt(bytes, PictureFileType::Jpeg, {}, noMemory);
     jpegWarningsOfThisThread = nullptr;
     if (asRead.isNull() || warnings > 0) return {};
     QByteArray extended = bytes;
     for (int k = 0; k < 64; ++k) extended.append("\xFF\x00", 2);  // stuffed bytes of all-one bits
     extended.append("\xFF\xD9", 2);
     jpegWarningsOfThisThread = &warnings;  // the skipped bytes are warned about: expected, not shown
-    const bool same = ReadWithQt(extended, PictureFileType::Jpeg) == asRead;
+    const bool same = ReadWithQt(extended, PictureFileType::Jpeg, {}, noMemory) == asRead;
     jpegWarningsOfThisThread = nullptr;
     return same ? asRead : QImage();
 }
@@ -409,7 +465,14 @@ bool PictureSizeAllowed(QSize size) {
     return size.isValid() && qint64(size.width()) * size.height() <= kMaxPicturePixels;
 }
 
-PictureLoadResult DecodePicture(const QByteArray& bytes, QImage& picture, QSize* headerSize) {
+bool PictureFileSizeAllowed(qint64 bytes) {
+    return bytes >= 0 && bytes <= kMaxPictureFileBytes;
+}
+
+namespace {
+
+// Decodes the bytes of a picture file; they are the decoder's own, so that a BMP header can be widened in place.
+PictureLoadResult DecodeOwnBytes(QByteArray bytes, QImage& picture, QSize* headerSize) {
     const PictureFileType type = PictureTypeOfBytes(bytes);
     if (type == PictureFileType::Unknown) return PictureLoadResult::NotAPicture;
     // The header is believed about the size before anything is decoded: a few bytes can promise gigapixels.
@@ -421,28 +484,90 @@ PictureLoadResult DecodePicture(const QByteArray& bytes, QImage& picture, QSize*
         return PictureLoadResult::Damaged;
     if (!PictureCanHoldWhatItClaims(bytes, type)) return PictureLoadResult::Damaged;
     if (IsTwoColourBmp(bytes, type)) return PictureLoadResult::TwoColours;
-    QImage img = end == JpegEnd::EndsInScan ? ReadJpegWithoutEndMarker(bytes) : ReadWithQt(bytes, type, promised);
-    if (img.isNull() || img.width() <= 0 || img.height() <= 0) return PictureLoadResult::Damaged;
+    if (type == PictureFileType::Bmp) WidenBmpHeaderWithMasksInside(bytes);
+    bool noMemory = false;
+    QImage img = end == JpegEnd::EndsInScan ? ReadJpegWithoutEndMarker(bytes, &noMemory)
+                                            : ReadWithQt(bytes, type, promised, &noMemory);
+    if (img.isNull() || img.width() <= 0 || img.height() <= 0)
+        return noMemory ? PictureLoadResult::NoMemory : PictureLoadResult::Damaged;
+    bytes = QByteArray();  // the file's bytes are not needed beside the picture's copy in its final format
+    // A conversion makes a new picture (a grey or palette picture, one with alpha): null when there is no memory.
     img = img.convertToFormat(QImage::Format_RGB32);
-    if (img.isNull()) return PictureLoadResult::Damaged;
+    if (img.isNull()) return PictureLoadResult::NoMemory;
     picture = img;
     return PictureLoadResult::Ok;
 }
 
-PictureLoadResult LoadPictureFile(const QString& path, QImage& picture, QSize* headerSize) {
+enum class FileRead { Whole, Failed, BeyondLimit };
+
+// Reads a regular file whole, but never more than one byte beyond `limit` (a file that grew since its size was
+// taken is not followed). The bytes it had when its size was taken go into one block with room for a widened BMP
+// header at its end, so that neither reading nor widening copies them.
+FileRead ReadAtMost(QFile& file, qint64 limit, QByteArray& bytes) {
+    constexpr qint64 kSpare = 64;
+    const qint64 expected = std::min(file.size(), limit);
+    bytes.reserve(expected + kSpare);
+    bytes.resize(expected);
+    qint64 have = 0;
+    while (have < expected) {
+        const qint64 got = file.read(bytes.data() + have, expected - have);
+        if (got < 0) return FileRead::Failed;
+        if (got == 0) break;  // shorter than it was: what it holds now
+        have += got;
+    }
+    bytes.resize(have);
+    char more[4096];
+    while (true) {
+        const qint64 got = file.read(more, std::min<qint64>(sizeof more, limit + 1 - have));
+        if (got < 0) return FileRead::Failed;
+        if (got == 0) return FileRead::Whole;
+        bytes.append(more, got);
+        have += got;
+        if (have > limit) return FileRead::BeyondLimit;
+    }
+}
+
+}  // namespace
+
+PictureLoadResult DecodePicture(const QByteArray& bytes, QImage& picture, QSize* headerSize) {
+    try {
+        return DecodeOwnBytes(bytes, picture, headerSize);
+    } catch (const std::bad_alloc&) {
+        return PictureLoadResult::NoMemory;
+    }
+}
+
+PictureLoadResult LoadPictureFile(const QString& path, QImage& picture, QSize* headerSize, qint64* fileSize) {
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) return PictureLoadResult::Missing;
-    // A picture too large to take is refused from its header, before the file (hundreds of megabytes) is read.
-    const PictureFileType type = PictureTypeOfBytes(file.peek(3));
-    if (type != PictureFileType::Unknown) {
-        const QSize promised = HeaderSizeOf(&file, type);
-        if (promised.isValid() && !PictureSizeAllowed(promised)) {
+    // The file's size is the first thing looked at: a file no picture of the size allowed can fill is not read.
+    const qint64 size = file.size();
+    if (fileSize) *fileSize = size;
+    if (!PictureFileSizeAllowed(size)) return PictureLoadResult::FileTooLarge;
+    try {
+        // A picture too large to take is refused from its header, before the file (hundreds of megabytes) is read.
+        const PictureFileType type = PictureTypeOfBytes(file.peek(3));
+        if (type != PictureFileType::Unknown) {
+            const QSize promised = HeaderSizeOf(&file, type);
             if (headerSize) *headerSize = promised;
-            return PictureLoadResult::TooLarge;
+            if (promised.isValid() && !PictureSizeAllowed(promised)) return PictureLoadResult::TooLarge;
+            if (!file.seek(0)) return PictureLoadResult::Missing;
         }
-        if (!file.seek(0)) return PictureLoadResult::Missing;
+        QByteArray bytes;
+        switch (ReadAtMost(file, kMaxPictureFileBytes, bytes)) {
+            case FileRead::Whole:
+                break;
+            case FileRead::Failed:
+                return PictureLoadResult::Missing;
+            case FileRead::BeyondLimit:
+                if (fileSize) *fileSize = std::max(size, qint64(bytes.size()));
+                return PictureLoadResult::FileTooLarge;
+        }
+        file.close();
+        return DecodeOwnBytes(std::move(bytes), picture, headerSize);
+    } catch (const std::bad_alloc&) {
+        return PictureLoadResult::NoMemory;
     }
-    return DecodePicture(file.readAll(), picture, headerSize);
 }
 
 std::optional<FileStamp> StampOfFile(const QString& path) {

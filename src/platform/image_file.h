@@ -20,11 +20,13 @@ PictureFileType PictureTypeOfFile(const QString& path);
 
 enum class PictureLoadResult {
     Ok,
-    Missing,      // no such file, or it cannot be opened
-    NotAPicture,  // neither a BMP nor a JPEG signature
-    Damaged,      // the signature is right but the file is truncated or cannot be decoded
-    TooLarge,     // the header promises more than kMaxPicturePixels pixels; nothing of them was decoded
-    TwoColours,   // a BMP of one bit per pixel: a scan without its tones; nothing was decoded
+    Missing,       // no such file, or it cannot be opened
+    NotAPicture,   // neither a BMP nor a JPEG signature
+    Damaged,       // the signature is right but the file is truncated or cannot be decoded
+    TooLarge,      // the header promises more than kMaxPicturePixels pixels; nothing of them was decoded
+    TwoColours,    // a BMP of one bit per pixel: a scan without its tones; nothing was decoded
+    FileTooLarge,  // the file is larger than any picture file of at most kMaxPicturePixels; nothing was read
+    NoMemory,      // there was not memory enough to read or decode the picture
 };
 
 // The most pixels a picture may have to be taken in: 100 megapixels, a 2400-dpi scan of about 105 x 105 mm. A
@@ -34,16 +36,37 @@ inline constexpr long long kMaxPicturePixels = 100'000'000;
 // Whether a picture of this size is taken in (at most kMaxPicturePixels pixels).
 bool PictureSizeAllowed(QSize size);
 
-// Loads a BMP or JPEG picture, chosen by the file's signature whatever its name says. A truncated file is refused
-// (a BMP shorter than its header says, a JPEG whose picture data is cut short) rather than shown with a grey or
+// The largest picture file that is read: what a picture of kMaxPicturePixels pixels can take, with room to spare.
+// - A BMP stores at most 4 bytes a pixel: 32 bits, or fewer bits padded to whole 4-byte words a row, which for a
+//   row of w >= 1 pixels of at most 32 bits is never more than 4·w bytes. Its headers (with the bit masks) and a
+//   palette of at most 256 colours add 1,162 bytes at most (14 + 124 + 4 · 256).
+// - A JPEG at its highest quality stores about one byte a sample even for pure noise (measured: 2.9 bytes a pixel
+//   in colour, 4.0 with four inks (CMYK), progressive or not); a photograph takes a small fraction of that.
+// - Either may carry blocks besides its picture (a colour profile, Exif with its thumbnail, XMP), which take a few
+//   megabytes at most; 64 MiB is left for them.
+// A larger file is no picture of at most kMaxPicturePixels (a disk image or a video under a picture's name, or a
+// picture with a huge block behind it), and reading it would cost its size in memory: it is refused from its size.
+inline constexpr qint64 kMaxPictureFileBytes = 4 * kMaxPicturePixels + 64 * 1024 * 1024;
+
+// Whether a file of this many bytes is read (at most kMaxPictureFileBytes).
+bool PictureFileSizeAllowed(qint64 bytes);
+
+// Loads a BMP or JPEG picture, chosen by the file's signature whatever its name says. A file larger than
+// kMaxPictureFileBytes is refused (FileTooLarge) from its size, before any of it is read, and no more than that is
+// ever read of a file that grows meanwhile; `fileSize`, when given, receives the file's size. A truncated file is
+// refused (a BMP shorter than its header says, a JPEG whose picture data is cut short) rather than shown with a grey or
 // black remainder; a JPEG that lacks only its end-of-image marker is whole and is read. A JPEG is turned upright
 // as its Exif orientation says. On anything but Ok, `picture` is left as it was. The picture comes back in
 // QImage::Format_RGB32. A header that promises more than kMaxPicturePixels pixels is refused (TooLarge) before the
 // rest of the file is read; `headerSize`, when given, receives the size the header promises (as stored, before any
-// Exif turn; empty when the header does not say).
-PictureLoadResult LoadPictureFile(const QString& path, QImage& picture, QSize* headerSize = nullptr);
+// Exif turn; empty when the header does not say). A BMP whose information header is 12, 40, 52, 56, 108 or 124
+// bytes long (from 52 on with the bit masks inside) is read, of 4, 8, 16, 24 or 32 bits a pixel. When memory runs
+// out while the file is read or decoded (the heap, or the allocation limit of Qt's reader) the result is NoMemory:
+// no exception leaves this function.
+PictureLoadResult LoadPictureFile(const QString& path, QImage& picture, QSize* headerSize = nullptr,
+                                  qint64* fileSize = nullptr);
 
-// The same for bytes already in memory.
+// The same for bytes already in memory (no file size to check).
 PictureLoadResult DecodePicture(const QByteArray& bytes, QImage& picture, QSize* headerSize = nullptr);
 
 // One state of a file, told from another without reading it: where it lies (device and inode), its size, and its

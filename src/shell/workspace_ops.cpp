@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <future>
+#include <new>
 #include <optional>
 #include <system_error>
 
@@ -19,15 +20,17 @@ int WholeWidth(double width) {
 }
 
 // LoadPictureFile, on a thread of its own while this one runs `whileDecoding` every few milliseconds.
-platform::PictureLoadResult DecodeFile(const QString& path, QImage& picture, QSize& promised,
+platform::PictureLoadResult DecodeFile(const QString& path, QImage& picture, QSize& promised, qint64& fileSize,
                                        const std::function<void()>& whileDecoding) {
-    const auto decode = [&] { return platform::LoadPictureFile(path, picture, &promised); };
+    const auto decode = [&] { return platform::LoadPictureFile(path, picture, &promised, &fileSize); };
     if (!whileDecoding) return decode();
     std::future<platform::PictureLoadResult> decoding;
     try {
         decoding = std::async(std::launch::async, decode);
     } catch (const std::system_error&) {
         return decode();  // no thread to be had: decoded here, the windows wait
+    } catch (const std::bad_alloc&) {
+        return decode();
     }
     // Should `whileDecoding` throw, the future's end waits for the decoder, which writes into this frame.
     while (decoding.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) whileDecoding();
@@ -50,6 +53,38 @@ ImageRefusal TooLargeImage(const QString& subject, QSize size) {
                  .arg(platform::kMaxPicturePixels / 1000000)}};
 }
 
+ImageRefusal FileTooLargeImage(const QString& subject, qint64 bytes) {
+    // Rounded down, so that a file just above the limit never reads as more than it is.
+    const auto size = [](qint64 n) {
+        return n >= 1'000'000'000 ? QString::number(std::floor(double(n) / 1e8) / 10, 'f', 1) + QStringLiteral(" GB")
+                                  : QString::number(std::floor(double(n) / 1e5) / 10, 'f', 1) + QStringLiteral(" MB");
+    };
+    return {QStringLiteral("Image Too Large"),
+            {QStringLiteral("%1 is %2: larger than any picture file of up to %3 megapixels (at most %4), so it was "
+                            "not read.")
+                 .arg(subject, size(bytes))
+                 .arg(platform::kMaxPicturePixels / 1000000)
+                 .arg(size(platform::kMaxPictureFileBytes)),
+             QStringLiteral("It holds more than a picture, or no picture at all: save the picture again from the "
+                            "program that shows it, and open the new file.")}};
+}
+
+ImageRefusal NoMemoryImage(const QString& subject, QSize size) {
+    const QString pixels =
+        size.isValid() ? QStringLiteral(" (%1 \u00D7 %2 pixels)").arg(size.width()).arg(size.height()) : QString();
+    return {QStringLiteral("Not Enough Memory"),
+            {QStringLiteral("%1%2 cannot be read: there is not enough memory for it.").arg(subject, pixels),
+             QStringLiteral("Close other programs and open it again, or scan the stamp at a lower resolution.")}};
+}
+
+ImageRefusal UnreadableNameImage(const QString& name) {
+    return {QStringLiteral("Invalid File Name"),
+            {QStringLiteral("The name of the file %1, or of a folder it is in, cannot be read: it holds letters that "
+                            "are not written in UTF-8, as this system's file names are.")
+                 .arg(name),
+             QStringLiteral("Rename it with letters that show right in the file manager, then open it again.")}};
+}
+
 ImageRefusal TwoColourImage(const QString& subject) {
     return {QStringLiteral("Invalid Image"),
             {subject + QStringLiteral(" is a picture of two colours only (1 bit per pixel), which cannot be graded."),
@@ -68,14 +103,24 @@ std::optional<ImageRefusal> LoadWorkImage(ImageWorkspace& ws, const QString& pat
     } else {
         ws.lastDecoded.reset();
         QSize promised;
-        const platform::PictureLoadResult result = DecodeFile(path, picture, promised, whileDecoding);
-        if (result == platform::PictureLoadResult::TooLarge) return TooLargeImage(subject, promised);
-        if (result == platform::PictureLoadResult::TwoColours) return TwoColourImage(subject);
-        if (result != platform::PictureLoadResult::Ok) return invalid;
+        qint64 fileSize = -1;
+        const platform::PictureLoadResult result = DecodeFile(path, picture, promised, fileSize, whileDecoding);
+        using platform::PictureLoadResult;
+        if (result == PictureLoadResult::TooLarge) return TooLargeImage(subject, promised);
+        if (result == PictureLoadResult::FileTooLarge) return FileTooLargeImage(subject, fileSize);
+        if (result == PictureLoadResult::NoMemory) return NoMemoryImage(subject, promised);
+        if (result == PictureLoadResult::TwoColours) return TwoColourImage(subject);
+        // Linux file names are bytes; one that is not UTF-8 reaches the program with its bytes replaced (U+FFFD)
+        // and names no file. The file is there, only its name cannot be said.
+        if (result == PictureLoadResult::Missing && path.contains(QChar::ReplacementCharacter))
+            return UnreadableNameImage(name);
+        if (result != PictureLoadResult::Ok) return invalid;
         if (stamp) ws.lastDecoded = ImageWorkspace::DecodedFile{*stamp, picture};
     }
     try {
         ws.picImage.setPicture(picture);
+    } catch (const std::bad_alloc&) {
+        return NoMemoryImage(subject, picture.size());
     } catch (const std::exception&) {
         return invalid;
     }

@@ -23,13 +23,26 @@ struct ImageRefusal {
 // The box for a picture above the size limit: `subject` is "The file scan.jpg" or "The Clipboard Image".
 ImageRefusal TooLargeImage(const QString& subject, QSize size);
 
+// The box for a file larger than any picture file of up to the size limit can be (`bytes` its size).
+ImageRefusal FileTooLargeImage(const QString& subject, qint64 bytes);
+
+// The box for a picture that found no memory to be read or decoded in (`size` as its header says; empty when it
+// does not say).
+ImageRefusal NoMemoryImage(const QString& subject, QSize size);
+
+// The box for a file whose name (or a folder's above it) is not UTF-8: it reaches the program with the bytes that
+// are not UTF-8 replaced by U+FFFD, and so names no file. `name` is the file's name as the program has it.
+ImageRefusal UnreadableNameImage(const QString& name);
+
 // The box for a picture of two colours only (a 1-bit BMP): a scan without its tones cannot be measured.
 ImageRefusal TwoColourImage(const QString& subject);
 
 // Loads the BMP or JPEG picture file at `path` into picImage (which takes its size). On a failure picImage is left
 // as it was and the refusal says why, naming the picture as `name`: "Invalid Image" for a missing file, no picture,
 // truncated or undecodable data, a file too small for the picture its header claims, a picture of two colours only;
-// "Image Too Large", with the size, for a picture above the size limit.
+// "Image Too Large", with the size, for a picture above the size limit, and with the file's size for a file larger
+// than any picture file within it, refused before any of it is read; "Not Enough Memory" when reading or decoding
+// it ran out of memory (never an exception); "Invalid File Name" for a file whose name is not UTF-8.
 // The file last decoded, unchanged since (its stamp the same), is not decoded again: picImage takes the picture it
 // gave (lastDecoded). A file is decoded on a thread of its own while `whileDecoding` (when given) runs on the calling
 // thread every few milliseconds, to let the windows repaint; it must not start anything that loads a picture.

@@ -1,12 +1,20 @@
 // Hostile pictures, opened as File > Open opens them: each is refused with a message ("Invalid Image", or "Image Too
 // Large" with the size its header promises), ends "Not Graded" with its message, or is graded correctly; none crashes, hangs or leaves the program unusable (the suite
 // also runs under AddressSanitizer and UBSan, and ctest bounds its time).
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include <QApplication>
 #include <QBuffer>
+#include <QDropEvent>
+#include <QImageReader>
 #include <QImageWriter>
+#include <QLabel>
+#include <QMimeData>
 #include <QTransform>
+#include <QUrl>
 #include <cmath>
 #include <optional>
 
@@ -16,6 +24,7 @@
 #include "shell/workspace_ops.h"
 #include "sources/picture_files.h"
 #include "support/synthetic_stamp.h"
+#include "support/test_data.h"
 
 namespace orv {
 namespace {
@@ -210,6 +219,9 @@ TEST_F(HostilePictures, EachIsRefusedEndsNotGradedOrIsGradedCorrectly) {
         {"stamp.bmp", bmp, Outcome::Graded, true},
         {"palette.bmp", Bmp(stamp.convertToFormat(QImage::Format_Indexed8)), Outcome::Graded, true},
         {"16-bit.bmp", Bmp16(stamp), Outcome::Graded, true},
+        {"32-bit, 56-byte header.bmp", testing::BmpWithHeader(stamp, 56, 32), Outcome::Graded, true},
+        {"32-bit, 52-byte header.bmp", testing::BmpWithHeader(stamp, 52, 32), Outcome::Graded, true},
+        {"32-bit, 108-byte header.bmp", testing::BmpWithHeader(stamp, 108, 32), Outcome::Graded, true},
         {"stamp.jpg", jpeg, Outcome::Graded, true},
         {"no end marker.jpg", jpeg.left(jpeg.size() - 2), Outcome::Graded, true},
         {"grey.jpg", Jpeg(stamp.convertToFormat(QImage::Format_Grayscale8)), Outcome::Graded, true},
@@ -308,6 +320,204 @@ TEST_F(HostilePictures, ABmpOfTwoColoursIsRefusedSayingWhy) {
         EXPECT_EQ(run.session.grading.panel.lblVorantPlus, grade) << "the picture on show stays";
     }
     EXPECT_EQ(outcome(openBytes(bmp, "stamp again.bmp")), Outcome::Graded);
+}
+
+// The lines of a box, or its titles, one line each, to compare and show.
+std::string Text(const QStringList& lines) {
+    return lines.join(QLatin1Char('\n')).toStdString();
+}
+
+// A file with a picture name whose size no picture of up to 100 megapixels can have (a small stamp JPEG and
+// gigabytes of zeros behind it, as a disk image or a video renamed .jpg would be) is refused from its size, before
+// it is read: opened or dropped, it was read whole (3 GB resident, 42 s; at 40 GB under a memory limit the program
+// ended with std::bad_alloc and the picture on show was lost). The box names the file's size and the limit, the
+// memory held stays what it was, the picture on show and its grade stay, and the next picture is graded.
+TEST_F(HostilePictures, AFileLargerThanAnyPictureIsRefusedFromItsSizeUnread) {
+    const QByteArray bmp = platform::EncodeBmp24(Stamp(), 11811, 11811);
+    ASSERT_EQ(outcome(openBytes(bmp, "stamp.bmp")), Outcome::Graded);
+    const QString grade = run.session.grading.panel.lblVorantPlus;
+    const QByteArray jpeg = Jpeg(Stamp());
+    const long before = PeakMemoryKb();
+    struct Case {
+        qint64 size;
+        bool dropped;
+        QString text;
+    };
+    const Case cases[] = {
+        {qint64(3) << 30, false, QStringLiteral("3.2 GB")},
+        {qint64(40) << 30, false, QStringLiteral("42.9 GB")},
+        {qint64(40) << 30, true, QStringLiteral("42.9 GB")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.size << (c.dropped ? " dropped" : " opened"));
+        const QString path = QDir(run.folder()).filePath(QStringLiteral("big stamp.jpg"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(jpeg) == jpeg.size() && f.resize(c.size));
+        f.close();
+        run.prompter.clear();
+        if (c.dropped) {
+            run.window->handlers().DropImageFiles({path});
+            DeleteClosedWindows();
+        } else {
+            openFile(path);
+        }
+        EXPECT_EQ(Text(run.prompter.titles()), "Image Too Large");
+        EXPECT_EQ(Text(run.prompter.last().lines),
+                  Text({QStringLiteral("The file big stamp.jpg is %1: larger than any picture file of up to 100 "
+                                       "megapixels (at most 467.1 MB), so it was not read.")
+                            .arg(c.text),
+                        QStringLiteral("It holds more than a picture, or no picture at all: save the picture "
+                                       "again from the program that shows it, and open the new file.")}));
+        EXPECT_EQ(run.prompter.last().icon, platform::PromptIcon::Information);
+        EXPECT_EQ(run.session.grading.panel.lblVorantPlus, grade) << "the picture on show stays";
+        QFile::remove(path);
+    }
+    EXPECT_LT(PeakMemoryKb() - before, 64 * 1024) << "kilobytes more held at the peak";
+    EXPECT_EQ(outcome(openBytes(jpeg, "stamp.jpg")), Outcome::Graded);
+    expectGradedCorrectly("stamp.jpg");
+}
+
+// Sets Qt's reader allocation limit (megabytes) for the life of the object, and gives the one before back.
+struct ReaderAllocationLimit {
+    explicit ReaderAllocationLimit(int megabytes) { QImageReader::setAllocationLimit(megabytes); }
+    ~ReaderAllocationLimit() { QImageReader::setAllocationLimit(before); }
+    const int before = QImageReader::allocationLimit();
+};
+
+// A decode that finds no memory for its picture (here Qt's reader refuses it at its allocation limit, as it would
+// refuse what the heap cannot give) is a message that says so, not "not a valid image" and never an exit; the
+// picture on show and its grade stay, and once memory is there the same file is graded.
+TEST_F(HostilePictures, AnAllocationFailureInADecodeIsAMessage) {
+    const QImage stamp = Stamp();
+    ASSERT_EQ(outcome(openBmp(stamp, "stamp.bmp")), Outcome::Graded);
+    const QString grade = run.session.grading.panel.lblVorantPlus;
+    // Grey and palette pictures are decoded into pictures the reader makes itself (1.2 MB each here).
+    const QImage large = stamp.scaled(stamp.size() * 2);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"grey.jpg", Jpeg(large.convertToFormat(QImage::Format_Grayscale8))},
+        {"palette.bmp", Bmp(large.convertToFormat(QImage::Format_Indexed8))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            const ReaderAllocationLimit limit(1);
+            EXPECT_EQ(Text(openBytes(c.bytes, QString::fromLatin1(c.name))), "Not Enough Memory");
+        }
+        EXPECT_EQ(
+            Text(run.prompter.last().lines),
+            Text({QStringLiteral("The file %1 (%2 \u00D7 %3 pixels) cannot be read: there is not enough memory for it.")
+                      .arg(QString::fromLatin1(c.name))
+                      .arg(large.width())
+                      .arg(large.height()),
+                  QStringLiteral("Close other programs and open it again, or scan the stamp at a lower "
+                                 "resolution.")}));
+        EXPECT_EQ(run.session.grading.panel.lblVorantPlus, grade) << "the picture on show stays";
+    }
+    EXPECT_EQ(outcome(openBytes(cases[0].bytes, "grey.jpg")), Outcome::Graded);
+}
+
+// Limits the address space of the process to `headroom` bytes more than it holds now, for the life of the object.
+class AddressSpaceLimit {
+public:
+    explicit AddressSpaceLimit(qint64 headroom) {
+        getrlimit(RLIMIT_AS, &before_);
+        QFile statm(QStringLiteral("/proc/self/statm"));
+        const qint64 pages = statm.open(QIODevice::ReadOnly) ? statm.readAll().split(' ').value(0).toLongLong() : 0;
+        rlimit limited = before_;
+        limited.rlim_cur = rlim_t(pages * getpagesize() + headroom);
+        set_ = pages > 0 && setrlimit(RLIMIT_AS, &limited) == 0;
+    }
+    ~AddressSpaceLimit() { setrlimit(RLIMIT_AS, &before_); }
+    bool set() const { return set_; }
+
+private:
+    rlimit before_{};
+    bool set_ = false;
+};
+
+// Out of memory for real: the heap cannot give what the file needs (the address space limited, as a memory limit
+// does). Reading the file threw std::bad_alloc on the decoding thread, which reached the window thread and ended the
+// program; now it is a message, and the program goes on grading.
+TEST_F(HostilePictures, NoMemoryForAPictureFileIsAMessageNotAnExit) {
+    if (testing::kSanitizedBuild) GTEST_SKIP() << "the sanitizer's allocator ends the program without memory";
+    const QByteArray bmp = platform::EncodeBmp24(Stamp(), 11811, 11811);
+    ASSERT_EQ(outcome(openBytes(bmp, "stamp.bmp")), Outcome::Graded);
+    const QString grade = run.session.grading.panel.lblVorantPlus;
+    // 9000 x 9000 pixels of 24 bits: 243 MB, zeros after the header (a sparse file).
+    QByteArray header = platform::EncodeBmp24(MakeUniformPicture(4, 4, 20, 20, 20), 11811, 11811).left(54);
+    Put(header, 18, 9000, 4);
+    Put(header, 22, 9000, 4);
+    const QString path = QDir(run.folder()).filePath(QStringLiteral("scan.bmp"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(header) == header.size() && f.resize(54 + 27000LL * 9000));
+    f.close();
+    {
+        const AddressSpaceLimit limit(160 << 20);
+        ASSERT_TRUE(limit.set());
+        run.prompter.clear();
+        run.files.script({path});
+        run.window->handlers().OpenImageFile();
+    }
+    DeleteClosedWindows();
+    EXPECT_EQ(Text(run.prompter.titles()), "Not Enough Memory");
+    EXPECT_EQ(
+        run.prompter.last().lines.value(0).toStdString(),
+        QStringLiteral("The file scan.bmp (9000 \u00D7 9000 pixels) cannot be read: there is not enough memory for it.")
+            .toStdString());
+    EXPECT_EQ(run.session.grading.panel.lblVorantPlus, grade);
+    QFile::remove(path);
+    EXPECT_EQ(outcome(openBytes(bmp, "stamp again.bmp")), Outcome::Graded);
+}
+
+// A file whose name is not UTF-8 (a Latin-1 letter, byte E9, as an older system wrote it) was called "not a valid
+// image", though the picture in it is fine: the name reaches the program with that byte replaced (U+FFFD), so it
+// names no file. Dropped on the Image Drop Box or opened, the box now says that the name cannot be read.
+TEST_F(HostilePictures, AFileNameThatIsNotUtf8IsSaidToBeUnreadable) {
+    const QByteArray bmp = platform::EncodeBmp24(Stamp(), 11811, 11811);
+    ASSERT_EQ(outcome(openBytes(bmp, "stamp.bmp")), Outcome::Graded);
+    const QString grade = run.session.grading.panel.lblVorantPlus;
+    const QByteArray rawName("caf\xE9-latin1.bmp");
+    const QByteArray rawPath = QFile::encodeName(run.folder()) + '/' + rawName;
+    {
+        const int fd = ::open(rawPath.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, bmp.constData(), size_t(bmp.size())), ssize_t(bmp.size()));
+        ::close(fd);
+    }
+    const QString shown = QStringLiteral("caf\uFFFD-latin1.bmp");
+    const QStringList expected{
+        QStringLiteral("The name of the file %1, or of a folder it is in, cannot be read: it holds letters that are "
+                       "not written in UTF-8, as this system's file names are.")
+            .arg(shown),
+        QStringLiteral("Rename it with letters that show right in the file manager, then open it again.")};
+
+    // Dropped: the file manager's list holds the name's bytes, percent-encoded.
+    auto* dropBox = run.window->findChild<QLabel*>(QStringLiteral("Image1"));
+    ASSERT_NE(dropBox, nullptr);
+    QMimeData data;
+    data.setUrls({QUrl::fromEncoded("file://" + rawPath.toPercentEncoding("/"))});
+    run.prompter.clear();
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(dropBox, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(dropBox, &drop);
+    DeleteClosedWindows();
+    EXPECT_EQ(Text(run.prompter.titles()), "Invalid File Name");
+    EXPECT_EQ(Text(run.prompter.last().lines), Text(expected));
+    EXPECT_EQ(run.session.grading.panel.lblVorantPlus, grade) << "the picture on show stays";
+
+    // Opened: the name as Qt gives it from the file name's bytes.
+    EXPECT_EQ(Text(openFile(QFile::decodeName(rawPath))), "Invalid File Name");
+    EXPECT_EQ(Text(run.prompter.last().lines), Text(expected));
+
+    // Renamed, the same picture is graded.
+    ASSERT_EQ(::rename(rawPath.constData(), QFile::encodeName(run.folder() + "/cafe.bmp").constData()), 0);
+    EXPECT_EQ(outcome(openFile(run.folder() + "/cafe.bmp")), Outcome::Graded);
+    expectGradedCorrectly("cafe.bmp");
 }
 
 // The CMYK picture comes in its own colours (Adobe's inverted inks read right).

@@ -278,3 +278,119 @@ TEST(PictureFiles, ABmpOfTwoColoursIsRefused) {
 
 }  // namespace
 }  // namespace orv::platform
+
+namespace orv::platform {
+namespace {
+
+// Every form of BMP information header with the bit masks inside it or after it is read, of 32 and 16 bits a pixel
+// as bit fields or plain and of 8 and 4 with a palette: the 56-byte header (masks of red, green, blue and alpha) was
+// refused, the 52-byte one (without alpha) as well. Each reads exactly as the 108-byte form of the same pixels, which
+// Qt's reader knows, and a 32-bit one gives back the very picture, whichever byte its masks put each colour in.
+TEST(PictureFiles, EveryBmpHeaderWithItsBitMasksIsRead) {
+    using orv::testing::BmpMasks;
+    using orv::testing::BmpWithHeader;
+    const QImage source = SmallPicture(7, 5);  // odd width: padded rows at 8 and 16 bits
+    struct Form {
+        const char* name;
+        int bits;
+        BmpMasks masks;
+    };
+    const Form forms[] = {
+        {"32 bits, ARGB", 32, {}},
+        {"32 bits, red in the low byte", 32, {0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000}},
+        {"32 bits, no alpha", 32, {0x00FF0000, 0x0000FF00, 0x000000FF, 0}},
+        {"16 bits, 5-6-5", 16, {0xF800, 0x07E0, 0x001F, 0}},
+        {"32 bits, plain", 32, {0, 0, 0, 0}},
+        {"16 bits, plain 5-5-5", 16, {0, 0, 0, 0}},
+        {"8 bits, palette", 8, {}},
+        {"4 bits, palette", 4, {}},
+    };
+    for (const Form& form : forms) {
+        const QImage picture = form.bits == 4 ? SmallPicture(5, 3) : source;  // 4 bits: 15 colours
+        QImage asV4;
+        ASSERT_EQ(DecodePicture(BmpWithHeader(picture, 108, form.bits, form.masks), asV4), PictureLoadResult::Ok)
+            << form.name;
+        if (form.bits != 16) {
+            EXPECT_EQ(asV4, picture) << form.name;
+        }
+        for (int headerSize : {40, 52, 56, 124}) {
+            if (headerSize == 40 && form.masks.alpha != 0 && form.bits > 8) continue;  // three masks after it
+            SCOPED_TRACE(::testing::Message() << form.name << ", " << headerSize << "-byte header");
+            QImage img = SmallPicture(2, 2);
+            ASSERT_EQ(DecodePicture(BmpWithHeader(picture, headerSize, form.bits, form.masks), img),
+                      PictureLoadResult::Ok);
+            EXPECT_EQ(img, asV4);
+        }
+    }
+    // From a file as well, with its resolution, and with the pixels where the header's offset says.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("v3.bmp");
+    ASSERT_TRUE(WriteBytes(path, orv::testing::BmpWithHeader(source, 56, 32)));
+    QImage img;
+    ASSERT_EQ(LoadPictureFile(path, img), PictureLoadResult::Ok);
+    EXPECT_EQ(img, source);
+    EXPECT_EQ(img.dotsPerMeterX(), 11811);
+}
+
+// The size of a BMP file: headers, masks, palette, then rows of `bits` a pixel padded to whole 4-byte words.
+qint64 BmpFileSize(qint64 width, qint64 height, int bits, int headerSize, int masks, int paletteColours) {
+    return 14 + headerSize + 4 * masks + 4 * paletteColours + (width * bits + 31) / 32 * 4 * height;
+}
+
+// The largest files that hold a picture of at most 100 megapixels are not refused for their size: a BMP of 4 bytes
+// a pixel with the longest header, masks and a full palette; a picture one pixel wide, whose rows are padded to 4
+// bytes; a JPEG of pure noise at the highest quality in four inks (4.01 bytes a pixel, measured) with a colour
+// profile as large as a JPEG can carry (255 segments of 64 KiB).
+TEST(PictureFiles, TheLargestFilesOfPicturesWithinTheSizeLimitAreNotRefusedForTheirSize) {
+    const struct {
+        const char* name;
+        qint64 bytes;
+    } files[] = {
+        {"10000 x 10000, 32 bits, 124-byte header, 256-colour palette", BmpFileSize(10000, 10000, 32, 124, 0, 256)},
+        {"10000 x 10000, 32 bits, 40-byte header, four bit masks after it, 256-colour palette",
+         BmpFileSize(10000, 10000, 32, 40, 4, 256)},
+        {"1 x 100000000, 24 bits", BmpFileSize(1, 100'000'000, 24, 40, 0, 0)},
+        {"1 x 100000000, 8 bits and a palette", BmpFileSize(1, 100'000'000, 8, 40, 0, 256)},
+        {"100000000 x 1, 32 bits", BmpFileSize(100'000'000, 1, 32, 124, 0, 256)},
+        {"100 megapixels of CMYK noise, quality 100, with a full colour profile",
+         qint64(4.01 * 100'000'000) + 255 * 65535},
+    };
+    for (const auto& f : files) {
+        EXPECT_GE(f.bytes, 4 * kMaxPicturePixels / 1.01) << f.name;
+        EXPECT_TRUE(PictureFileSizeAllowed(f.bytes)) << f.name << ": " << f.bytes << " bytes";
+    }
+    EXPECT_FALSE(PictureFileSizeAllowed(-1));
+}
+
+// A file is refused from its size before any of it is read when it is larger than kMaxPictureFileBytes, and read
+// when it is not: a small JPEG with a long block of zeros behind it, of one byte over the limit and of the limit
+// itself (sparse files: their zeros take no disk).
+TEST(PictureFiles, AFileAboveTheLargestPictureFileIsRefusedFromItsSize) {
+    QTemporaryDir dir;
+    const QByteArray jpeg = orv::testing::JfifJpeg(1, 300, 300);
+    const QImage before = SmallPicture(5, 5);
+    for (const qint64 size : {kMaxPictureFileBytes + 1, qint64(3) << 30, kMaxPictureFileBytes}) {
+        SCOPED_TRACE(size);
+        const QString path = dir.filePath(QStringLiteral("padded %1.jpg").arg(size));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(jpeg) == jpeg.size() && f.resize(size));
+        f.close();
+        QImage img = before;
+        QSize promised;
+        qint64 fileSize = 0;
+        const PictureLoadResult r = LoadPictureFile(path, img, &promised, &fileSize);
+        EXPECT_EQ(fileSize, size);
+        if (size > kMaxPictureFileBytes) {
+            EXPECT_EQ(r, PictureLoadResult::FileTooLarge);
+            EXPECT_EQ(img, before);
+            EXPECT_FALSE(promised.isValid()) << "not even the header was read";
+        } else {
+            EXPECT_EQ(r, PictureLoadResult::Ok);
+            EXPECT_EQ(img.size(), QSize(16, 12));
+        }
+        QFile::remove(path);
+    }
+}
+
+}  // namespace
+}  // namespace orv::platform

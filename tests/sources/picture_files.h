@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QString>
+#include <algorithm>
+#include <cstdint>
 
 #include "platform/bmp_file.h"
 
@@ -189,6 +191,91 @@ inline QByteArray Rle8Bmp(const QImage& source) {
     put(38, 11811);
     put(42, 11811);
     return b + palette + runs;
+}
+
+// Bit masks of a BMP's pixels (bit fields).
+struct BmpMasks {
+    uint32_t red = 0x00FF0000, green = 0x0000FF00, blue = 0x000000FF, alpha = 0xFF000000;
+};
+
+// A BMP of the picture, bottom-up, whose information header is `headerSize` bytes long (40, 52, 56, 108 or 124):
+// of 16 or 32 bits a pixel as bit fields (BI_BITFIELDS) with the given masks, or plain (BI_RGB: 5 bits each of
+// red, green and blue, or a byte each) when the masks of the colours are all 0, or of 4 or 8 bits with a palette of
+// the picture's colours (BI_RGB; at most 16 for 4 bits). After the 40-byte header come its three colour masks; the
+// longer headers hold them, from 56 bytes on with the alpha mask (every pixel opaque), from 108 on with a colour space
+// (sRGB).
+inline QByteArray BmpWithHeader(const QImage& source, int headerSize, int bits, BmpMasks masks = {},
+                                int32_t pixelsPerMetre = 11811) {
+    const bool palette = bits <= 8;
+    const QImage img =
+        palette ? source.convertToFormat(QImage::Format_Indexed8) : source.convertToFormat(QImage::Format_RGB32);
+    const int w = img.width(), h = img.height();
+    const int stride = (w * bits + 31) / 32 * 4;
+    const bool plain = !palette && masks.red == 0 && masks.green == 0 && masks.blue == 0;
+    if (plain && bits == 16) masks = {0x7C00, 0x03E0, 0x001F, 0};
+    if (plain && bits == 32) masks = {0x00FF0000, 0x0000FF00, 0x000000FF, 0};
+    const int masksAfter = headerSize == 40 && !palette && !plain ? 12 : 0;
+    const int colours = palette ? 1 << bits : 0;
+    const int paletteBytes = 4 * colours;
+    const int offset = 14 + headerSize + masksAfter + paletteBytes;
+    QByteArray b(offset + stride * h, '\0');
+    auto put = [&b](int at, uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) b[at + i] = char((v >> (8 * i)) & 0xFF);
+    };
+    b[0] = 'B';
+    b[1] = 'M';
+    put(2, uint32_t(b.size()), 4);
+    put(10, uint32_t(offset), 4);
+    put(14, uint32_t(headerSize), 4);
+    put(18, uint32_t(w), 4);
+    put(22, uint32_t(h), 4);
+    put(26, 1, 2);
+    put(28, uint32_t(bits), 2);
+    put(30, palette || plain ? 0 : 3, 4);  // BI_RGB, BI_BITFIELDS
+    put(34, uint32_t(stride * h), 4);
+    put(38, uint32_t(pixelsPerMetre), 4);
+    put(42, uint32_t(pixelsPerMetre), 4);
+    if (palette) put(46, uint32_t(colours), 4);
+    if (!palette && !plain) {
+        const int at = 14 + 40;  // inside the longer headers, after the 40-byte one
+        put(at, masks.red, 4);
+        put(at + 4, masks.green, 4);
+        put(at + 8, masks.blue, 4);
+        if (headerSize >= 56) put(at + 12, masks.alpha, 4);
+    }
+    if (headerSize >= 108) put(14 + 56, 0x73524742, 4);  // 'sRGB'
+    if (palette) {
+        for (int i = 0; i < std::min(img.colorCount(), colours); ++i) {
+            const QRgb c = img.color(i);
+            put(14 + headerSize + 4 * i, uint32_t(qBlue(c)) | uint32_t(qGreen(c)) << 8 | uint32_t(qRed(c)) << 16, 4);
+        }
+    }
+    // A channel of 8 bits in a mask: its top bits, at the mask's place.
+    auto field = [](int value, uint32_t mask) {
+        if (mask == 0) return uint32_t(0);
+        const int shift = __builtin_ctz(mask);
+        const int width = __builtin_popcount(mask);
+        return (uint32_t(value) >> (8 - std::min(width, 8))) << shift;
+    };
+    for (int y = 0; y < h; ++y) {
+        const int row = offset + (h - 1 - y) * stride;
+        for (int x = 0; x < w; ++x) {
+            const uchar index = palette ? img.constScanLine(y)[x] : 0;
+            if (bits == 8) {
+                b[row + x] = char(index);
+                continue;
+            }
+            if (bits == 4) {
+                b[row + x / 2] = char(uchar(b[row + x / 2]) | (x % 2 ? index : index << 4));
+                continue;
+            }
+            const QRgb c = img.pixel(x, y);
+            const uint32_t v = field(qRed(c), masks.red) | field(qGreen(c), masks.green) | field(qBlue(c), masks.blue) |
+                               field(255, masks.alpha);
+            put(row + x * bits / 8, v, bits / 8);
+        }
+    }
+    return b;
 }
 
 }  // namespace orv::testing

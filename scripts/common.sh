@@ -24,7 +24,9 @@ install_missing() {
     fi
 }
 
-# One compiler cache per user, with paths taken relative to the checkout so that another clone reuses it.
+# One compiler cache per user, with paths taken relative to the checkout. A compilation with debug information is
+# still keyed by the folder it runs in (ccache's hash_dir, which keeps the debug information's folder right), so
+# another clone or worktree compiles again what this one has cached.
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
 export CCACHE_BASEDIR="$ROOT"
 # Hash the preprocessed source, never a remembered list of headers: an object can then never be reused for a

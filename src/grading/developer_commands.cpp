@@ -12,6 +12,7 @@
 #include "platform/file_chooser.h"
 #include "platform/prompter.h"
 #include "shell/image_sources.h"
+#include "shell/services.h"
 #include "shell/session.h"
 #include "shell/workspace_ops.h"
 
@@ -33,7 +34,7 @@ std::optional<QString> ChooseLoadImage(Session& s) {
     if (!chooser) return std::nullopt;
     platform::FileDialogRequest r;
     r.title = QStringLiteral("Load Image");
-    r.initialFolder = s.shell.prefs.DefaultImageFolder;
+    r.initialFolder = shell::DialogStartFolder(s);
     r.filter = shell::OpenImageFilter();
     r.mustExist = true;
     const auto path = chooser->openFile(r);

@@ -30,8 +30,9 @@ struct ResultPanel {
     QString lblCenteringOffsetV;  // "Offset to bottom" / "Offset to Top"
     QString lblVorant;            // grade name
 
-    // Sides whose outer line lies on the picture's edge, left, right, top, bottom: their margins were read from the
-    // picture's edge, not from the stamp's own, and their boxes in "Margin Ratios" are marked.
+    // Sides whose outer line lies on the picture's edge, left, right, top, bottom: the finder met the picture's edge
+    // there, which may or may not be the stamp's, so their margins are not measured; their boxes in "Margin Ratios"
+    // are marked.
     std::array<bool, 4> SideOnPictureEdge{};
 
     // Empties every label, as a new grading run does.
@@ -40,22 +41,49 @@ struct ResultPanel {
     friend bool operator==(const ResultPanel&, const ResultPanel&) = default;
 };
 
-// What the marked box of a side says when the pointer rests on it, in lines of a tooltip's width.
+// What the marked box of a side says when the pointer rests on it, in lines of a tooltip's width. Only this is known:
+// the finder met the picture's edge, not necessarily the stamp's, so the margin up to the stamp's edge is unknown.
 inline const QString kPictureEdgeToolTip = QStringLiteral(
-    "The stamp touches the picture's edge on this side: its outer\n"
-    "line lies on the edge of the picture, so this margin was measured\n"
-    "to the picture's edge, not to the stamp's. Drag the outer line\n"
-    "to the stamp's edge and ReCalculate.");
+    "The outer line on this side lies on the picture's edge,\n"
+    "so this margin is not measured: drag the line onto\n"
+    "the stamp's edge and ReCalculate.");
 
-// The status bar's words for the sides on the picture's edge ("Stamp touches the picture's edge: Left, Top"), empty
-// when there are none.
-inline QString PictureEdgeStatusText(const ResultPanel& panel) {
+namespace detail {
+inline QStringList SidesOnPictureEdge(const ResultPanel& panel) {
     static const char* const kSides[] = {"Left", "Right", "Top", "Bottom"};
     QStringList sides;
     for (size_t side = 0; side < panel.SideOnPictureEdge.size(); ++side)
         if (panel.SideOnPictureEdge[side]) sides << QString::fromLatin1(kSides[side]);
+    return sides;
+}
+}  // namespace detail
+
+// The status bar's words for the sides whose outer line lies on the picture's edge ("Outer line on the picture's
+// edge: Top", "Outer lines on the picture's edge: Left, Top"), empty when there are none.
+inline QString PictureEdgeStatusText(const ResultPanel& panel) {
+    const QStringList sides = detail::SidesOnPictureEdge(panel);
     if (sides.isEmpty()) return {};
-    return QStringLiteral("Stamp touches the picture's edge: ") + sides.join(QStringLiteral(", "));
+    return (sides.size() == 1 ? QStringLiteral("Outer line on the picture's edge: ")
+                              : QStringLiteral("Outer lines on the picture's edge: ")) +
+           sides.join(QStringLiteral(", "));
+}
+
+// What the status bar's words say in full when the pointer rests on them: which margins are not measured and what to
+// do. Empty when no side is marked.
+inline QString PictureEdgeStatusToolTip(const ResultPanel& panel) {
+    const QStringList sides = detail::SidesOnPictureEdge(panel);
+    if (sides.isEmpty()) return {};
+    if (sides.size() == 1)
+        return QStringLiteral("The %1 outer line lies on the picture's edge,\n"
+                              "so the %1 margin is not measured: drag the line\n"
+                              "onto the stamp's edge and ReCalculate.")
+            .arg(sides.front());
+    const QString named = sides.mid(0, sides.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") +
+                          sides.back();
+    return QStringLiteral("The %1 outer lines lie on the picture's edge,\n"
+                          "so those margins are not measured: drag each line\n"
+                          "onto the stamp's edge and ReCalculate.")
+        .arg(named);
 }
 
 }  // namespace orv::grading

@@ -20,14 +20,14 @@ PictureOutline OutlineAfterDeskew(QSize loaded, int narrowBorder, const KeptTurn
 constexpr double kOnEdgeInside = 2.0;
 constexpr double kOnEdgeOutside = 1.0;
 // The share of a side, between the two outer lines that cross it, along which its outer line must lie on the
-// picture's edge for its margin to be read from the picture's edge: a twentieth. A line that only crosses the edge
-// (one end dragged out beyond the picture) does not run along it.
+// picture's edge for the side to count as lying on it: a twentieth. A line that only crosses the edge (one end
+// dragged out beyond the picture) does not run along it.
 constexpr double kOnEdgeShare = 0.05;
 
 // Which outer lines (left, right, top, bottom) lie on the picture's edge along at least kOnEdgeShare of their side:
-// there the finder met the picture's edge, not the stamp's own edge, and the margin was read from it. `outer` holds
-// the outer lines LO, RO, TO, BO as pixels of the picture on show, enlarged `zoom` times. Nothing when the outline is
-// not known.
+// there the finder met the picture's edge, which may or may not be the stamp's own, so the margin is not measured.
+// `outer` holds the outer lines LO, RO, TO, BO as pixels of the picture on show, enlarged `zoom` times. Nothing when
+// the outline is not known.
 std::array<bool, 4> OuterLinesOnPictureEdge(const std::array<LineEnds, 4>& outer, const PictureOutline& outline,
                                             int zoom = 1);
 

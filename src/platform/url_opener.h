@@ -6,7 +6,8 @@
 namespace orv::platform {
 
 // Hands documents, "mailto:" links and web links to the desktop. The result says whether the desktop accepted the
-// request; most callers ignore it, as nothing is reported when no mail program or browser is set up.
+// request (false where it has no program to hand it to). The mail and web links ignore it; the user manual says so
+// in a box.
 class UrlOpener {
 public:
     virtual ~UrlOpener() = default;

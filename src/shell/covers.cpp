@@ -4,6 +4,7 @@
 
 #include "platform/file_chooser.h"
 #include "shell/rapid_process.h"
+#include "shell/services.h"
 #include "shell/source_prompts.h"
 
 namespace orv::shell {
@@ -24,7 +25,7 @@ void LoadCoverImage(SourceContext& ctx) {
     }
     platform::FileDialogRequest r;
     r.title = QStringLiteral("Load Image");
-    r.initialFolder = shell.prefs.DefaultImageFolder;
+    r.initialFolder = DialogStartFolder(ctx.session);
     r.filter = OpenImageFilter();
     r.mustExist = true;
     const auto chosen = chooser->openFile(r);

@@ -8,6 +8,7 @@
 #include "platform/image_file.h"
 #include "shell/picture_save.h"
 #include "shell/rapid_process.h"
+#include "shell/services.h"
 #include "shell/source_prompts.h"
 #include "shell/workspace_ops.h"
 
@@ -26,7 +27,7 @@ Dpi FileResolution(const SourceContext& ctx) {
 platform::FileDialogRequest OpenRequest(const SourceContext& ctx) {
     platform::FileDialogRequest r;
     r.title = QStringLiteral("Load Image");
-    r.initialFolder = ctx.session.shell.prefs.DefaultImageFolder;
+    r.initialFolder = DialogStartFolder(ctx.session);
     r.filter = OpenImageFilter();
     r.mustExist = true;
     return r;

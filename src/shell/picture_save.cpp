@@ -7,6 +7,7 @@
 #include "platform/file_chooser.h"
 #include "platform/image_file.h"
 #include "platform/prompter.h"
+#include "shell/services.h"
 #include "shell/session.h"
 
 namespace orv::shell {
@@ -16,7 +17,7 @@ QString SaveImageWithDialog(Session& session, const QImage& picture, const QStri
     if (!chooser) return {};
     platform::FileDialogRequest r;
     r.title = QStringLiteral("Save Image");
-    r.initialFolder = session.shell.prefs.DefaultImageFolder;
+    r.initialFolder = DialogStartFolder(session);
     r.filter = filter;
     r.mustExist = false;
     r.confirmOverwrite = true;

@@ -1,6 +1,8 @@
 #include "shell/services.h"
 
 #include <QCursor>
+#include <QDir>
+#include <QFileInfo>
 #include <QSysInfo>
 #include <QThread>
 #include <QWindow>
@@ -8,6 +10,7 @@
 
 #include "platform/clock.h"
 #include "platform/url_opener.h"
+#include "shell/image_sources.h"
 #include "shell/session.h"
 
 namespace orv::shell {
@@ -81,5 +84,16 @@ void OpenMailTo(platform::UrlOpener* opener, const QString& text) {
 }
 
 void OpenMailTo(Session& session, const QString& text) { OpenMailTo(session.services.urlOpener, text); }
+
+QString DialogStartFolder(const Session& session) {
+    const QString preferred = session.shell.prefs.DefaultImageFolder;
+    if (!preferred.isEmpty() && QFileInfo(preferred).isDir()) return preferred;
+    const QString picture = session.shell.CurrentImagePath;
+    if (!picture.isEmpty() && QFileInfo(picture) != QFileInfo(ClipboardImagePath(session.paths))) {
+        const QString folder = QFileInfo(picture).absolutePath();
+        if (QFileInfo(folder).isDir()) return folder;
+    }
+    return QDir::homePath();
+}
 
 }  // namespace orv::shell

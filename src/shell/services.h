@@ -64,4 +64,9 @@ QUrl MailToAddress(const QString& address, const QString& subject);
 void OpenMailTo(platform::UrlOpener* opener, const QString& text);
 void OpenMailTo(Session& session, const QString& text);
 
+// The folder an open or save dialog starts in: the Default Image Folder of the preferences when it is set and
+// exists, else the folder of the current picture (a pasted picture's file in the program folder is none of the
+// user's), else the home folder. Never the process's working folder, which is wherever the program was started.
+QString DialogStartFolder(const Session& session);
+
 }  // namespace orv::shell

@@ -269,7 +269,7 @@ TEST_F(Recalc, MarksTheSidesWhoseOuterLineLiesOnThePicturesEdge) {
     ReCalculateMeasurement(s);
     ASSERT_EQ(s.status.ErrorFlag, 0);
     EXPECT_EQ(s.grading.panel.SideOnPictureEdge, (std::array<bool, 4>{true, false, false, false}));
-    EXPECT_EQ(PictureEdgeStatusText(s.grading.panel), "Stamp touches the picture's edge: Left");
+    EXPECT_EQ(PictureEdgeStatusText(s.grading.panel), "Outer line on the picture's edge: Left");
     // The left line moved 3 pixels in: nothing is marked.
     setLines(1, 23, 380, 20, 280, 50, 360, 45, 252);
     ReCalculateMeasurement(s);

@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrlQuery>
+#include <functional>
 
 #include "grading/automatic_branch.h"
 #include "platform/clock.h"
@@ -551,6 +552,40 @@ TEST(MainWindow, LockedWindowStaysLockedWithOnlyExitAndHelp) {
     ASSERT_EQ(run.urls.urls().size(), 1);
     EXPECT_EQ(run.urls.urls().back().toLocalFile(), s->paths.resource("UserManual/Ovlv3manual.pdf"));
     EXPECT_EQ(run.pic("imgHelp")->look(), QLatin1Char('N'));
+}
+
+// Where the desktop has no program for PDF files the manual cannot be opened: a box says so and names the file,
+// from the menu and from the help picture alike. Opened, the manual shows no box.
+TEST(MainWindow, AManualThatCannotBeOpenedIsNamedInABox) {
+    QTemporaryDir folder;
+    ProgramRun run(folder.path());
+    run.start();
+    run.prompter.clear();
+    const QString manual = run.session.paths.resource("UserManual/Ovlv3manual.pdf");
+    ASSERT_TRUE(QFile::exists(manual));
+    run.urls.result = false;
+    const std::function<void()> ways[] = {[&] { run.act("mnuUserManual")->trigger(); },
+                                          [&] { QTest::mouseClick(run.pic("imgHelp"), Qt::LeftButton); }};
+    for (const auto& way : ways) {
+        run.prompter.clear();
+        way();
+        ASSERT_EQ(run.prompter.count(), 1);
+        EXPECT_EQ(run.prompter.last().title, "User Manual");
+        EXPECT_EQ(run.prompter.last().icon, platform::PromptIcon::Information);
+        EXPECT_EQ(run.prompter.last().lines,
+                  QStringList({"The User Manual could not be opened: the desktop has no program set up to show PDF "
+                               "files.",
+                               "", "The manual is the file", manual, "",
+                               "Install a PDF viewer, or open the file with one you have."}));
+    }
+    ASSERT_EQ(run.urls.urls().size(), 2);
+    EXPECT_EQ(run.urls.urls().back().toLocalFile(), manual);
+
+    run.urls.result = true;
+    run.prompter.clear();
+    run.act("mnuUserManual")->trigger();
+    EXPECT_TRUE(run.prompter.empty());
+    EXPECT_EQ(run.urls.urls().size(), 3);
 }
 
 TEST(MainWindow, EmailUsHandsAnEncodedMailLink) {

@@ -12,10 +12,12 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "finder/ui/tool_box.h"
 #include "grading/automatic_branch.h"
 #include "grading/zoom.h"
+#include "markup/handle_codes.h"
 #include "markup/ui/markup_widgets.h"
 #include "shell/ui/toolbar_picture.h"
 #include "support/graded_main_window.h"
@@ -33,6 +35,7 @@ struct Shown {
     std::string marked;  // letters of the sides the grading marked (L, R, T, B)
     std::string red;     // letters of the margin ratio boxes that show red
     QString status;      // status panel 5, when it is shown
+    QString statusTip;   // its tooltip
 };
 
 // The colour of a box as it is painted, beside its centred text.
@@ -41,6 +44,12 @@ bool PaintedRed(QLabel* box) {
     return (look.pixel(3, look.height() / 2) & 0xFFFFFF) == 0xFF0000;
 }
 
+// What the pointer on a marked margin box shows.
+const QString kMarkedBoxTip = QStringLiteral(
+    "The outer line on this side lies on the picture's edge,\n"
+    "so this margin is not measured: drag the line onto\n"
+    "the stamp's edge and ReCalculate.");
+
 Shown WhatTheWindowShows(GradedMainWindow& p) {
     Shown shown;
     for (size_t side = 0; side < 4; ++side) {
@@ -48,31 +57,38 @@ Shown WhatTheWindowShows(GradedMainWindow& p) {
         const bool marked = p.session.grading.panel.SideOnPictureEdge[side];
         if (marked) shown.marked += "LRTB"[side];
         if (PaintedRed(box)) shown.red += "LRTB"[side];
-        EXPECT_EQ(box->toolTip(), marked ? grading::kPictureEdgeToolTip : QString()) << kSideBoxes[side];
+        EXPECT_EQ(box->toolTip(), marked ? kMarkedBoxTip : QString()) << kSideBoxes[side];
     }
     QLabel* panel = p.window->statusPanel(5);
     if (panel->isVisibleTo(p.window)) {
         shown.status = panel->text();
-        // However narrow the panel, the pointer on it shows every side.
-        EXPECT_EQ(panel->toolTip(), shown.status);
+        shown.statusTip = panel->toolTip();
     }
     return shown;
 }
 
-std::string StatusOf(const std::string& sides) {
+const std::map<char, std::string>& SideNames() {
     static const std::map<char, std::string> names = {{'L', "Left"}, {'R', "Right"}, {'T', "Top"}, {'B', "Bottom"}};
+    return names;
+}
+
+std::string StatusOf(const std::string& sides) {
     if (sides.empty()) return "";
-    std::string out = "Stamp touches the picture's edge: ";
-    for (size_t i = 0; i < sides.size(); ++i) out += (i ? ", " : "") + names.at(sides[i]);
+    std::string out = sides.size() == 1 ? "Outer line on the picture's edge: " : "Outer lines on the picture's edge: ";
+    for (size_t i = 0; i < sides.size(); ++i) out += (i ? ", " : "") + SideNames().at(sides[i]);
     return out;
 }
 
-// The box, the tooltip and the status bar agree with the sides the grading marked, and those are `sides`.
+// The box, the tooltip and the status bar agree with the sides the grading marked, and those are `sides`. However
+// narrow the status panel, the pointer on it names every side.
 void ExpectMarked(GradedMainWindow& p, const std::string& sides) {
     const Shown shown = WhatTheWindowShows(p);
     EXPECT_EQ(shown.marked, sides);
     EXPECT_EQ(shown.red, sides);
     EXPECT_EQ(shown.status.toStdString(), StatusOf(sides));
+    EXPECT_EQ(shown.statusTip.isEmpty(), sides.empty());
+    for (char side : sides)
+        EXPECT_TRUE(shown.statusTip.contains(QString::fromStdString(SideNames().at(side)))) << side;
 }
 
 // The picture's outline in the measured picture, carried back onto the file through the deskew's turn and trim as
@@ -271,6 +287,223 @@ TEST(PictureEdge, RapidProcessMarksEachPictureOfTheBatch) {
     EXPECT_TRUE(p.prompter.empty()) << p.prompter.titles().join(QStringLiteral(", ")).toStdString();
 }
 
+// The words a user reads after grading a stamp that runs off the picture: what is known (the outer line lies on the
+// picture's edge, so the margin is not measured) and what to do, never that the stamp touches the edge (the finder
+// may have strayed onto the edge through the background).
+struct Words {
+    const char* name;
+    std::vector<std::pair<StampSide, double>> cuts;
+    const char* sides;
+    const char* status;
+    const char* statusTip;
+};
+
+class EdgeWords : public ::testing::TestWithParam<Words> {};
+
+void PrintTo(const Words& w, std::ostream* os) {
+    *os << w.name;
+}
+
+TEST_P(EdgeWords, SayTheMarginIsNotMeasuredAndWhatToDo) {
+    const Words& w = GetParam();
+    GradedMainWindow p;
+    SyntheticStampSpec spec = EndToEndStampSpec();
+    for (const auto& [side, beyond] : w.cuts) CutByPictureEdge(spec, side, beyond);
+    ASSERT_TRUE(p.open(Saved(p, spec, QStringLiteral("cut.bmp"))));
+    QLabel* panel = p.window->statusPanel(5);
+    ASSERT_TRUE(panel->isVisibleTo(p.window));
+    EXPECT_EQ(panel->text(), QString::fromLatin1(w.status));
+    EXPECT_EQ(panel->toolTip(), QString::fromLatin1(w.statusTip));
+    for (size_t side = 0; side < 4; ++side) {
+        auto* box = p.window->findChild<QLabel*>(QString::fromLatin1(kSideBoxes[side]));
+        const bool marked = std::string(w.sides).find("LRTB"[side]) != std::string::npos;
+        EXPECT_EQ(box->toolTip(),
+                  marked ? QStringLiteral("The outer line on this side lies on the picture's edge,\n"
+                                          "so this margin is not measured: drag the line onto\n"
+                                          "the stamp's edge and ReCalculate.")
+                         : QString())
+            << kSideBoxes[side];
+        EXPECT_EQ(PaintedRed(box), marked) << kSideBoxes[side];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cuts, EdgeWords,
+    ::testing::Values(Words{"top", {{StampSide::Top, -22.5}}, "T", "Outer line on the picture's edge: Top",
+                            "The Top outer line lies on the picture's edge,\n"
+                            "so the Top margin is not measured: drag the line\n"
+                            "onto the stamp's edge and ReCalculate."},
+                      Words{"leftAndTop", {{StampSide::Left, -18}, {StampSide::Top, -22.5}}, "LT",
+                            "Outer lines on the picture's edge: Left, Top",
+                            "The Left and Top outer lines lie on the picture's edge,\n"
+                            "so those margins are not measured: drag each line\n"
+                            "onto the stamp's edge and ReCalculate."},
+                      Words{"rightAndBottom", {{StampSide::Right, -27}, {StampSide::Bottom, -30}}, "RB",
+                            "Outer lines on the picture's edge: Right, Bottom",
+                            "The Right and Bottom outer lines lie on the picture's edge,\n"
+                            "so those margins are not measured: drag each line\n"
+                            "onto the stamp's edge and ReCalculate."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Where the edge of the loaded file on `side` lies in the picture on show, as the tests' own mapping (found from the
+// pixels) carries it: the line through the file's two corners on that side.
+QLineF FileEdgeOnShow(const Session& s, StampSide side) {
+    const auto map = MapMeasuredToSource(s);
+    EXPECT_TRUE(map.has_value());
+    if (!map) return {};
+    // The mapping is a turn and a shift: invert it from three points.
+    const QPointF o = map->toSource(QPointF(0, 0));
+    const QPointF ex = map->toSource(QPointF(1, 0)) - o, ey = map->toSource(QPointF(0, 1)) - o;
+    const double det = ex.x() * ey.y() - ey.x() * ex.y();
+    const auto onShow = [&](QPointF file) {
+        const QPointF d = file - o;
+        return QPointF((d.x() * ey.y() - ey.x() * d.y()) / det, (ex.x() * d.y() - d.x() * ex.y()) / det);
+    };
+    const double w = s.workspace.imgSave.width(), h = s.workspace.imgSave.height();
+    switch (side) {
+        case StampSide::Left:
+            return {onShow({0, 0}), onShow({0, h})};
+        case StampSide::Right:
+            return {onShow({w, 0}), onShow({w, h})};
+        case StampSide::Top:
+            return {onShow({0, 0}), onShow({w, 0})};
+        case StampSide::Bottom:
+            return {onShow({0, h}), onShow({w, h})};
+    }
+    return {};
+}
+
+// The coordinate across `edge` (x for a left or right edge, y for a top or bottom one) at `along`.
+double Across(const QLineF& edge, double along, bool vertical) {
+    const QPointF a = edge.p1(), b = edge.p2();
+    const double a1 = vertical ? a.y() : a.x(), a2 = vertical ? b.y() : b.x();
+    const double c1 = vertical ? a.x() : a.y(), c2 = vertical ? b.x() : b.y();
+    return c1 + (c2 - c1) * (along - a1) / (a2 - a1);
+}
+
+// The user drags both ends of the outer line of `side` onto the pixels that `edge` crosses (each end's pixel centre
+// within half a pixel of it), or `inward` pixels further in.
+void DragOuterLineOnto(GradedMainWindow& p, StampSide side, const QLineF& edge, int inward = 0) {
+    const auto line = static_cast<markup::LineIndex>(side);  // LO, RO, TO, BO
+    const bool vertical = side == StampSide::Left || side == StampSide::Right;
+    const int in = side == StampSide::Left || side == StampSide::Top ? inward : -inward;
+    for (const markup::HandleCode end : {markup::FirstEndOf(line), markup::SecondEndOf(line)}) {
+        const auto& l = p.session.markup.Lines[line];
+        const bool first = markup::InfoOf(end).firstEnd;
+        const double along = (vertical ? (first ? l.Y1 : l.Y2) : (first ? l.X1 : l.X2)) + 0.5;
+        const int now = int(vertical ? (first ? l.X1 : l.X2) : (first ? l.Y1 : l.Y2));
+        const int target = int(std::floor(Across(edge, along, vertical))) + in;
+        DragEnd(p, markup::InfoOf(end).ballName, vertical ? QPoint(target - now, 0) : QPoint(0, target - now));
+        const auto& moved = p.session.markup.Lines[line];
+        ASSERT_EQ(int(vertical ? (first ? moved.X1 : moved.X2) : (first ? moved.Y1 : moved.Y2)), target)
+            << markup::InfoOf(end).ballName;
+    }
+}
+
+void ReCalculate(GradedMainWindow& p) {
+    p.window->action(QStringLiteral("mnuReCalculateMeasurement"))->trigger();
+}
+
+// Two pictures graded one after the other, the first cut by its edge on one side, the second, of another size, on
+// another side. The second picture's lines are judged against its own edges: its cut side is marked, and its outer
+// line on the first picture's cut side, dragged to where the first picture's edge lay, is not (the second picture
+// has background there); its own cut side, dragged off its edge and back, clears and is marked again.
+struct TwoPictures {
+    const char* name;
+    StampSide first;
+    double firstBeyond;
+    StampSide second;
+    double secondBeyond;
+    int secondSurround;  // the second picture's background: its size
+    bool rapidProcess;   // both dropped as a batch and stepped to the second, else each opened
+};
+
+class SecondPicture : public ::testing::TestWithParam<TwoPictures> {};
+
+void PrintTo(const TwoPictures& t, std::ostream* os) {
+    *os << t.name;
+}
+
+std::string Letter(StampSide side) {
+    return std::string(1, "LRTB"[static_cast<size_t>(side)]);
+}
+
+TEST_P(SecondPicture, LinesMovedByHandAreJudgedAgainstItsOwnEdges) {
+    const TwoPictures& t = GetParam();
+    GradedMainWindow p;
+    const QString first = Saved(p, CutOn({{t.first, t.firstBeyond}}), QStringLiteral("first.bmp"));
+    SyntheticStampSpec secondSpec = CutOn({{t.second, t.secondBeyond}});
+    secondSpec.surround = t.secondSurround;
+    const QString second = Saved(p, secondSpec, QStringLiteral("second.bmp"));
+    if (t.rapidProcess) {
+        p.window->handlers().DropImageFiles({first, second});
+        ASSERT_TRUE(p.session.shell.RapidProcessActive);
+    } else {
+        ASSERT_TRUE(p.open(first));
+    }
+    ASSERT_TRUE(p.services().IsMarkupLoaded());
+    ExpectMarked(p, Letter(t.first));
+    const QSize firstSize = p.session.workspace.imgSave.size();
+    const QLineF firstEdge = FileEdgeOnShow(p.session, t.first);
+
+    if (t.rapidProcess)
+        p.window->handlers().NextRapidProcessImage();
+    else
+        ASSERT_TRUE(p.open(second));
+    ASSERT_TRUE(p.services().IsMarkupLoaded());
+    ASSERT_NE(p.session.workspace.imgSave.size(), firstSize);
+    ExpectMarked(p, Letter(t.second));
+
+    // The first picture's edge lies inside the second picture on show, well inside the second file's own edge.
+    const QLineF ownEdge = FileEdgeOnShow(p.session, t.first);
+    const bool vertical = t.first == StampSide::Left || t.first == StampSide::Right;
+    const double middle = vertical ? p.session.workspace.picImage.height() / 2.0 : p.session.workspace.picImage.width() / 2.0;
+    const double firstAt = Across(firstEdge, middle, vertical), ownAt = Across(ownEdge, middle, vertical);
+    ASSERT_GE(std::abs(firstAt - ownAt), 10) << firstAt << " " << ownAt;
+    ASSERT_GE(firstAt, 0);
+    ASSERT_LT(firstAt, vertical ? p.session.workspace.picImage.width() : p.session.workspace.picImage.height());
+
+    DragOuterLineOnto(p, t.first, firstEdge);
+    ReCalculate(p);
+    ExpectMarked(p, Letter(t.second));
+
+    // The second picture's cut side: 12 pixels in from its own edge it is measured, on the edge it is marked.
+    const QLineF secondEdge = FileEdgeOnShow(p.session, t.second);
+    DragOuterLineOnto(p, t.second, secondEdge, 12);
+    ReCalculate(p);
+    ExpectMarked(p, "");
+    DragOuterLineOnto(p, t.second, secondEdge);
+    ReCalculate(p);
+    ExpectMarked(p, Letter(t.second));
+    EXPECT_TRUE(p.prompter.empty()) << p.prompter.titles().join(QStringLiteral(", ")).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, SecondPicture,
+    ::testing::Values(TwoPictures{"leftThenTopLarger", StampSide::Left, -18, StampSide::Top, -22.5, 80, false},
+                      TwoPictures{"topThenLeftLarger", StampSide::Top, -22.5, StampSide::Left, -18, 80, true},
+                      TwoPictures{"rightThenBottomSmaller", StampSide::Right, -27, StampSide::Bottom, -30, 30, false},
+                      TwoPictures{"bottomThenRightLarger", StampSide::Bottom, -30, StampSide::Right, -27, 64, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Covers and sheets after a graded stamp: where the new picture's edges lie is not known, so nothing is marked, not
+// even a line dragged to where the stamp before had its edge.
+TEST(PictureEdge, ACoverAfterAStampMarksNothing) {
+    GradedMainWindow p;
+    ASSERT_TRUE(p.open(Saved(p, CutOn({{StampSide::Left, -18}}), QStringLiteral("cut.bmp"))));
+    ExpectMarked(p, "L");
+    const QLineF stampEdge = FileEdgeOnShow(p.session, StampSide::Left);
+    p.files.script({Saved(p, EndToEndStampSpec(), QStringLiteral("cover.bmp"))});
+    p.window->handlers().LoadCoverImage();
+    ASSERT_TRUE(p.services().IsMarkupLoaded());
+    ExpectMarked(p, "");
+    DragOuterLineOnto(p, StampSide::Left, stampEdge);
+    ReCalculate(p);
+    ASSERT_EQ(p.session.status.ErrorFlag, 0);
+    ExpectMarked(p, "");
+    EXPECT_TRUE(p.prompter.empty()) << p.prompter.titles().join(QStringLiteral(", ")).toStdString();
+}
+
 }  // namespace
 }  // namespace orv::testing
 
@@ -298,7 +531,7 @@ TEST(PictureEdge, TheNameKeepsItsRoomBesideTheMarkAndTheHint) {
         SCOPED_TRACE(when);
         QApplication::processEvents();
         ASSERT_TRUE(mark->isVisible());
-        EXPECT_EQ(mark->toolTip(), grading::PictureEdgeStatusText(p.session.grading.panel));
+        EXPECT_EQ(mark->toolTip(), grading::PictureEdgeStatusToolTip(p.session.grading.panel));
         EXPECT_EQ(namePanel->text().trimmed(), name);
         EXPECT_EQ(NameAsPainted(namePanel), namePanel->text()) << namePanel->width();
     };

@@ -24,6 +24,8 @@
 #include "platform/file_chooser.h"
 #include "platform/printers.h"
 #include "platform/prompter.h"
+#include "shell/screens/ui/screen_windows.h"
+#include "shell/services.h"
 #include "shell/session.h"
 #include "shell/ui/toolbar_picture.h"
 
@@ -553,7 +555,7 @@ std::optional<QString> PrintHolding::choosePdfFile() {
     if (!chooser) return std::nullopt;
     platform::FileDialogRequest r;
     r.title = QStringLiteral("Save Certificate");
-    r.initialFolder = session_.shell.prefs.DefaultImageFolder;
+    r.initialFolder = shell::DialogStartFolder(session_);
     r.filter = QStringLiteral("PDF Files (*.pdf)|*.pdf");
     r.fileName = QStringLiteral("Certificate %1.pdf").arg(certificateNumber);
     r.mustExist = false;

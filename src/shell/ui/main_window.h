@@ -103,7 +103,8 @@ public:
     // Start-up's reset: the twelve value labels and the notes box emptied.
     void ResetResultPanel();
     // Shows the measurement's result labels; "Balance V/H" keeps its caption while the panel has none. The boxes of
-    // the margins read from the picture's edge turn red, and panel 5 names those sides while no work is under way.
+    // the sides whose outer line lies on the picture's edge turn red, and panel 5 names those sides while no work is
+    // under way.
     void ShowResultPanel(const grading::ResultPanel& panel);
     // The hidden settings controls take the values the measuring steps left in the MeasurementSettings.
     void RefreshSettingsControls();
@@ -120,7 +121,8 @@ public:
     void OpenPreferences();
     // Help > About Orvalis.
     void OpenAboutBox();
-    // Help > User Manual and the help picture.
+    // Help > User Manual and the help picture: the manual handed to the desktop; where that fails (no program for PDF
+    // files), a box names the manual's file.
     void OpenUserManual();
     // Edit > Edit Resolution.
     void EditResolution();
@@ -148,7 +150,7 @@ private:
     void wirePictures();
     void showHint(const QString& hint);
     void hideHint(bool keepPanel4);
-    // Panel 5: the processing text while work is under way; after it, the sides whose margins were read from the
+    // Panel 5: the processing text while work is under way; after it, the sides whose outer line lies on the
     // picture's edge, if any (hidden when there are none).
     void showPanel5();
     QRect twips(int left, int top, int width, int height) const;
@@ -165,7 +167,8 @@ private:
     QLabel* stepPanel_ = nullptr;
     bool hintHiddenByStep_ = false;  // the hint panel gave its place to a run's step
     bool processing_ = false;
-    QString edgeWarning_;  // the status words for margins read from the picture's edge
+    QString edgeWarning_;     // the status words for outer lines on the picture's edge
+    QString edgeWarningTip_;  // and what they say in full: the margins not measured, what to do
     bool previousKeyWasCtrl_ = false;
     bool shutDownDone_ = false;
     bool keyWatchInstalled_ = false;

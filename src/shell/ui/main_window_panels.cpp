@@ -257,7 +257,7 @@ void MainWindow::ShowResultPanel(const grading::ResultPanel& p) {
     };
     for (const auto& [name, text] : labels) setResultText(QString::fromLatin1(name), *text);
     if (!p.lblBalance.isEmpty()) setResultText(QStringLiteral("lblBalance"), p.lblBalance);
-    // A margin read from the picture's edge: its box turns red and says why, and the status bar names the sides.
+    // An outer line on the picture's edge: its margin's box turns red and says why, and the status bar names the sides.
     const char* const sides[] = {"lblLeftSidePercent", "lblRightSidePercent", "lblTopSidePercent",
                                  "lblBottomSidePercent"};
     for (size_t side = 0; side < p.SideOnPictureEdge.size(); ++side) {
@@ -267,6 +267,7 @@ void MainWindow::ShowResultPanel(const grading::ResultPanel& p) {
         box->setToolTip(marked ? grading::kPictureEdgeToolTip : QString());
     }
     edgeWarning_ = grading::PictureEdgeStatusText(p);
+    edgeWarningTip_ = grading::PictureEdgeStatusToolTip(p);
     showPanel5();
 }
 
@@ -332,8 +333,8 @@ void MainWindow::ShowProcessing(bool on) {
 void MainWindow::showPanel5() {
     QLabel* panel = statusPanel(5);
     panel->setText(processing_ ? QStringLiteral("Processing...Please Wait") : edgeWarning_);
-    // Beside a long picture name the panel may be too narrow for every side's name.
-    panel->setToolTip(processing_ ? QString() : edgeWarning_);
+    // Beside a long picture name the panel may be too narrow for every side's name: the tooltip names them all.
+    panel->setToolTip(processing_ ? QString() : edgeWarningTip_);
     panel->setVisible(processing_ || !edgeWarning_.isEmpty());
 }
 

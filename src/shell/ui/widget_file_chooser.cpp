@@ -8,12 +8,17 @@ namespace orv::shell::ui {
 
 namespace {
 
+// A dialog given no folder it can show starts in the home folder, never in the process's working folder.
+QString StartFolder(const QString& initialFolder) {
+    return !initialFolder.isEmpty() && QDir(initialFolder).exists() ? initialFolder : QDir::homePath();
+}
+
 std::optional<QString> Run(QWidget* parent, const platform::FileDialogRequest& r, QFileDialog::AcceptMode mode) {
     QFileDialog dlg(parent, r.title);
     dlg.setAcceptMode(mode);
     dlg.setFileMode(mode == QFileDialog::AcceptOpen && r.mustExist ? QFileDialog::ExistingFile
                                                                     : QFileDialog::AnyFile);
-    if (!r.initialFolder.isEmpty() && QDir(r.initialFolder).exists()) dlg.setDirectory(r.initialFolder);
+    dlg.setDirectory(StartFolder(r.initialFolder));
     const QStringList filters = platform::ToQtNameFilters(r.filter);
     if (!filters.isEmpty()) dlg.setNameFilters(filters);
     if (!r.fileName.isEmpty()) dlg.selectFile(r.fileName);
@@ -34,7 +39,7 @@ std::optional<QString> WidgetFileChooser::saveFile(const platform::FileDialogReq
 
 std::optional<QString> WidgetFileChooser::chooseFolder(const QString& title, const QString& initialFolder) {
     const QString folder = QFileDialog::getExistingDirectory(
-        parent_ ? parent_.data() : QApplication::activeWindow(), title, initialFolder);
+        parent_ ? parent_.data() : QApplication::activeWindow(), title, StartFolder(initialFolder));
     if (folder.isEmpty()) return std::nullopt;
     return QDir::toNativeSeparators(folder);
 }

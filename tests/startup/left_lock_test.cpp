@@ -252,8 +252,8 @@ TEST(LeftLockHeld, AHolderThatAnswersIsAskedForwardAndTheStartEnds) {
 }
 
 // Nobody listens, as after a crash: a start that asked first would try for three seconds before it took the killed
-// program's lock over. It returns well before that (the bound leaves a slow machine a second and a half for the start
-// itself).
+// program's lock over. It returns well before that (the bound leaves a slow machine two seconds for the start
+// itself, and a second between it and the shortest wait).
 TEST(LeftLockAtStartAlone, TheKilledProgramsLockIsTakenOverWithoutWaitingForAnAnswer) {
     QTemporaryDir folder;
     LeaveLockOfAKilledProgram(folder.path());
@@ -264,7 +264,7 @@ TEST(LeftLockAtStartAlone, TheKilledProgramsLockIsTakenOverWithoutWaitingForAnAn
     const app::StartupOutcome outcome = run.program.StartUp();
     const qint64 ms = took.elapsed();
     EXPECT_EQ(outcome, app::StartupOutcome::Ready);
-    EXPECT_LT(ms, 1500) << "the start waited for an answer before it took the lock over";
+    EXPECT_LT(ms, 2000) << "the start waited for an answer before it took the lock over";
     EXPECT_TRUE(run.prompter.empty()) << run.prompter.last().text().toStdString();
     EXPECT_TRUE(run.program.instance().holdsLock());
     run.window->close();

@@ -1,6 +1,7 @@
-// Magic Wand 3 through the tool box re-grades the 5 x 5 median of the graded picture: the lines, the result panel and
-// the markup picture after the click are those of a grading run that measured that median, and the user's stamp,
+// Magic Wand 3 through the tool box re-grades the 5 x 5 median of the graded picture: the lines, the result panel, the
+// grade scale and the markup picture after the click are those of a grading run that measured that median, and the user's stamp,
 // whose design carries a hairline frame that the 5 x 5 median wipes out, gets its inner lines on the design's body.
+#include <QScreen>
 #include <QTest>
 
 #include "grading/result_panel.h"
@@ -29,7 +30,8 @@ orv::testing::SyntheticStampSpec HairlineFrameSpec() {
 }
 
 // What a user sees of one grading: the lines, the results behind the panel and on it, the grade, the picture that was
-// measured with the lines drawn on it, and the markup window's picture.
+// measured with the lines drawn on it, the markup window's picture, and the grade scale as the screen shows it (what
+// the main window last painted there, not a fresh rendering of its state).
 struct SeenGrading {
     std::array<LineF, markup::kLineCount> lines;
     std::array<LineEnds, markup::kLineCount> table;
@@ -38,12 +40,25 @@ struct SeenGrading {
     int grade = -1;
     QImage measured;
     QImage markupPicture;
+    QImage scaleOnScreen;
 };
 
 const char* const kShownLabels[] = {"lblVorantPlus",     "lblLeftSidePercent", "lblRightSidePercent",
                                     "lblTopSidePercent", "lblBottomSidePercent", "lblVH",
                                     "lblBalance",        "lblAvgMM",           "lblSpercendt",
                                     "lblEdgeRVal",       "lblHorizMM",         "lblVertMM"};
+
+QImage GradeScaleOnScreen(shell::ui::MainWindow* window) {
+    QWidget* scale = window->findChild<QWidget*>(QStringLiteral("picScaleContainer2"));
+    if (!scale) return {};
+    // The repaints asked for so far.
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    const QPoint at = scale->mapTo(window, QPoint(0, 0));
+    return window->screen()
+        ->grabWindow(window->winId(), at.x(), at.y(), scale->width(), scale->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
 
 SeenGrading Seen(orv::testing::GradedMainWindow& run) {
     SeenGrading seen;
@@ -55,6 +70,7 @@ SeenGrading Seen(orv::testing::GradedMainWindow& run) {
     seen.grade = s.grading.ComputedGradeWhole;
     seen.measured = s.workspace.picImage.surface();
     if (markup::ui::OvlMarkUp* m = run.services().markupWindow()) seen.markupPicture = m->picture1()->grab().toImage();
+    seen.scaleOnScreen = GradeScaleOnScreen(run.window);
     return seen;
 }
 
@@ -66,6 +82,8 @@ void ExpectSameGrading(const SeenGrading& got, const SeenGrading& want, const ch
     EXPECT_EQ(got.grade, want.grade) << what;
     EXPECT_TRUE(got.measured == want.measured) << what << ": the picture measured, with its lines";
     EXPECT_TRUE(got.markupPicture == want.markupPicture) << what << ": the markup window's picture";
+    EXPECT_FALSE(got.scaleOnScreen.isNull());
+    EXPECT_TRUE(got.scaleOnScreen == want.scaleOnScreen) << what << ": the grade scale on the screen";
 }
 
 // The file graded by a program of its own whose measuring steps are handed the `radius` median of the picture they
@@ -127,6 +145,7 @@ TEST_F(MedianRegrade, Wand3GivesTheGradingOfTheFiveByFiveMedianOfThePicture) {
     // every inner line lies on the design's body, frame line and gap further in than before; the outer lines stay.
     EXPECT_NE(after.lines, before.lines);
     EXPECT_NE(after.grade, before.grade);
+    EXPECT_FALSE(after.scaleOnScreen == before.scaleOnScreen) << "the scale goes on showing the grade before";
     ExpectSameGrading(before, GradedOnMedian(path, 0), "the first grading beside a grading of the picture itself");
     EXPECT_NE(GradedOnMedian(path, 1).lines, after.lines) << "a 3 x 3 median gives the same lines: no test of the size";
     const orv::testing::SyntheticStampSpec spec = HairlineFrameSpec();
@@ -147,6 +166,7 @@ TEST_F(MedianRegrade, Wand3GivesTheGradingOfTheFiveByFiveMedianOfThePicture) {
     const auto magentaAt = [&](float x) { return (shot.pixel(int(x), row) & 0xFFFFFF) == 0xFF00FF; };
     EXPECT_TRUE(magentaAt(L[LI].X1) && magentaAt(L[RI].X1));
     EXPECT_FALSE(magentaAt(before.lines[LI].X1) || magentaAt(before.lines[RI].X1));
+
 }
 
 // Each press starts from the clean graded picture again, never from the median a press before made: a second press

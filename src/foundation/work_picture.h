@@ -68,7 +68,6 @@ private:
     QImage surface_;
 };
 
-// The pixels of the one-pixel line from (x1, y1) to (x2, y2), both ends included, in drawing order and unclipped:
 // Where the pixel (x, y) of a W x H picture, seen after `quarterTurns` clockwise quarter turns, lies in the upright
 // picture (0-based). One turn takes the upright (ux, uy) to (H - 1 - uy, ux); two to (W - 1 - ux, H - 1 - uy); three
 // to (uy, W - 1 - ux).
@@ -88,6 +87,7 @@ inline void UprightOfTurned(int W, int H, int quarterTurns, int x, int y, int& u
     }
 }
 
+// The pixels of the one-pixel line from (x1, y1) to (x2, y2), both ends included, in drawing order and unclipped:
 // one per row for a steep line, one per column for a flat one, the minor coordinate rounded by integer arithmetic
 // (a half away from the start taken the same way every time, so the pixels never depend on floating point).
 // `plot(x, y)` is called for each. WorkPicture::drawLine draws these pixels.

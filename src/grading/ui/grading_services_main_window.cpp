@@ -109,9 +109,6 @@ void GradingServicesImpl::SetBusyPointer(bool busy) {
 
 void GradingServicesImpl::ShowResultPanel() {
     if (window_) window_->ShowResultPanel(session_.grading.panel);
-    // The recalculation puts its grade on the scale's state only: the scale shows it with the labels. Before, a
-    // recalculation that changed the grade (a magic-button re-run, a moved line) left the old marker on screen.
-    if (scale_) scale_->update();
 }
 
 void GradingServicesImpl::ClearNotes() {

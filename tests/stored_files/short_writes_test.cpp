@@ -19,6 +19,7 @@
 #include "platform/stored_file.h"
 #include "shell/data_files.h"
 #include "support/failing_writes.h"
+#include "tiny_disk.h"
 #include "support/graded_main_window.h"
 
 namespace orv {
@@ -78,23 +79,7 @@ constexpr char kNearlyFullDiskVariable[] = "ORV_NEARLY_FULL_DISK";
 
 TEST(ShortWrites, ADiskThatFillsDuringTheWriteIsNamedFull) {
     if (!qEnvironmentVariableIsSet(kNearlyFullDiskVariable)) {
-        QTemporaryDir mountPoint;
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(kNearlyFullDiskVariable, mountPoint.path());
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start("unshare", {"--user", "--map-root-user", "--mount", "sh", "-c",
-                                "mount -t tmpfs -o size=64k tmpfs \"$0\" || exit 77; exec \"$@\"", mountPoint.path(),
-                                QCoreApplication::applicationFilePath(),
-                                "--gtest_filter=ShortWrites.ADiskThatFillsDuringTheWriteIsNamedFull"});
-        if (!child.waitForStarted()) GTEST_SKIP() << "unshare is not available";
-        ASSERT_TRUE(child.waitForFinished(120000));
-        const QString output = QString::fromLocal8Bit(child.readAll());
-        if (child.exitCode() == 77 || output.contains("unshare failed") || output.contains("unshare:"))
-            GTEST_SKIP() << "no private mount namespace here: " << output.toStdString();
-        EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-        EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+        orv::testing::RunOnTinyDisk(kNearlyFullDiskVariable, "ShortWrites.ADiskThatFillsDuringTheWriteIsNamedFull");
         return;
     }
 

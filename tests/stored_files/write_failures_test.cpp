@@ -45,6 +45,7 @@
 #include "shell/ui/main_window.h"
 #include "app/program.h"
 #include "support/failing_writes.h"
+#include "tiny_disk.h"
 #include "support/session_fixture.h"
 #include "support/synthetic_stamp.h"
 #include "support/test_program.h"
@@ -388,22 +389,7 @@ constexpr char kSmallDiskVariable[] = "ORV_SMALL_DISK";
 
 TEST(SmallDisk, FullThenReadOnlyFolderKeepsTheFilesAndSaysWhy) {
     if (!qEnvironmentVariableIsSet(kSmallDiskVariable)) {
-        QTemporaryDir mountPoint;
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(kSmallDiskVariable, mountPoint.path());
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start("unshare", {"--user", "--map-root-user", "--mount", "sh", "-c",
-                                "mount -t tmpfs -o size=64k tmpfs \"$0\" || exit 77; exec \"$@\"", mountPoint.path(),
-                                QCoreApplication::applicationFilePath(), "--gtest_filter=SmallDisk.*"});
-        if (!child.waitForStarted()) GTEST_SKIP() << "unshare is not available";
-        ASSERT_TRUE(child.waitForFinished(120000));
-        const QString output = QString::fromLocal8Bit(child.readAll());
-        if (child.exitCode() == 77 || output.contains("unshare failed") || output.contains("unshare:"))
-            GTEST_SKIP() << "no private mount namespace here: " << output.toStdString();
-        EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-        EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+        orv::testing::RunOnTinyDisk(kSmallDiskVariable, "SmallDisk.*");
         return;
     }
 

@@ -72,6 +72,8 @@ GradingServicesImpl::~GradingServicesImpl() {
         h = GradingHooks{};
     }
     if (markup_) delete markup_.data();
+    // The markup windows unloaded before it, whose timers read the Session, go before it does.
+    for (const QPointer<markup::ui::OvlMarkUp>& unloaded : unloadedMarkups_) delete unloaded.data();
     // The tool box asks these services for everything it does: it goes with them.
     if (toolBox_) delete toolBox_.data();
 }

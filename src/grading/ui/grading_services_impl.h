@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "adjustments/ui/adjustments_host.h"
 #include "finder/find_design.h"
@@ -185,6 +186,7 @@ private:
     std::unique_ptr<SourceWiring> wiring_;
     shell::ui::MainWindow* window_ = nullptr;
     QPointer<markup::ui::OvlMarkUp> markup_;
+    std::vector<QPointer<markup::ui::OvlMarkUp>> unloadedMarkups_;  // replaced, waiting for their deferred delete
     QPointer<GradeScaleWidget> scale_;
     QPointer<ZoomPopUp> zoomPopUp_;
     QPointer<markup::ui::QelFeatures> watchedSource_;  // the source-picture window whose unload is followed

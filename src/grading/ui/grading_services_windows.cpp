@@ -103,6 +103,13 @@ void GradingServicesImpl::UnloadCertificatePreview() {
 
 void GradingServicesImpl::LoadMarkupWindow() {
     if (markup_ && session_.markup.loaded) return;
+    // The unloaded window before this one waits for its deferred delete: one closed outside any event (the window
+    // of a run that failed before showing it) waits for the next event loop that deletes. It stays these services'
+    // own until then, and goes with them.
+    if (markup_) {
+        std::erase_if(unloadedMarkups_, [](const QPointer<markup::ui::OvlMarkUp>& w) { return w.isNull(); });
+        unloadedMarkups_.push_back(markup_);
+    }
     markup_ = new markup::ui::OvlMarkUp(session_, this);
     QObject::connect(markup_, &markup::ui::OvlMarkUp::unloaded, markup_, [this] { MarkupWindowUnloaded(); });
     markup_->setObjectName(QStringLiteral("OvlMarkUp"));

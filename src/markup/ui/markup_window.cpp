@@ -109,6 +109,10 @@ OvlMarkUp::OvlMarkUp(Session& session, shell::GradingServices* grading, QWidget*
 
 OvlMarkUp::~OvlMarkUp() {
     unload();
+    // The source-picture window reads this one and the Session, and is a window of its own that nothing else
+    // deletes. The unload has closed it, and a closed one waits for its deferred delete, which may come after the
+    // program has gone: it goes now, with this window.
+    delete source_.data();
 }
 
 void OvlMarkUp::unload() {

@@ -1,10 +1,10 @@
 #include "grading/picture_saving.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include "platform/bmp_file.h"
 #include "platform/prompter.h"
+#include "shell/services.h"
 #include "shell/session.h"
 
 namespace orv::grading {
@@ -20,8 +20,8 @@ QString PictureTimeStamp(const QString& imageName, const QDateTime& when) {
 }
 
 QString AutoSaveFolder(const Session& session) {
-    const QString chosen = session.shell.prefs.DefaultImageFolder;
-    if (!chosen.isEmpty() && QFileInfo(chosen).isDir()) return QDir::cleanPath(chosen);
+    if (const QString chosen = shell::UsableDefaultImageFolder(session); !chosen.isEmpty())
+        return QDir::cleanPath(chosen);
     const QString userData = session.paths.userDataFolder();
     QDir().mkpath(userData);
     return QDir::cleanPath(userData);
@@ -47,7 +47,7 @@ SaveResult SaveRunPictures(Session& session, const QString& stamp) {
     const auto& prefs = session.shell.prefs;
     if (!prefs.AutoSaveSourceImage && !prefs.AutoSaveMarkUpImage) return result;
     const QDir folder(AutoSaveFolder(session));
-    if (!prefs.DefaultImageFolder.isEmpty() && !QFileInfo(prefs.DefaultImageFolder).isDir())
+    if (!prefs.DefaultImageFolder.isEmpty() && shell::UsableDefaultImageFolder(session).isEmpty())
         result.missingFolder = prefs.DefaultImageFolder;
     if (prefs.AutoSaveSourceImage)
         SaveOne(session.workspace.picTemp.picture(), folder.filePath(QStringLiteral("Source-") + stamp + ".bmp"),

@@ -2,22 +2,10 @@
 
 #include <cmath>
 
+#include "platform/little_endian.h"
 #include "platform/safe_file.h"
 
 namespace orv::platform {
-
-namespace {
-
-void Put16(QByteArray& out, int offset, uint16_t v) {
-    out[offset] = char(v & 0xFF);
-    out[offset + 1] = char((v >> 8) & 0xFF);
-}
-
-void Put32(QByteArray& out, int offset, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out[offset + i] = char((v >> (8 * i)) & 0xFF);
-}
-
-}  // namespace
 
 QByteArray EncodeBmp24(const QImage& picture, int32_t pixelsPerMetreX, int32_t pixelsPerMetreY) {
     if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0) return {};
@@ -31,17 +19,17 @@ QByteArray EncodeBmp24(const QImage& picture, int32_t pixelsPerMetreX, int32_t p
     QByteArray out(static_cast<qsizetype>(total), '\0');
     out[0] = 'B';
     out[1] = 'M';
-    Put32(out, 2, uint32_t(total));
-    Put32(out, 10, 54);  // pixel data offset
-    Put32(out, 14, 40);  // BITMAPINFOHEADER
-    Put32(out, 18, uint32_t(w));
-    Put32(out, 22, uint32_t(h));  // positive: rows bottom-up
-    Put16(out, 26, 1);
-    Put16(out, 28, 24);
-    Put32(out, 30, 0);  // BI_RGB
-    Put32(out, 34, uint32_t(imageBytes));
-    Put32(out, 38, uint32_t(pixelsPerMetreX));
-    Put32(out, 42, uint32_t(pixelsPerMetreY));
+    PutLe32(out, 2, uint32_t(total));
+    PutLe32(out, 10, 54);  // pixel data offset
+    PutLe32(out, 14, 40);  // BITMAPINFOHEADER
+    PutLe32(out, 18, uint32_t(w));
+    PutLe32(out, 22, uint32_t(h));  // positive: rows bottom-up
+    PutLe16(out, 26, 1);
+    PutLe16(out, 28, 24);
+    PutLe32(out, 30, 0);  // BI_RGB
+    PutLe32(out, 34, uint32_t(imageBytes));
+    PutLe32(out, 38, uint32_t(pixelsPerMetreX));
+    PutLe32(out, 42, uint32_t(pixelsPerMetreY));
     char* data = out.data() + 54;
     for (int64_t y = 0; y < h; ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(img.constScanLine(int(h - 1 - y)));

@@ -17,6 +17,7 @@
 #include <new>
 #include <optional>
 
+#include "platform/little_endian.h"
 #include "platform/picture_memory.h"
 #include "platform/safe_file.h"
 
@@ -25,14 +26,6 @@
 namespace orv::platform {
 
 namespace {
-
-uint32_t Le32(const QByteArray& b, qsizetype at) {
-    return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8 | uint32_t(uint8_t(b[at + 2])) << 16 |
-           uint32_t(uint8_t(b[at + 3])) << 24;
-}
-uint16_t Le16(const QByteArray& b, qsizetype at) {
-    return uint16_t(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8);
-}
 
 struct BmpHeader {
     uint32_t offset = 0;      // of the pixel data
@@ -48,18 +41,18 @@ struct BmpHeader {
 std::optional<BmpHeader> ReadBmpHeader(const QByteArray& b) {
     if (b.size() < 26) return std::nullopt;
     BmpHeader h;
-    h.offset = Le32(b, 10);
-    h.headerSize = Le32(b, 14);
+    h.offset = ReadLe32(b, 10);
+    h.headerSize = ReadLe32(b, 14);
     if (h.headerSize == 12) {  // BITMAPCOREHEADER: 16-bit sizes
-        h.width = Le16(b, 18);
-        h.height = Le16(b, 20);
-        h.bits = Le16(b, 24);
+        h.width = ReadLe16(b, 18);
+        h.height = ReadLe16(b, 20);
+        h.bits = ReadLe16(b, 24);
     } else if (h.headerSize >= 40 && h.headerSize <= 124) {
         if (b.size() < 14 + 40) return std::nullopt;
-        h.width = int32_t(Le32(b, 18));
-        h.height = int32_t(Le32(b, 22));
-        h.bits = Le16(b, 28);
-        h.compression = Le32(b, 30);
+        h.width = int32_t(ReadLe32(b, 18));
+        h.height = int32_t(ReadLe32(b, 22));
+        h.bits = ReadLe16(b, 28);
+        h.compression = ReadLe32(b, 30);
     } else {
         return std::nullopt;
     }
@@ -194,14 +187,11 @@ void WidenBmpHeaderWithMasksInside(QByteArray& bytes) {
     const uint32_t added = kV4HeaderSize - header->headerSize;
     QByteArray fields(qsizetype(added), '\0');
     const qsizetype colourSpace = header->headerSize == 52 ? 4 : 0;  // after the alpha mask (none in 52: zero)
-    for (int i = 0; i < 4; ++i) fields[colourSpace + i] = char((kSrgb >> (8 * i)) & 0xFF);
+    PutLe32(fields, colourSpace, kSrgb);
     bytes.insert(end, fields);
-    auto put32 = [&bytes](qsizetype at, uint32_t v) {
-        for (int i = 0; i < 4; ++i) bytes[at + i] = char((v >> (8 * i)) & 0xFF);
-    };
-    put32(14, kV4HeaderSize);
-    put32(10, header->offset + added);
-    if (const uint32_t fileSize = Le32(bytes, 2); fileSize != 0) put32(2, fileSize + added);
+    PutLe32(bytes, 14, kV4HeaderSize);
+    PutLe32(bytes, 10, header->offset + added);
+    if (const uint32_t fileSize = ReadLe32(bytes, 2); fileSize != 0) PutLe32(bytes, 2, fileSize + added);
 }
 
 // A picture file that cannot hold the data its header claims is refused before anything is decoded, so that the

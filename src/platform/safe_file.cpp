@@ -21,9 +21,9 @@ namespace {
 // Room a file system needs beyond the bytes themselves (a block for the new file, one for the folder entry).
 constexpr qint64 kBlockSlack = 8192;
 
-// The system's words for an error number; none for 0, when the system gave no reason.
+// The system's words for an error number; none for 0 or -1 (WriteAll's), when the system gave no reason.
 QString SystemWords(int error) {
-    return error == 0 ? QString() : qt_error_string(error);
+    return error <= 0 ? QString() : qt_error_string(error);
 }
 
 FileWriteResult Failed(const QString& path, qint64 bytes, int error) {
@@ -78,10 +78,6 @@ int CloseKeeping(int fd, int error) {
     return error;
 }
 
-FileWriteResult FailedWith(const QString& path, qint64 bytes, int error) {
-    return Failed(path, bytes, error < 0 ? 0 : error);
-}
-
 // The mark in the names of the replacement's temporary files, "<name>.orv-tmp-XXXXXX": no name of the user's own
 // looks like it, so start-up removes what a killed replacement left and nothing else.
 const QString kTemporaryMark = QStringLiteral(".orv-tmp-");
@@ -133,7 +129,7 @@ FileWriteResult Replace(const QString& requested, const QByteArray& bytes) {
         error = errno;
     if (error == 0) return {};
     QFile::remove(tempName);  // the old file stays as it was
-    return FailedWith(path, bytes.size(), error);
+    return Failed(path, bytes.size(), error);
 }
 
 FileWriteResult InPlace(const QString& path, const QByteArray& bytes) {
@@ -163,7 +159,7 @@ FileWriteResult InPlace(const QString& path, const QByteArray& bytes) {
         error = WriteAll(fd, bytes);
     }
     error = CloseKeeping(fd, error);
-    if (error != 0) return FailedWith(path, bytes.size(), error);
+    if (error != 0) return Failed(path, bytes.size(), error);
     return {};
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/image_file.h"
+#include "platform/little_endian.h"
 
 namespace orv::shell {
 
@@ -30,11 +31,6 @@ std::optional<int16_t> WholeDpi(double value) {
     return static_cast<int16_t>(r);
 }
 
-int32_t Le32(const QByteArray& b, qsizetype at) {
-    return int32_t(uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8 | uint32_t(uint8_t(b[at + 2])) << 16 |
-                   uint32_t(uint8_t(b[at + 3])) << 24);
-}
-
 }  // namespace
 
 QString ImageTypeTextFor(const QString& path) {
@@ -56,12 +52,12 @@ ResolutionReading ReadBmpResolution(const QString& path) {
 ResolutionReading BmpResolutionOfHead(const QByteArray& b) {
     ResolutionReading r;
     if (b.size() < 18 || b[0] != 'B' || b[1] != 'M') return r;
-    const int32_t headerSize = Le32(b, 14);
+    const int32_t headerSize = int32_t(platform::ReadLe32(b, 14));
     // The core header (12 bytes) has no resolution fields; the 40-byte header and its longer successors keep them
     // at offsets 38 and 42.
     if (headerSize < 40 || headerSize > 124 || b.size() < 46) return r;
-    const auto x = WholeDpi(Le32(b, 38) * 0.0254);
-    const auto y = WholeDpi(Le32(b, 42) * 0.0254);
+    const auto x = WholeDpi(int32_t(platform::ReadLe32(b, 38)) * 0.0254);
+    const auto y = WholeDpi(int32_t(platform::ReadLe32(b, 42)) * 0.0254);
     if (!x) return r;
     r.dpi = {*x, y.value_or(0)};
     r.usable = true;

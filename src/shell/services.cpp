@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "platform/clock.h"
+#include "platform/prompter.h"
 #include "platform/url_opener.h"
 #include "shell/image_sources.h"
 #include "shell/session.h"
@@ -85,9 +86,25 @@ void OpenMailTo(platform::UrlOpener* opener, const QString& text) {
 
 void OpenMailTo(Session& session, const QString& text) { OpenMailTo(session.services.urlOpener, text); }
 
+void OpenUserManual(Session& session) {
+    const QString manual = session.paths.resource(QStringLiteral("UserManual/Ovlv3manual.pdf"));
+    platform::UrlOpener* opener = session.services.urlOpener;
+    if (opener && opener->open(QUrl::fromLocalFile(manual))) return;
+    if (platform::Prompter* prompter = session.services.prompter)
+        prompter->information(QStringLiteral("User Manual"),
+                              {QStringLiteral("The User Manual could not be opened: the desktop has no program set "
+                                              "up to show PDF files."),
+                               QString(), QStringLiteral("The manual is the file"), QDir::toNativeSeparators(manual),
+                               QString(), QStringLiteral("Install a PDF viewer, or open the file with one you have.")});
+}
+
+QString UsableDefaultImageFolder(const Session& session) {
+    const QString chosen = session.shell.prefs.DefaultImageFolder;
+    return !chosen.isEmpty() && QFileInfo(chosen).isDir() ? chosen : QString();
+}
+
 QString DialogStartFolder(const Session& session) {
-    const QString preferred = session.shell.prefs.DefaultImageFolder;
-    if (!preferred.isEmpty() && QFileInfo(preferred).isDir()) return preferred;
+    if (const QString preferred = UsableDefaultImageFolder(session); !preferred.isEmpty()) return preferred;
     const QString picture = session.shell.CurrentImagePath;
     if (!picture.isEmpty() && QFileInfo(picture) != QFileInfo(ClipboardImagePath(session.paths))) {
         const QString folder = QFileInfo(picture).absolutePath();

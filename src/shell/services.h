@@ -64,6 +64,14 @@ QUrl MailToAddress(const QString& address, const QString& subject);
 void OpenMailTo(platform::UrlOpener* opener, const QString& text);
 void OpenMailTo(Session& session, const QString& text);
 
+// Help > User Manual: the manual (the resource "UserManual/Ovlv3manual.pdf") handed to the desktop; where the desktop
+// has no program to show it, a box names the manual's file, so that the command never seems to do nothing.
+void OpenUserManual(Session& session);
+
+// The Default Image Folder of the preferences, as stored, when it is set and names a folder that exists; empty
+// otherwise. The automatic saving and the dialogs use it only then.
+QString UsableDefaultImageFolder(const Session& session);
+
 // The folder an open or save dialog starts in: the Default Image Folder of the preferences when it is set and
 // exists, else the folder of the current picture (a pasted picture's file in the program folder is none of the
 // user's), else the home folder. Never the process's working folder, which is wherever the program was started.

@@ -24,7 +24,6 @@
 #include "platform/file_chooser.h"
 #include "platform/printers.h"
 #include "platform/prompter.h"
-#include "shell/screens/ui/screen_windows.h"
 #include "shell/services.h"
 #include "shell/session.h"
 #include "shell/ui/toolbar_picture.h"

@@ -1,17 +1,14 @@
 #include "shell/ui/main_window.h"
 
 #include <QCloseEvent>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTimer>
-#include <QUrl>
 #include <QWindow>
 #include <cmath>
 
-#include "platform/prompter.h"
-#include "platform/url_opener.h"
+#include "shell/services.h"
 #include "shell/screens/ui/about_box.h"
 #include "shell/screens/ui/preferences_dialog.h"
 #include "shell/screens/ui/screen_windows.h"
@@ -124,16 +121,7 @@ void MainWindow::OpenAboutBox() {
 }
 
 void MainWindow::OpenUserManual() {
-    const QString manual = session_.paths.resource(QStringLiteral("UserManual/Ovlv3manual.pdf"));
-    platform::UrlOpener* opener = session_.services.urlOpener;
-    if (opener && opener->open(QUrl::fromLocalFile(manual))) return;
-    // The desktop found no program for PDF files: without a word the command would seem to do nothing.
-    if (platform::Prompter* prompter = session_.services.prompter)
-        prompter->information(QStringLiteral("User Manual"),
-                              {QStringLiteral("The User Manual could not be opened: the desktop has no program set "
-                                              "up to show PDF files."),
-                               QString(), QStringLiteral("The manual is the file"), QDir::toNativeSeparators(manual),
-                               QString(), QStringLiteral("Install a PDF viewer, or open the file with one you have.")});
+    shell::OpenUserManual(session_);
 }
 
 void MainWindow::EditResolution() {

@@ -121,8 +121,7 @@ public:
     void OpenPreferences();
     // Help > About Orvalis.
     void OpenAboutBox();
-    // Help > User Manual and the help picture: the manual handed to the desktop; where that fails (no program for PDF
-    // files), a box names the manual's file.
+    // Help > User Manual and the help picture (shell::OpenUserManual).
     void OpenUserManual();
     // Edit > Edit Resolution.
     void EditResolution();

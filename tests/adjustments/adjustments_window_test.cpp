@@ -98,9 +98,13 @@ TEST_F(AdjustmentsWindow, ChoosingAdjustmentsGivesTheAdjustedGradeAndRestoresThe
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(w->isModal());
     EXPECT_EQ(w->windowTitle(), "Grade Adjustments");
-    // 7125 x 8100 twips is its outer size: the frame the window system reports is counted in it.
+    // 7125 x 8100 twips is its outer size: the frame the window system reports is counted in it. A caption that
+    // needs more height in the desktop's font than the design gave it grows, and everything below it moves down as
+    // far, the window with it: the lowest caption tells by how much.
     EXPECT_NE(w->frameGeometry().size(), w->size());
-    EXPECT_EQ(w->frameGeometry().size(), TwipsRect(session(), 0, 0, 7125, 8100).size());
+    const int grown = w->findChild<QLabel*>(QStringLiteral("Label6"))->y() - TwipsRect(session(), 0, 7320, 0, 0).y();
+    EXPECT_GE(grown, 0);
+    EXPECT_EQ(w->frameGeometry().size(), TwipsRect(session(), 0, 0, 7125, 8100).size() + QSize(0, grown));
     EXPECT_EQ(Rows(list("lstGradeCatagory")).size(), 10);
     EXPECT_FALSE(list("List1")->isVisible());
 

@@ -581,6 +581,49 @@ TEST_F(Printing, TheSheetIsPrintedOnTheChosenPrinterAtFullSize) {
     EXPECT_GT(right - left, page.width() * 3 / 4);
 }
 
+// A picture's name longer than the certificate's line has room for: the sheet has the paper's size, so the name's
+// font steps down until the whole name lies on the page, in the preview and on paper.
+TEST_F(Printing, ALongPictureNameStepsItsFontDownToStayOnThePage) {
+    sheet()->close();
+    QApplication::processEvents();
+    QString name;
+    while (name.size() < 180) name += QStringLiteral("Penny_Black_plate_1a_");
+    name += QStringLiteral(".bmp");
+    ASSERT_TRUE(app.open(app.syntheticStampFile(name)));
+    QTest::mouseClick(app.mainWindow().picture(QStringLiteral("imgPrintCertificate")), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_NE(sheet(), nullptr);
+    auto* path = static_cast<QLabel*>(control("lblPath"));
+    ASSERT_EQ(path->text(), name);
+    const auto expectWholeOnThePage = [&](const char* when) {
+        EXPECT_GE(path->x(), 0) << when;
+        EXPECT_LT(path->geometry().right(), path->parentWidget()->width()) << when;
+        EXPECT_LE(path->fontMetrics().horizontalAdvance(name), path->contentsRect().width()) << when;
+        // Only the name gives way: its caption keeps the size the name had.
+        EXPECT_LT(path->font().pointSizeF(), control("lblSource")->font().pointSizeF()) << when;
+    };
+    expectWholeOnThePage("at 75 %");
+
+    clickPrint();
+    clickDialogButton("cmdOkButton");
+    ASSERT_EQ(app.printers.jobs().size(), 1);
+    expectWholeOnThePage("on paper");
+    EXPECT_DOUBLE_EQ(control("lblSource")->font().pointSizeF(), 9);
+    const QString pdf = app.printers.jobs().front().file;
+    const QRegularExpressionMatch size = QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x"))
+                                             .match(orv::testing::RunPoppler("pdfinfo", {pdf}));
+    ASSERT_TRUE(size.hasMatch());
+    const double pageWidth = size.captured(1).toDouble();
+    bool found = false;
+    for (const PdfWord& w : PdfWords(pdf)) {
+        if (!w.text.startsWith(QStringLiteral("Penny_Black"))) continue;
+        found = true;
+        EXPECT_EQ(w.text.toStdString(), name.toStdString());
+        EXPECT_LE(w.box.right(), pageWidth);
+    }
+    EXPECT_TRUE(found);
+}
+
 // After the print the sheet stays at 100 % without its zoom box and print button. On a screen lower than the sheet
 // (the offscreen screen is 800 x 600) the window fits the work area and the sheet scrolls in it: its bottom, cut off
 // otherwise, comes into view.

@@ -1,7 +1,9 @@
 #include <QFile>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
+#include <QTextLayout>
 
 #include "screens_fixture.h"
 #include "shell/data_files.h"
@@ -61,13 +63,89 @@ TEST_F(DisplaySettingsTest, OpensWithTheProbedArrangement) {
     EXPECT_LT(mon1->x(), mon2->x());
     EXPECT_EQ(child<QLabel>(d.get(), "lbl1Pri")->text(), "P");
     EXPECT_EQ(child<QLabel>(d.get(), "lbl2Pri")->text(), "");
-    EXPECT_EQ(d->size(), QSize(5940 / 15, 5310 / 15));
+    // 5940 x 5310 twips, and as much taller as the instruction grew to hold its text in the desktop's font.
+    const int grown = child<QLabel>(d.get(), "Label2")->y() - 1020 / 15;
+    EXPECT_GE(grown, 0);
+    EXPECT_EQ(d->size(), QSize(5940 / 15, 5310 / 15 + grown));
 
     const int left1 = mon1->x();
     click(d.get(), "cmdSwitch");
     EXPECT_GT(mon1->x(), mon2->x());
     click(d.get(), "cmdSwitch");
     EXPECT_EQ(mon1->x(), left1);
+}
+
+// The lines of ink in a painted picture, as the height of each: runs of rows holding a dark pixel.
+std::vector<int> LinesOfInk(const QImage& picture) {
+    std::vector<int> lines;
+    bool inLine = false;
+    for (int y = 0; y < picture.height(); ++y) {
+        bool dark = false;
+        for (int x = 0; x < picture.width() && !dark; ++x) dark = qGray(picture.pixel(x, y)) < 128;
+        if (dark && !inLine) lines.push_back(0);
+        if (dark) ++lines.back();
+        inLine = dark;
+    }
+    return lines;
+}
+
+// The instruction at the top needs more lines in the desktop's font than its designed 840 twips hold: its box grows
+// to them, every control below it moves down as far and keeps its place across, the dialog grows with them, and
+// every line of the instruction is painted.
+TEST_F(DisplaySettingsTest, TheWholeInstructionShowsAndWhatIsBelowMovesDown) {
+    auto d = open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
+    auto* label1 = child<QLabel>(d.get(), "Label1");
+    const QString text = label1->text();
+    ASSERT_TRUE(text.startsWith("If the Orvalis Monitor icons don't match")) << text.toStdString();
+    ASSERT_TRUE(text.endsWith("3. Click the Apply button.")) << text.toStdString();
+
+    // The lines the text takes at the box's width, laid out on their own.
+    QTextLayout layout(text, label1->font());
+    QTextOption wrap;
+    wrap.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(wrap);
+    layout.beginLayout();
+    int lines = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(label1->contentsRect().width());
+        ++lines;
+    }
+    layout.endLayout();
+    const int needs = label1->fontMetrics()
+                          .boundingRect(label1->contentsRect(), Qt::TextWordWrap | label1->alignment(), text)
+                          .height();
+    ASSERT_GT(needs, 840 / 15) << "the platform's font fits the design: nothing to grow";
+    EXPECT_EQ(label1->geometry(), QRect(240 / 15, 105 / 15, 5355 / 15, needs));
+    const int grown = needs - 840 / 15;
+
+    struct Below {
+        const char* name;
+        int left, top, width, height;  // twips, as designed
+    };
+    for (const Below& c : {Below{"Label2", 240, 1020, 5355, 510}, Below{"Image1", 240, 1650, 5355, 1980},
+                           Below{"picMon1", 1185, 2190, 1545, 825}, Below{"picMon2", 3075, 2190, 1545, 825},
+                           Below{"Label5", 255, 3750, 5340, 495}, Below{"cmdSwitch", 750, 4455, 1095, 285},
+                           Below{"cmdApply", 2325, 4455, 1095, 285}, Below{"cmdOk", 3930, 4455, 1095, 285}}) {
+        const QWidget* w = child<QWidget>(d.get(), c.name);
+        EXPECT_EQ(w->geometry(), QRect(c.left / 15, c.top / 15 + grown, c.width / 15, c.height / 15)) << c.name;
+    }
+    EXPECT_EQ(d->size(), QSize(5940 / 15, 5310 / 15 + grown));
+
+    // Painted: every line of the instruction, each whole: as tall as the same text drawn with room to spare.
+    QImage free(label1->width(), needs + 20, QImage::Format_RGB32);
+    free.fill(Qt::white);
+    {
+        QPainter p(&free);
+        p.setFont(label1->font());
+        p.setPen(Qt::black);
+        p.drawText(QRect(label1->contentsRect().left(), 10, label1->contentsRect().width(), needs),
+                   Qt::TextWordWrap | label1->alignment(), text);
+    }
+    const std::vector<int> shown = LinesOfInk(label1->grab().toImage());
+    EXPECT_EQ(shown.size(), static_cast<size_t>(lines));
+    EXPECT_EQ(shown, LinesOfInk(free));
+    EXPECT_GE(lines, 5);
 }
 
 TEST_F(DisplaySettingsTest, MonitorTwoOnTheLeftShowsTheIconsExchanged) {

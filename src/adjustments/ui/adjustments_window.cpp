@@ -8,6 +8,7 @@
 #include "adjustments/ui/twips.h"
 #include "shell/screens/ui/screen_windows.h"
 #include "shell/session.h"
+#include "shell/ui/text_fit.h"
 #include "shell/ui/toolbar_picture.h"
 
 namespace orv::adjustments::ui {
@@ -19,8 +20,7 @@ QLabel* Caption(QWidget* parent, const char* name, const char* text, const QRect
     auto* l = new QLabel(QString::fromLatin1(text), parent);
     l->setObjectName(QString::fromLatin1(name));
     l->setAlignment(align);
-    // Never narrower than its text: the fonts here are wider than the design allowed for.
-    l->setGeometry(place.adjusted(0, 0, std::max(0, l->sizeHint().width() - place.width()), 0));
+    l->setGeometry(place);
     return l;
 }
 
@@ -70,6 +70,11 @@ NewGradeAdjustments::NewGradeAdjustments(Session& session, QWidget* parent)
     Caption(this, "Label6", "DOUBLE click to remove Adjustment", twips(180, 7320, 6615, 255), Qt::AlignCenter);
     list1_ = List(this, "List1", twips(7500, 1140, 4470, 1980));
     list1_->hide();
+
+    // The captions hold their texts in the desktop's fonts, which are larger than the design allowed for: a caption
+    // grows to its text, and the window below it.
+    outerSize_.rheight() += shell::ui::FitTextsToBoxes(this, shell::ui::TextRoom::GrowWindow);
+    shell::screens::ui::SetFixedOuterSize(this, outerSize_);
 
     connect(lstGradeCatagory_, &QListWidget::currentRowChanged, this,
             [this](int row) { SelectAdjustmentCategory(row); });

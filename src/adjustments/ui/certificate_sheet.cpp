@@ -26,6 +26,7 @@
 #include "platform/prompter.h"
 #include "shell/services.h"
 #include "shell/session.h"
+#include "shell/ui/text_fit.h"
 #include "shell/ui/toolbar_picture.h"
 
 namespace orv::adjustments::ui {
@@ -432,6 +433,8 @@ void PrintHolding::ResizeTheControls() {
     }
     KeepValuesClearOfCaptions();
     FitNotes();
+    // The page is the paper: a text it has no room for steps its font down.
+    shell::ui::FitTextsToBoxes(page_, shell::ui::TextRoom::KeepWindow);
 }
 
 void PrintHolding::KeepValuesClearOfCaptions() {
@@ -601,6 +604,7 @@ void PrintHolding::finishPrint(const QString& printer) {
             }
         }
         KeepValuesClearOfCaptions();
+        shell::ui::FitTextsToBoxes(page_, shell::ui::TextRoom::KeepWindow);
         setPrintVisible(false);
         setCursor(Qt::WaitCursor);
         const platform::PrintOutcome outcome = printers->printPage(

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "adjustments/ui/twips.h"
+#include "shell/ui/text_fit.h"
 #include "shell/ui/toolbar_picture.h"
 
 namespace orv::adjustments::ui {
@@ -44,6 +45,7 @@ PrinterDialog::PrinterDialog(Session& session, const QStringList& printers, cons
     connect(ok, &QPushButton::clicked, this, [this] { SelectPrinter(); });
     connect(cancel, &QPushButton::clicked, this, [this] { CancelPrinting(); });
     connect(lstPrinters_, &QListWidget::itemDoubleClicked, this, [this] { SelectPrinter(); });
+    shell::ui::FitTextsToBoxes(this, shell::ui::TextRoom::GrowWindow);
 }
 
 void PrinterDialog::SelectPrinter() {

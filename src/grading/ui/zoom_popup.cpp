@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <cmath>
 
+#include "shell/ui/text_fit.h"
+
 namespace orv::grading::ui {
 
 namespace {
@@ -70,6 +72,8 @@ ZoomPopUp::ZoomPopUp(std::function<bool(const QString&)> onChoice, double twipsP
         l->installEventFilter(this);
         labels_[i] = l;
     }
+    // The menu's picture has the design's size: an entry the desktop's font makes too large steps its font down.
+    shell::ui::FitTextsToBoxes(this, shell::ui::TextRoom::KeepWindow);
 }
 
 void ZoomPopUp::setBold(QLabel* label, bool bold) {
@@ -77,6 +81,7 @@ void ZoomPopUp::setBold(QLabel* label, bool bold) {
     if (f.bold() == bold) return;
     f.setBold(bold);
     label->setFont(f);
+    shell::ui::FitTextsToBoxes(this, shell::ui::TextRoom::KeepWindow);
 }
 
 void ZoomPopUp::choose(int index) {

@@ -12,6 +12,7 @@
 #include "shell/screens/ui/about_box.h"
 #include "shell/screens/ui/preferences_dialog.h"
 #include "shell/screens/ui/screen_windows.h"
+#include "shell/ui/text_fit.h"
 #include "shell/ui/toolbar_picture.h"
 
 namespace orv::shell::ui {
@@ -21,30 +22,6 @@ namespace {
 // Surfaces whose pointer movement hides the hint: the window itself and these frames.
 const QStringList kHintHidingFrames = {"Frame1", "Frame2", "Frame3",  "Frame4",  "Frame5",
                                        "Frame6", "Frame9", "Frame10", "Frame11", "Frame12"};
-
-// A caption laid out for the designed font may need more room in the desktop's: it grows to its text about its
-// own centre (a left-aligned caption to the right), staying inside its frame; when the frame itself is too narrow
-// its font steps down until the text fits.
-void FitCaptionToText(QLabel* label) {
-    const QString text = label->text();
-    QWidget* parent = label->parentWidget();
-    if (text.isEmpty() || !parent) return;
-    const auto needed = [label, &text] { return label->fontMetrics().horizontalAdvance(text) + 2; };
-    if (needed() <= label->width()) return;
-    const int room = parent->width();
-    const int width = std::min(needed(), room);
-    QRect r = label->geometry();
-    if (label->alignment() & Qt::AlignHCenter) r.setLeft(r.center().x() - width / 2);
-    r.setWidth(width);
-    if (r.right() >= room) r.moveRight(room - 1);
-    if (r.left() < 0) r.moveLeft(0);
-    label->setGeometry(r);
-    QFont font = label->font();
-    while (needed() > label->width() && font.pointSizeF() > 6) {
-        font.setPointSizeF(font.pointSizeF() - 0.5);
-        label->setFont(font);
-    }
-}
 
 }  // namespace
 
@@ -66,8 +43,9 @@ MainWindow::MainWindow(Session& session, GradingServices& grading, QWidget* pare
     buildNotesAndStatus(central);
     buildHiddenControls(central);
     wirePictures();
-    for (QLabel* label : central->findChildren<QLabel*>())
-        if (label->pixmap().isNull() && label->isVisibleTo(this)) FitCaptionToText(label);
+    // The window keeps the design's size: a caption that needs more room in the desktop's font takes it beside it
+    // within its frame, else its font steps down.
+    FitTextsToBoxes(central, TextRoom::KeepWindow);
 
     timer2_ = new QTimer(this);
     timer2_->setObjectName(QStringLiteral("Timer2"));

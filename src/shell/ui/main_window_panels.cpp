@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "shell/ui/main_window.h"
+#include "shell/ui/text_fit.h"
 #include "shell/ui/toolbar_picture.h"
 
 namespace orv::shell::ui {
@@ -223,7 +224,11 @@ void MainWindow::setResultText(const QString& label, const QString& text) {
         findChild<QTextEdit*>(label)->setPlainText(text);
         return;
     }
-    if (auto* l = findChild<QLabel*>(label)) l->setText(text);
+    if (auto* l = findChild<QLabel*>(label)) {
+        l->setText(text);
+        // A new text ("Balance H/V" for "Balance V/H") may need more room than the one its box was fitted to.
+        FitTextsToBoxes(l->parentWidget(), TextRoom::KeepWindow);
+    }
     if (auto* e = findChild<QLineEdit*>(label)) e->setText(text);
 }
 

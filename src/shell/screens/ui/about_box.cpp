@@ -6,6 +6,7 @@
 
 #include "platform/url_opener.h"
 #include "shell/session.h"
+#include "shell/ui/text_fit.h"
 #include "shell/ui/toolbar_picture.h"
 
 namespace orv::shell::screens::ui {
@@ -100,6 +101,7 @@ AboutBox::AboutBox(Session& session, QWidget* parent) : QDialog(parent) {
     link("Label6", text.email2, 2235, 1785, 3000, 300, SupportMailUrl(text.email2));
     link("Label8", text.web1, 1440, 2430, 3800, 300, QUrl(text.web1));
     link("Label9", text.web2, 1455, 2790, 3800, 300, QUrl(text.web2));
+    shell::ui::FitTextsToBoxes(this, shell::ui::TextRoom::GrowWindow);
 
     if (parent) move(parent->geometry().center() - rect().center());
 }

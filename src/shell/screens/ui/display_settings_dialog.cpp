@@ -10,6 +10,7 @@
 
 #include "platform/prompter.h"
 #include "shell/session.h"
+#include "shell/ui/text_fit.h"
 
 namespace orv::shell::screens::ui {
 
@@ -125,6 +126,8 @@ DisplaySettingsDialog::DisplaySettingsDialog(Session& session, MonitorSetupStore
     connect(cmdOk_, &QPushButton::clicked, this, &DisplaySettingsDialog::SaveMonitorSetup);
 
     ShowMonitorSetup();
+    // The instruction takes as many lines as the desktop's font needs: its box grows and the dialog with it.
+    shell::ui::FitTextsToBoxes(this, shell::ui::TextRoom::GrowWindow);
 }
 
 int DisplaySettingsDialog::twipsX(int twips) const {

@@ -14,6 +14,7 @@
 #include "shell/data_files.h"
 #include "shell/screens/ui/screen_windows.h"
 #include "shell/session.h"
+#include "shell/ui/text_fit.h"
 #include "shell/ui/toolbar_picture.h"
 
 namespace orv::shell::screens::ui {
@@ -104,6 +105,7 @@ PreferencesDialog::PreferencesDialog(Session& session, QWidget* parent) : QDialo
 
     fitToText({saveSource_, saveMarkUp_, clipboardOff_, differentMonitors_, note, label3, folder_, browseButton,
                resetButton, saveButton, closeButton});
+    shell::ui::FitTextsToBoxes(this, shell::ui::TextRoom::GrowWindow);
     PlaceDialogOnOwnersMonitor(session_, this, parent);
 }
 

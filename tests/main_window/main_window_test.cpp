@@ -554,8 +554,8 @@ TEST(MainWindow, LockedWindowStaysLockedWithOnlyExitAndHelp) {
     EXPECT_EQ(run.pic("imgHelp")->look(), QLatin1Char('N'));
 }
 
-// Where the desktop has no program for PDF files the manual cannot be opened: a box says so and names the file,
-// from the menu and from the help picture alike. Opened, the manual shows no box.
+// Where the desktop has no file opener to hand the manual to, it cannot be opened: a box says so, names the file and
+// what to do, from the menu and from the help picture alike. Opened, the manual shows no box.
 TEST(MainWindow, AManualThatCannotBeOpenedIsNamedInABox) {
     QTemporaryDir folder;
     ProgramRun run(folder.path());
@@ -573,10 +573,11 @@ TEST(MainWindow, AManualThatCannotBeOpenedIsNamedInABox) {
         EXPECT_EQ(run.prompter.last().title, "User Manual");
         EXPECT_EQ(run.prompter.last().icon, platform::PromptIcon::Information);
         EXPECT_EQ(run.prompter.last().lines,
-                  QStringList({"The User Manual could not be opened: the desktop has no program set up to show PDF "
+                  QStringList({"The User Manual could not be opened: the desktop has no program set up to open "
                                "files.",
                                "", "The manual is the file", manual, "",
-                               "Install a PDF viewer, or open the file with one you have."}));
+                               "Open it with a PDF viewer, or install xdg-utils (the desktop's file opener) and a PDF "
+                               "viewer."}));
     }
     ASSERT_EQ(run.urls.urls().size(), 2);
     EXPECT_EQ(run.urls.urls().back().toLocalFile(), manual);

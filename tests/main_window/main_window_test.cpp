@@ -41,6 +41,7 @@
 #include "app/startup_host.h"
 #include "shell/ui/toolbar_picture.h"
 #include "shell/ui/widget_prompter.h"
+#include "support/recording_grading_services.h"
 #include "support/session_fixture.h"
 #include "support/test_program.h"
 
@@ -53,7 +54,7 @@ using app::StartupOutcome;
 using app::WireMainWindow;
 using platform::PromptAnswer;
 
-class RecordingGrading : public StandInGradingServices {
+class RecordingGrading : public orv::testing::RecordingGradingServices {
 public:
     bool markupLoaded = false;
     bool IsMarkupLoaded() const override { return markupLoaded; }

@@ -41,12 +41,21 @@ struct ResultPanel {
     friend bool operator==(const ResultPanel&, const ResultPanel&) = default;
 };
 
+// What the pointer on a marked side shows ends with this: where the stamp itself runs off the picture, no line can be
+// dragged onto its edge.
+inline QString WithScanAgainAdvice(const QString& words) {
+    return words + QStringLiteral(
+                       "\nWhere the stamp itself runs off the picture, scan it\n"
+                       "again with some background all around it.");
+}
+
 // What the marked box of a side says when the pointer rests on it, in lines of a tooltip's width. Only this is known:
-// the finder met the picture's edge, not necessarily the stamp's, so the margin up to the stamp's edge is unknown.
-inline const QString kPictureEdgeToolTip = QStringLiteral(
-    "The outer line on this side lies on the picture's edge,\n"
-    "so this margin is not measured: drag the line onto\n"
-    "the stamp's edge and ReCalculate.");
+// the finder met the picture's edge, not necessarily the stamp's, so the margin up to the stamp's edge is unknown:
+// the line may have strayed past the stamp's edge (drag it back), or the stamp runs off the picture (scan again).
+inline const QString kPictureEdgeToolTip =
+    WithScanAgainAdvice(QStringLiteral("The outer line on this side lies on the picture's edge,\n"
+                                       "so this margin is not measured: drag the line onto\n"
+                                       "the stamp's edge and ReCalculate."));
 
 namespace detail {
 inline QStringList SidesOnPictureEdge(const ResultPanel& panel) {
@@ -74,16 +83,16 @@ inline QString PictureEdgeStatusToolTip(const ResultPanel& panel) {
     const QStringList sides = detail::SidesOnPictureEdge(panel);
     if (sides.isEmpty()) return {};
     if (sides.size() == 1)
-        return QStringLiteral("The %1 outer line lies on the picture's edge,\n"
-                              "so the %1 margin is not measured: drag the line\n"
-                              "onto the stamp's edge and ReCalculate.")
-            .arg(sides.front());
+        return WithScanAgainAdvice(QStringLiteral("The %1 outer line lies on the picture's edge,\n"
+                                                  "so the %1 margin is not measured: drag the line\n"
+                                                  "onto the stamp's edge and ReCalculate.")
+                                       .arg(sides.front()));
     const QString named = sides.mid(0, sides.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") +
                           sides.back();
-    return QStringLiteral("The %1 outer lines lie on the picture's edge,\n"
-                          "so those margins are not measured: drag each line\n"
-                          "onto the stamp's edge and ReCalculate.")
-        .arg(named);
+    return WithScanAgainAdvice(QStringLiteral("The %1 outer lines lie on the picture's edge,\n"
+                                              "so those margins are not measured: drag each line\n"
+                                              "onto the stamp's edge and ReCalculate.")
+                                   .arg(named));
 }
 
 }  // namespace orv::grading

@@ -133,8 +133,28 @@ CommandChanges DisableMenusExceptHelp(const ShellState&, const CommandContext&) 
     return out;
 }
 
+namespace {
+
+// The text on one line: a control character (a line feed, a tab) shows as its visible symbol ("\u240A" for a line
+// feed), and the characters that end a line elsewhere (next line, line and paragraph separators) as the symbol for
+// a new line. A file name may hold any of them; drawn as they are, the name would break over two lines.
+QString OnOneLine(QString text) {
+    for (QChar& c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20)
+            c = QChar(char16_t(0x2400 + u));
+        else if (u == 0x7F)
+            c = QChar(char16_t(0x2421));
+        else if (u == 0x85 || u == 0x2028 || u == 0x2029)
+            c = QChar(char16_t(0x2424));
+    }
+    return text;
+}
+
+}  // namespace
+
 QString MiddleEllipsis(const QString& text, int16_t width) {
-    const QString s = text.trimmed();
+    const QString s = OnOneLine(text.trimmed());
     if (s.size() <= width) return s + QLatin1Char(' ');
     const double h = width / 2.0;
     // Positions count from 1; a width below 4 could point before the text, which would mean its start.

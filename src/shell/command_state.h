@@ -57,7 +57,9 @@ CommandChanges EnableMainTools(const ShellState& shell, const CommandContext& ct
 CommandChanges LockMainWindow(ShellState& shell, const CommandContext& ctx);
 CommandChanges DisableMenusExceptHelp(const ShellState& shell, const CommandContext& ctx);
 
-// Shortens a picture name for a status panel of `width` characters: the head, "...", the tail and one blank.
+// Shortens a picture name for a status panel of `width` characters: the head, "...", the tail and one blank. The
+// name stays on one line: a control character or line separator in it shows as a visible symbol ("\u240A" for a
+// line feed), one character for one.
 QString MiddleEllipsis(const QString& text, int16_t width);
 
 }  // namespace orv::shell

@@ -3,7 +3,6 @@
 #include <QtCore/qnamespace.h>
 
 #include <QString>
-#include <QStringList>
 #include <cstdint>
 
 class QWidget;
@@ -11,8 +10,8 @@ class QWidget;
 namespace orv::shell {
 
 // What the main window and start-up call in the grading run, the grade adjustments and certificate, and the tool
-// box. The main window owns none of these windows; each subsystem supplies its implementation, and the stand-in
-// below keeps the main window usable until it does.
+// box. The main window owns none of these windows; the grading services (grading::ui::GradingServicesImpl) supply
+// them.
 class GradingServices {
 public:
     virtual ~GradingServices() = default;
@@ -54,37 +53,6 @@ public:
     // Shutdown: unloads the zoom pop-up, the markup, source-picture, tool box, adjustments, finder and certificate
     // windows that are loaded, creating none.
     virtual void UnloadAllWindows() = 0;
-};
-
-// Until the grading run, the adjustments and the tool box arrive: records each call and does nothing else.
-class StandInGradingServices : public GradingServices {
-public:
-    QStringList calls;  // one entry per call, e.g. "ProcessEachOne /tmp/a.bmp", "cmdCreateScale2"
-
-    void ProcessEachOne(const QString& path) override { calls << QStringLiteral("ProcessEachOne ") + path; }
-    void ReCalculateMeasurement() override { calls << QStringLiteral("ReCalculateMeasurement"); }
-    void ApplyZoom(const QString& zoom) override { calls << QStringLiteral("ApplyZoom ") + zoom; }
-    void ShowZoomMenu(Qt::MouseButton button, Qt::KeyboardModifiers modifiers) override {
-        if (button == Qt::LeftButton && !(modifiers & Qt::ShiftModifier)) calls << QStringLiteral("ShowZoomMenu");
-    }
-    void cmdCreateScale2() override { calls << QStringLiteral("cmdCreateScale2"); }
-    void ScaleAdjustedGrade(int16_t grade) override {
-        calls << QStringLiteral("ScaleAdjustedGrade ") + QString::number(grade);
-    }
-    void FillCertificate() override { calls << QStringLiteral("FillCertificate"); }
-    void NewGradeAdjustments() override {
-        if (IsMarkupLoaded()) calls << QStringLiteral("NewGradeAdjustments");
-    }
-    void ShowToolBox() override { calls << QStringLiteral("ShowToolBox"); }
-    bool IsToolBoxLoaded() const override { return false; }
-    void SetToolBoxIcon(const QString&, bool, bool) override {}
-    bool IsMarkupLoaded() const override { return false; }
-    void SwitchMarkupWindowMonitor() override {
-        if (IsMarkupLoaded()) calls << QStringLiteral("SwitchMarkupWindowMonitor");
-    }
-    void ShowSourceWindow() override { calls << QStringLiteral("ShowSourceWindow"); }
-    void HideSourceWindow() override { calls << QStringLiteral("HideSourceWindow"); }
-    void UnloadAllWindows() override { calls << QStringLiteral("UnloadAllWindows"); }
 };
 
 }  // namespace orv::shell

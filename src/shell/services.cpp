@@ -91,11 +91,12 @@ void OpenUserManual(Session& session) {
     platform::UrlOpener* opener = session.services.urlOpener;
     if (opener && opener->open(QUrl::fromLocalFile(manual))) return;
     if (platform::Prompter* prompter = session.services.prompter)
-        prompter->information(QStringLiteral("User Manual"),
-                              {QStringLiteral("The User Manual could not be opened: the desktop has no program set "
-                                              "up to show PDF files."),
-                               QString(), QStringLiteral("The manual is the file"), QDir::toNativeSeparators(manual),
-                               QString(), QStringLiteral("Install a PDF viewer, or open the file with one you have.")});
+        prompter->information(
+            QStringLiteral("User Manual"),
+            {QStringLiteral("The User Manual could not be opened: the desktop has no program set up to open files."),
+             QString(), QStringLiteral("The manual is the file"), QDir::toNativeSeparators(manual), QString(),
+             QStringLiteral("Open it with a PDF viewer, or install xdg-utils (the desktop's file opener) and a PDF "
+                            "viewer.")});
 }
 
 QString UsableDefaultImageFolder(const Session& session) {

@@ -72,8 +72,8 @@ class MagicWand2OnPhotographs : public orv::testing::ProgramWindows,
 
 TEST_P(MagicWand2OnPhotographs, LinesAgainstTheHandMeasuredReference) {
     const QString name = QString::fromLatin1(GetParam());
-    const QString path = QDir(orv::testing::StampPhotosFolder()).filePath(name);
-    if (!QFileInfo::exists(path)) GTEST_SKIP() << "real photograph not found: " << path.toStdString();
+    const QString path = orv::testing::StampPhoto(name);
+    if (path.isEmpty()) GTEST_SKIP() << "real photograph not found: " << name.toStdString();
     const QJsonObject ref = Reference();
     const QJsonObject lines =
         ref[QStringLiteral("photos")].toObject()[name].toObject()[QStringLiteral("lines")].toObject();
@@ -225,8 +225,8 @@ TEST_P(MagicWand2OnEnlargedPictures, TheSameLinesAndGradeAsAtTheOwnSize) {
         spec.perforated = name == QLatin1String("generated");
         picture = orv::testing::MakeSyntheticStamp(spec).image;
     } else {
-        const QString path = QDir(orv::testing::StampPhotosFolder()).filePath(name);
-        if (!QFileInfo::exists(path)) GTEST_SKIP() << "real photograph not found: " << path.toStdString();
+        const QString path = orv::testing::StampPhoto(name);
+        if (path.isEmpty()) GTEST_SKIP() << "real photograph not found: " << name.toStdString();
         picture = QImage(path);
     }
     ASSERT_FALSE(picture.isNull());

@@ -30,6 +30,7 @@
 #include "platform/fake_prompter.h"
 #include "support/session_fixture.h"
 #include "support/synthetic_stamp.h"
+#include "support/test_data.h"
 
 // Stored results of the automatic grading branch: for every picture the eight lines, the grade and the result
 // panel, and digests of the straightened picture and of the marked-up picture; and of Magic Wand 2 clicked on the
@@ -64,10 +65,6 @@ QString ExpectedFolder() {
 
 QString ExpectedWandFolder() {
     return ExpectedFolder() + QStringLiteral("/magic_wand2");
-}
-
-QString RealPhotoFolder() {
-    return QDir(SourceDir() + QStringLiteral("/../shared/testdata/stamps")).absolutePath();
 }
 
 // The small stamp of the end-to-end tests (about 0.3 megapixels), every length times `scale`.
@@ -220,7 +217,7 @@ Records Grade(const GoldenCase& c) {
         path = QDir(session.folder()).filePath(QStringLiteral("stamp.bmp"));
         if (!SaveSyntheticStamp(MakeSyntheticStamp(c.spec()), path)) return {{{"error", "cannot save the stamp"}}, {}};
     } else {
-        path = RealPhotoFolder() + QLatin1Char('/') + c.photo;
+        path = orv::testing::StampPhoto(c.photo);
     }
     s.shell.CurrentImagePath = path;
     s.shell.CurrentImageName = QFileInfo(path).fileName();
@@ -315,8 +312,8 @@ class GoldenResults : public ::testing::TestWithParam<GoldenCase> {};
 TEST_P(GoldenResults, SameAsStored) {
     const GoldenCase& c = GetParam();
     if (c.large && !qEnvironmentVariableIsSet("ORV_GOLDEN_LARGE")) GTEST_SKIP() << "large scan: set ORV_GOLDEN_LARGE";
-    if (!c.spec && !QFileInfo::exists(RealPhotoFolder() + QLatin1Char('/') + c.photo))
-        GTEST_SKIP() << "real photograph not found in " << RealPhotoFolder().toStdString();
+    if (!c.spec && orv::testing::StampPhoto(c.photo).isEmpty())
+        GTEST_SKIP() << "real photograph not found: " << c.photo.toStdString();
 
     const Records now = Grade(c);
     {
@@ -358,7 +355,7 @@ TEST(GoldenResultsWithoutLargePages, SameAsStoredWhereLargePagesAreOffOrTheAdvic
         const std::vector<GoldenCase> all = Cases();
         const auto c = std::find_if(all.begin(), all.end(), [&](const GoldenCase& g) { return g.name == name; });
         ASSERT_NE(c, all.end()) << name;
-        if (!c->spec && !QFileInfo::exists(RealPhotoFolder() + QLatin1Char('/') + c->photo)) continue;
+        if (!c->spec && orv::testing::StampPhoto(c->photo).isEmpty()) continue;
         const Record stored = Stored(*c, ExpectedFolder());
         ASSERT_FALSE(stored.empty()) << name;
         EXPECT_EXIT(

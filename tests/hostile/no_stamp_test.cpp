@@ -19,6 +19,7 @@
 #include "shell/ui/toolbar_picture.h"
 #include "support/session_fixture.h"
 #include "support/synthetic_stamp.h"
+#include "support/test_data.h"
 
 namespace orv {
 namespace {
@@ -84,8 +85,8 @@ TEST(DarkSurround, TellsPicturesWithAStampFromPicturesWithout) {
 
 // Every real photograph beside the checkout has its stamp on a dark background (some cut close to the teeth).
 TEST(DarkSurround, EveryRealPhotographHasOne) {
-    const QDir folder(QStringLiteral(ORV_SOURCE_DIR) + "/../shared/testdata/stamps");
-    const QStringList photos = folder.entryList({"*.jpg", "*.bmp"}, QDir::Files);
+    const QDir folder(testing::StampPhotosFolder());
+    const QStringList photos = testing::StampPhotoNames();
     if (photos.isEmpty()) GTEST_SKIP() << "no real photographs at " << folder.absolutePath().toStdString();
     for (const QString& name : photos) {
         const QImage photo(folder.filePath(name));

@@ -41,6 +41,7 @@
 #include "app/startup_host.h"
 #include "shell/ui/toolbar_picture.h"
 #include "shell/ui/widget_prompter.h"
+#include "support/recording_grading_services.h"
 #include "support/session_fixture.h"
 #include "support/test_program.h"
 
@@ -53,7 +54,7 @@ using app::StartupOutcome;
 using app::WireMainWindow;
 using platform::PromptAnswer;
 
-class RecordingGrading : public StandInGradingServices {
+class RecordingGrading : public orv::testing::RecordingGradingServices {
 public:
     bool markupLoaded = false;
     bool IsMarkupLoaded() const override { return markupLoaded; }
@@ -554,8 +555,8 @@ TEST(MainWindow, LockedWindowStaysLockedWithOnlyExitAndHelp) {
     EXPECT_EQ(run.pic("imgHelp")->look(), QLatin1Char('N'));
 }
 
-// Where the desktop has no program for PDF files the manual cannot be opened: a box says so and names the file,
-// from the menu and from the help picture alike. Opened, the manual shows no box.
+// Where the desktop has no file opener to hand the manual to, it cannot be opened: a box says so, names the file and
+// what to do, from the menu and from the help picture alike. Opened, the manual shows no box.
 TEST(MainWindow, AManualThatCannotBeOpenedIsNamedInABox) {
     QTemporaryDir folder;
     ProgramRun run(folder.path());
@@ -573,10 +574,11 @@ TEST(MainWindow, AManualThatCannotBeOpenedIsNamedInABox) {
         EXPECT_EQ(run.prompter.last().title, "User Manual");
         EXPECT_EQ(run.prompter.last().icon, platform::PromptIcon::Information);
         EXPECT_EQ(run.prompter.last().lines,
-                  QStringList({"The User Manual could not be opened: the desktop has no program set up to show PDF "
+                  QStringList({"The User Manual could not be opened: the desktop has no program set up to open "
                                "files.",
                                "", "The manual is the file", manual, "",
-                               "Install a PDF viewer, or open the file with one you have."}));
+                               "Open it with a PDF viewer, or install xdg-utils (the desktop's file opener) and a PDF "
+                               "viewer."}));
     }
     ASSERT_EQ(run.urls.urls().size(), 2);
     EXPECT_EQ(run.urls.urls().back().toLocalFile(), manual);

@@ -11,7 +11,7 @@
 #include "markup/handle_codes.h"
 #include "markup/ui/markup_widgets.h"
 #include "platform/fake_prompter.h"
-#include "shell/grading_services.h"
+#include "support/recording_grading_services.h"
 #include "support/session_fixture.h"
 
 namespace orv::markup::ui {
@@ -58,7 +58,7 @@ protected:
 
     testing::TempSession session;
     platform::FakePrompter prompter;
-    shell::StandInGradingServices grading;
+    testing::RecordingGradingServices grading;
     QPointer<OvlMarkUp> window;
 };
 

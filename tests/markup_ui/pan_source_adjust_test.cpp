@@ -8,8 +8,8 @@
 #include "platform/fake_prompter.h"
 #include "platform/screens.h"
 #include "quarters.h"
-#include "shell/grading_services.h"
 #include "shell/screens/ui/adjust_image_window.h"
+#include "support/recording_grading_services.h"
 #include "support/session_fixture.h"
 
 namespace orv::markup::ui {
@@ -32,7 +32,7 @@ protected:
 
     testing::TempSession session;
     platform::FakePrompter prompter;
-    shell::StandInGradingServices grading;
+    testing::RecordingGradingServices grading;
     QPointer<OvlMarkUp> markup;
 };
 

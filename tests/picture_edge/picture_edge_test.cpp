@@ -44,11 +44,14 @@ bool PaintedRed(QLabel* box) {
     return (look.pixel(3, look.height() / 2) & 0xFFFFFF) == 0xFF0000;
 }
 
-// What the pointer on a marked margin box shows.
+// What the pointer on a marked margin box shows: drag the line onto the stamp's edge, or, where the stamp itself runs
+// off the picture (no line can reach its edge there), scan it again.
 const QString kMarkedBoxTip = QStringLiteral(
     "The outer line on this side lies on the picture's edge,\n"
     "so this margin is not measured: drag the line onto\n"
-    "the stamp's edge and ReCalculate.");
+    "the stamp's edge and ReCalculate.\n"
+    "Where the stamp itself runs off the picture, scan it\n"
+    "again with some background all around it.");
 
 Shown WhatTheWindowShows(GradedMainWindow& p) {
     Shown shown;
@@ -320,7 +323,9 @@ TEST_P(EdgeWords, SayTheMarginIsNotMeasuredAndWhatToDo) {
         EXPECT_EQ(box->toolTip(),
                   marked ? QStringLiteral("The outer line on this side lies on the picture's edge,\n"
                                           "so this margin is not measured: drag the line onto\n"
-                                          "the stamp's edge and ReCalculate.")
+                                          "the stamp's edge and ReCalculate.\n"
+                                          "Where the stamp itself runs off the picture, scan it\n"
+                                          "again with some background all around it.")
                          : QString())
             << kSideBoxes[side];
         EXPECT_EQ(PaintedRed(box), marked) << kSideBoxes[side];
@@ -332,17 +337,23 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Words{"top", {{StampSide::Top, -22.5}}, "T", "Outer line on the picture's edge: Top",
                             "The Top outer line lies on the picture's edge,\n"
                             "so the Top margin is not measured: drag the line\n"
-                            "onto the stamp's edge and ReCalculate."},
+                            "onto the stamp's edge and ReCalculate.\n"
+                            "Where the stamp itself runs off the picture, scan it\n"
+                            "again with some background all around it."},
                       Words{"leftAndTop", {{StampSide::Left, -18}, {StampSide::Top, -22.5}}, "LT",
                             "Outer lines on the picture's edge: Left, Top",
                             "The Left and Top outer lines lie on the picture's edge,\n"
                             "so those margins are not measured: drag each line\n"
-                            "onto the stamp's edge and ReCalculate."},
+                            "onto the stamp's edge and ReCalculate.\n"
+                            "Where the stamp itself runs off the picture, scan it\n"
+                            "again with some background all around it."},
                       Words{"rightAndBottom", {{StampSide::Right, -27}, {StampSide::Bottom, -30}}, "RB",
                             "Outer lines on the picture's edge: Right, Bottom",
                             "The Right and Bottom outer lines lie on the picture's edge,\n"
                             "so those margins are not measured: drag each line\n"
-                            "onto the stamp's edge and ReCalculate."}),
+                            "onto the stamp's edge and ReCalculate.\n"
+                            "Where the stamp itself runs off the picture, scan it\n"
+                            "again with some background all around it."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Where the edge of the loaded file on `side` lies in the picture on show, as the tests' own mapping (found from the

@@ -78,8 +78,8 @@ class RealPhotographs : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(RealPhotographs, LinesAreWhereTheReferenceSays) {
     const QString name = QString::fromLatin1(GetParam());
-    const QString path = QDir(StampPhotosFolder()).filePath(name);
-    if (!QFileInfo::exists(path)) GTEST_SKIP() << "real photograph not found: " << path.toStdString();
+    const QString path = StampPhoto(name);
+    if (path.isEmpty()) GTEST_SKIP() << "real photograph not found: " << name.toStdString();
     const QJsonObject ref = Reference();
     const QJsonObject photo = ref[QStringLiteral("photos")].toObject()[name].toObject();
     ASSERT_FALSE(photo.isEmpty()) << "no reference for " << name.toStdString();
@@ -128,8 +128,8 @@ TEST(RealPhotographsCroppedTight, TheSideCutByTheCropIsMarked) {
     };
     for (const Crop& c : crops) {
         SCOPED_TRACE(c.photo);
-        const QString path = QDir(StampPhotosFolder()).filePath(QString::fromLatin1(c.photo));
-        if (!QFileInfo::exists(path)) GTEST_SKIP() << "real photograph not found: " << path.toStdString();
+        const QString path = StampPhoto(QString::fromLatin1(c.photo));
+        if (path.isEmpty()) GTEST_SKIP() << "real photograph not found: " << c.photo;
         GradedMainWindow program;
         const QString cropped = QDir(program.folder()).filePath(QStringLiteral("cropped.bmp"));
         ASSERT_TRUE(QImage(path).copy(c.kept).save(cropped));
@@ -206,8 +206,8 @@ TEST_P(StraightenedAtEveryResolution, ByTheAngleOfThePictureAtItsOwnSize) {
         spec.tiltDegrees = 0.9;
         picture = MakeSyntheticStamp(spec).image;
     } else {
-        const QString path = QDir(StampPhotosFolder()).filePath(name);
-        if (!QFileInfo::exists(path)) GTEST_SKIP() << "real photograph not found: " << path.toStdString();
+        const QString path = StampPhoto(name);
+        if (path.isEmpty()) GTEST_SKIP() << "real photograph not found: " << name.toStdString();
         picture = QImage(path);
     }
     ASSERT_FALSE(picture.isNull());

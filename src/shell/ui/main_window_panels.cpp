@@ -54,32 +54,57 @@ private:
     bool keepRoom_;
 };
 
+using FileDropHandler = std::function<void(const QStringList&)>;
+
+// A drag of files is taken while the drop box picture is enabled: not during a grading run, which disables it and
+// lets window events run.
+void AcceptFileDrag(const QWidget* picture, QDragMoveEvent* event) {
+    if (picture->isEnabled() && event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+// Hands the dropped files (their local paths) to the drop handler.
+void TakeFileDrop(const QWidget* picture, QDropEvent* event, const FileDropHandler& onDrop) {
+    if (!picture->isEnabled()) {
+        event->ignore();
+        return;
+    }
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile()) paths << url.toLocalFile();
+    event->acceptProposedAction();
+    if (!paths.isEmpty() && onDrop) onDrop(paths);
+}
+
 // The picture of the Image Drop Box: takes a dropped list of files.
 class DropBox : public QLabel {
 public:
-    std::function<void(const QStringList&)> onDrop;
+    FileDropHandler onDrop;
 
     explicit DropBox(QWidget* parent) : QLabel(parent) { setAcceptDrops(true); }
 
 protected:
-    // While disabled (a grading run is under way and lets window events run) nothing is taken.
-    void dragEnterEvent(QDragEnterEvent* event) override {
-        if (isEnabled() && event->mimeData()->hasUrls()) event->acceptProposedAction();
-    }
-    void dragMoveEvent(QDragMoveEvent* event) override {
-        if (isEnabled() && event->mimeData()->hasUrls()) event->acceptProposedAction();
-    }
-    void dropEvent(QDropEvent* event) override {
-        if (!isEnabled()) {
-            event->ignore();
-            return;
-        }
-        QStringList paths;
-        for (const QUrl& url : event->mimeData()->urls())
-            if (url.isLocalFile()) paths << url.toLocalFile();
-        event->acceptProposedAction();
-        if (!paths.isEmpty() && onDrop) onDrop(paths);
-    }
+    void dragEnterEvent(QDragEnterEvent* event) override { AcceptFileDrag(this, event); }
+    void dragMoveEvent(QDragMoveEvent* event) override { AcceptFileDrag(this, event); }
+    void dropEvent(QDropEvent* event) override { TakeFileDrop(this, event, onDrop); }
+};
+
+// The frame "Image Drop Box" takes a drop anywhere in it, as its picture does: the picture shrinks to the thumbnail
+// of the picture on show (one pixel for a 1 x 1 picture, a one-pixel line for a long thin one), and a drop beside it
+// would otherwise be refused without a word. It takes drops while its picture does.
+class DropFrame : public QGroupBox {
+public:
+    FileDropHandler onDrop;
+    QWidget* picture = nullptr;  // the drop box picture Image1
+
+    DropFrame(const QString& caption, QWidget* parent) : QGroupBox(caption, parent) { setAcceptDrops(true); }
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override { AcceptFileDrag(picture, event); }
+    void dragMoveEvent(QDragMoveEvent* event) override { AcceptFileDrag(picture, event); }
+    void dropEvent(QDropEvent* event) override { TakeFileDrop(picture, event, onDrop); }
 };
 
 QLabel* Caption(const QString& name, const QString& text, QWidget* parent, const QRect& place) {
@@ -97,8 +122,9 @@ QLabel* ValueLabel(const QString& name, QWidget* parent, const QRect& place, con
     return l;
 }
 
-QGroupBox* Group(const QString& name, const QString& caption, QWidget* parent, const QRect& place) {
-    auto* g = new QGroupBox(caption, parent);
+template <typename Box = QGroupBox>
+Box* Group(const QString& name, const QString& caption, QWidget* parent, const QRect& place) {
+    auto* g = new Box(caption, parent);
     g->setObjectName(name);
     g->setGeometry(place);
     g->setMouseTracking(true);
@@ -149,16 +175,19 @@ void MainWindow::buildResultPanel(QWidget* central) {
     ValueLabel(QStringLiteral("lblRightSidePercent"), frame6, twips(2190, 480, 915, 255));
     ValueLabel(QStringLiteral("lblBottomSidePercent"), frame6, twips(1155, 720, 915, 255));
 
-    QGroupBox* frame9 =
-        Group(QStringLiteral("Frame9"), QStringLiteral("Image Drop Box"), frame4, twips(105, 2295, 3225, 2040));
+    auto* frame9 = Group<DropFrame>(QStringLiteral("Frame9"), QStringLiteral("Image Drop Box"), frame4,
+                                    twips(105, 2295, 3225, 2040));
     auto* image1 = new DropBox(frame9);
     image1->setObjectName(QStringLiteral("Image1"));
     image1->setGeometry(twips(1065, 525, 1035, 1050));
     image1->setScaledContents(true);
     image1->setPixmap(ResourcePicture(QStringLiteral("dropbox.svg"), image1->size()));
-    image1->onDrop = [this](const QStringList& paths) {
+    const FileDropHandler dropImageFiles = [this](const QStringList& paths) {
         if (handlers_.DropImageFiles) handlers_.DropImageFiles(paths);
     };
+    image1->onDrop = dropImageFiles;
+    frame9->picture = image1;
+    frame9->onDrop = dropImageFiles;
     for (auto [name, left] : {std::pair{"imgRPPrevious", 90}, std::pair{"imgRP", 2790}}) {
         const QRect r = twips(left, 825, 300, 300);
         auto* arrow = new ToolbarPicture(QString::fromLatin1(name), QStringLiteral("NDG"), r.size(), frame9);

@@ -1,0 +1,131 @@
+// The "Image Drop Box" of the main window takes files dropped anywhere in its frame, whatever size the thumbnail of
+// the picture on show has shrunk its picture to; dropped files are graded as a drop on the picture is.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QTimer>
+
+#include "platform/bmp_file.h"
+#include "support/graded_main_window.h"
+#include "support/synthetic_stamp.h"
+#include "support/window_system_drop.h"
+
+namespace orv::testing {
+namespace {
+
+// A picture of one grey, `size` pixels, written as a BMP file of the program folder.
+QString GreyPicture(GradedMainWindow& p, QSize size, const QString& name) {
+    const QString path = QDir(p.folder()).filePath(name);
+    QFile file(path);
+    const QByteArray bmp =
+        platform::EncodeBmp24(MakeUniformPicture(size.width(), size.height(), 90, 90, 90), 11811, 11811);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bmp) == bmp.size());
+    return path;
+}
+
+// Points of the frame "Image Drop Box", in its own coordinates: its four corners just inside its border, the
+// caption, the middle of each side and two points just beside the middle (where the thumbnail lies).
+std::vector<QPoint> DropBoxFramePoints(const QWidget* frame) {
+    const int w = frame->width(), h = frame->height();
+    return {{3, 3},     {w - 4, 3},     {3, h - 4},          {w - 4, h - 4},      {w / 2, 4},      {w / 2, h - 4},
+            {3, h / 2}, {w - 4, h / 2}, {w / 2 - 20, h / 2}, {w / 2, h / 2 + 12}, {12, h / 2 + 2}, {w - 12, h / 2 + 2}};
+}
+
+struct BeforeTheDrop {
+    const char* name;
+    QSize picture;    // graded before the drop; empty: none (the drop box shows its arrow)
+    QSize thumbnail;  // the drop box picture's size after it
+};
+
+void PrintTo(const BeforeTheDrop& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ImageDropBox : public ::testing::TestWithParam<BeforeTheDrop> {};
+
+// Before, only the drop box picture took drops, and the thumbnail rule shrinks it to the picture on show: after a
+// 1 x 1 picture one pixel of the frame took a drop, after a 3000 x 12 picture a one-pixel line, and a drop elsewhere
+// in the frame was refused without a word.
+TEST_P(ImageDropBox, TakesADropAnywhereInItsFrameAndGradesIt) {
+    const BeforeTheDrop& c = GetParam();
+    GradedMainWindow p;
+    QWidget* window = p.window;
+    auto* frame = window->findChild<QWidget*>(QStringLiteral("Frame9"));
+    auto* picture = window->findChild<QLabel*>(QStringLiteral("Image1"));
+    ASSERT_TRUE(frame && picture);
+    const auto inWindow = [&](QPoint inFrame) { return frame->mapTo(window, inFrame); };
+
+    if (!c.picture.isEmpty()) {
+        // Dropped on the drop box picture, which takes it and grades it (the picture holds no stamp).
+        const QString small = GreyPicture(p, c.picture, QStringLiteral("small.bmp"));
+        const QPoint onPicture = inWindow(picture->geometry().center());
+        ASSERT_EQ(DropTargetAt(window, onPicture), picture);
+        EXPECT_TRUE(DragFilesTo(window, onPicture, {small}, true));
+        QApplication::processEvents();
+        EXPECT_EQ(p.session.shell.CurrentImageName.toStdString(), "small.bmp");
+        p.prompter.clear();
+    }
+    ASSERT_EQ(picture->size(), c.thumbnail);
+    ASSERT_TRUE(picture->isEnabled());
+
+    const QString stamp = p.syntheticStampFile(QStringLiteral("stamp.bmp"));
+    const std::vector<QPoint> points = DropBoxFramePoints(frame);
+    for (const QPoint& point : points) {
+        if (picture->geometry().contains(point)) continue;
+        EXPECT_TRUE(DragFilesTo(window, inWindow(point), {stamp}, false)) << point.x() << ", " << point.y();
+    }
+
+    // Dropped beside the thumbnail: graded as a drop on it is.
+    ASSERT_FALSE(picture->geometry().contains(points.back()));
+    EXPECT_TRUE(DragFilesTo(window, inWindow(points.back()), {stamp}, true));
+    QApplication::processEvents();
+    EXPECT_TRUE(p.services().IsMarkupLoaded());
+    EXPECT_EQ(p.session.shell.CurrentImageName.toStdString(), "stamp.bmp");
+    EXPECT_FALSE(p.session.grading.panel.lblVorantPlus.isEmpty());
+    EXPECT_TRUE(p.prompter.empty()) << p.prompter.last().title.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, ImageDropBox,
+                         ::testing::Values(BeforeTheDrop{"none", {}, {69, 70}},
+                                           BeforeTheDrop{"onePixel", {1, 1}, {1, 1}},
+                                           BeforeTheDrop{"longAndThin", {3000, 12}, {197, 1}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// While a grading run works (and lets window events run) neither the frame nor its picture takes a drop; after it
+// both do again.
+TEST(ImageDropBoxDuringARun, TakesNoDropUntilTheRunHasEnded) {
+    GradedMainWindow p;
+    QWidget* window = p.window;
+    auto* frame = window->findChild<QWidget*>(QStringLiteral("Frame9"));
+    auto* picture = window->findChild<QLabel*>(QStringLiteral("Image1"));
+    ASSERT_TRUE(frame && picture);
+    const QString stamp = p.syntheticStampFile(QStringLiteral("stamp.bmp"));
+    const QString other = p.syntheticStampFile(QStringLiteral("other.bmp"));
+    const QPoint beside = frame->mapTo(window, QPoint(3, frame->height() - 4));
+
+    int tries = 0;
+    bool takenBeside = true, takenOnPicture = true;
+    QTimer during;
+    during.setInterval(0);
+    QObject::connect(&during, &QTimer::timeout, [&] {
+        if (picture->isEnabled()) return;  // the run has not locked the commands yet
+        during.stop();
+        ++tries;
+        takenBeside = DragFilesTo(window, beside, {other}, true);
+        takenOnPicture = DragFilesTo(window, picture->mapTo(window, picture->rect().center()), {other}, true);
+    });
+    during.start();
+    ASSERT_TRUE(DragFilesTo(window, beside, {stamp}, true));
+    during.stop();
+    ASSERT_EQ(tries, 1) << "the run let no events run while it worked";
+    EXPECT_FALSE(takenBeside);
+    EXPECT_FALSE(takenOnPicture);
+    EXPECT_EQ(p.session.shell.CurrentImageName.toStdString(), "stamp.bmp");
+    EXPECT_TRUE(p.services().IsMarkupLoaded());
+    EXPECT_TRUE(picture->isEnabled());
+    EXPECT_TRUE(DragFilesTo(window, beside, {other}, false));
+}
+
+}  // namespace
+}  // namespace orv::testing

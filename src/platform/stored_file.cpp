@@ -34,7 +34,7 @@ QString FoundAt(const QByteArray& name) {
 }
 
 // "<what> is in its place", as the writer words it.
-QString InPlace(const QString& found) {
+QString InPlaceWords(const QString& found) {
     if (found == QLatin1String("a folder")) return QStringLiteral("a folder of that name is in its place");
     return found + QStringLiteral(" is in its place");
 }
@@ -72,9 +72,9 @@ QString StoredFile::reason() const {
         case StoredFileState::Missing:
             return QStringLiteral("it is missing");
         case StoredFileState::Folder:
-            return InPlace(found.isEmpty() ? QStringLiteral("a folder") : found);
+            return InPlaceWords(found.isEmpty() ? QStringLiteral("a folder") : found);
         case StoredFileState::NotAFile:
-            return InPlace(found.isEmpty() ? QStringLiteral("something that is not a file") : found);
+            return InPlaceWords(found.isEmpty() ? QStringLiteral("something that is not a file") : found);
         case StoredFileState::TooLarge:
             return QStringLiteral("it is far larger than such a file can be");
         case StoredFileState::Unreadable:
@@ -95,7 +95,7 @@ QString NotAFileInPlace(const QString& path) {
     const QString found = FoundAt(QFile::encodeName(path));
     // A link that leads nowhere yet is written through: the writer makes the file it names.
     if (found.isEmpty() || found == kLinkLeadingNowhere) return {};
-    return InPlace(found);
+    return InPlaceWords(found);
 }
 
 StoredFile ReadStoredFile(const QString& path, qint64 maxBytes) {

@@ -7,6 +7,7 @@
 
 #include "platform/data_codec.h"
 #include "platform/prompter.h"
+#include "platform/stored_file.h"
 #include "shell/data_files.h"
 #include "shell/session.h"
 #include "shell/support_contact.h"
@@ -25,9 +26,14 @@ IssuedCertificateNumber Refuse(Session& s, CertificateNumberFailure failure, con
 }
 
 // A counter that cannot be read must not be guessed at or started again: either could issue a number twice. The
-// user is told which file it is, where, and how to go on; the rest of the program is not touched.
+// user is told which file it is, what stands in its place when that is no file, where, and how to go on; the rest of
+// the program is not touched.
 IssuedCertificateNumber RefuseDamaged(Session& s) {
-    const QString folder = QDir::toNativeSeparators(QFileInfo(s.paths.file(kCertificateNumberFileName)).absolutePath());
+    const QString path = s.paths.file(kCertificateNumberFileName);
+    const QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
+    const platform::StoredFile found = platform::ReadStoredFile(path);
+    if (found.somethingElseInPlace())
+        return Refuse(s, CertificateNumberFailure::Damaged, CounterNotAFileLines(folder, found.reason()));
     return Refuse(s, CertificateNumberFailure::Damaged, DamagedCounterLines(folder));
 }
 
@@ -45,6 +51,15 @@ QStringList DamagedCounterLines(const QString& folder) {
             QStringLiteral("No certificate was issued, so that no number is given twice."),
             QStringLiteral("Folder: ") + folder,
             QStringLiteral("Put back a copy of the file from a backup, then print the certificate again; or contact:")};
+}
+
+QStringList CounterNotAFileLines(const QString& folder, const QString& inPlace) {
+    return {QStringLiteral("The certificate counter \"") + kCertificateNumberFileName +
+                QStringLiteral("\" can not be read: ") + inPlace + QLatin1Char('.'),
+            QStringLiteral("No certificate was issued, so that no number is given twice."),
+            QStringLiteral("Folder: ") + folder,
+            QStringLiteral("Move it out of that folder and put back a copy of \"") + kCertificateNumberFileName +
+                QStringLiteral("\" from a backup, then print the certificate again; or contact:")};
 }
 
 QString CertificateNumberText(int32_t n) {

@@ -24,7 +24,8 @@ std::optional<int32_t> ParseCertificateNumber(const QString& line);
 enum class CertificateNumberFailure {
     None,
     Codec,      // there is no codec, or the counter could not be stored: the codec's box was shown, ErrorFlag set
-    Damaged,    // the stored file does not decode, or holds no certificate number: the box naming it was shown
+    Damaged,    // the stored file does not decode, holds no certificate number, or is no file: the box naming it was
+                // shown
     Exhausted,  // the stored number is the last one there is: a box was shown
 };
 
@@ -42,5 +43,9 @@ inline const QString kCertificateNumberTitle = QStringLiteral("Certificate Numbe
 // The box for a damaged counter in `folder`, before the support lines: which file, that nothing was issued, where
 // it is and what to do.
 QStringList DamagedCounterLines(const QString& folder);
+// The same where something other than a file stands in the counter's place (a folder, a FIFO, a device, a link to
+// one): `inPlace` says what ("a pipe (FIFO) is in its place"), and what to do is to move it away and put the counter
+// back.
+QStringList CounterNotAFileLines(const QString& folder, const QString& inPlace);
 
 }  // namespace orv::adjustments

@@ -180,7 +180,9 @@ void ShutDown(Session& session, StartupHost& host) {
     // After a change of the monitor set-up the old position means nothing: the user restarts to place anew.
     if (!session.shell.RestartRequired) {
         const platform::FileWriteResult written = screens::SaveWindowPosition(session);
-        if (!written) ShowFileNotSaved(session, session.paths.file(screens::kWindowPositionFileName), written.reason);
+        if (!written)
+            ShowFileNotSaved(session, session.paths.file(screens::kWindowPositionFileName), written.reason,
+                             AfterNotSaved::NextClose);
     }
     host.UnloadOtherWindows();
     host.StopFollower();

@@ -1,11 +1,11 @@
 #include "finder/point_records.h"
 
-#include <QFile>
 #include <array>
 #include <charconv>
 
 #include "foundation/numbers.h"
 #include "foundation/run_status.h"
+#include "foundation/work_files.h"
 #include "outer_edges/point_files.h"
 
 namespace orv::finder {
@@ -28,9 +28,7 @@ QString Record(std::initializer_list<int> values) {
 }
 
 QStringList ReadRecords(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) Fail("cannot open " + path.toStdString());
-    QStringList lines = QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'));
+    QStringList lines = QString::fromLatin1(ReadWorkFile(path)).split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
     for (QString& line : lines)
         if (line.endsWith(QLatin1Char('\r'))) line.chop(1);

@@ -12,8 +12,8 @@ namespace orv::finder {
 void WriteRecords(const QString& path, const QStringList& lines);
 // A record of whole numbers: "12,38,45".
 QString Record(std::initializer_list<int> values);
-// The lines of a file, without their line ends; no entry after the last line end. A file that cannot be opened is
-// a StepFailure.
+// The lines of a file, without their line ends; no entry after the last line end. A missing file is a StepFailure;
+// something else in its place (a FIFO, a device, a folder), read through ReadWorkFile, a FileReadFailure.
 QStringList ReadRecords(const QString& path);
 // The fields of a record, split at every comma.
 inline QStringList FieldsOf(const QString& line) {

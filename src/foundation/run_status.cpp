@@ -2,13 +2,14 @@
 
 namespace orv {
 
-QString FileWriteFailure::sentence() const {
-    return QLatin1Char('"') + fileName_ + QStringLiteral("\" could not be written: ") + reason_ + QLatin1Char('.');
+QString FileFailure::sentence() const {
+    return QLatin1Char('"') + fileName_ + QStringLiteral("\" could not be ") + done_ + QStringLiteral(": ") + reason_ +
+           QLatin1Char('.');
 }
 
 void RunStatus::noteFailure(const std::exception& failure) {
     setFailed();
-    if (const auto* write = dynamic_cast<const FileWriteFailure*>(&failure)) setDetail(write->sentence());
+    if (const auto* file = dynamic_cast<const FileFailure*>(&failure)) setDetail(file->sentence());
 }
 
 bool RunTrapped(RunStatus& status, const std::function<void()>& step) {
@@ -25,6 +26,8 @@ bool RunTrapped(RunStatus& status, const std::function<void()>& step) {
     }
 }
 
-void Fail(const std::string& what) { throw StepFailure(what); }
+void Fail(const std::string& what) {
+    throw StepFailure(what);
+}
 
 }  // namespace orv

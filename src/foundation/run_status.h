@@ -15,21 +15,39 @@ public:
     explicit StepFailure(const std::string& what) : std::runtime_error(what) {}
 };
 
-// A file the step had to write could not be written: which one and why, in words for the user.
-class FileWriteFailure : public StepFailure {
+// A file the step had to write, or to read back, could not be: which one and why, in words for the user.
+class FileFailure : public StepFailure {
 public:
-    FileWriteFailure(const QString& fileName, const QString& reason)
-        : StepFailure("cannot write " + fileName.toStdString() + ": " + reason.toStdString()),
-          fileName_(fileName),
-          reason_(reason) {}
     const QString& fileName() const { return fileName_; }
     const QString& reason() const { return reason_; }
     // "\"Lines46.dat\" could not be written: the disk is full."
     QString sentence() const;
 
+protected:
+    // What could not be done to the file: `verb` "write", `done` "written"; or "read" and "read".
+    FileFailure(const char* verb, const char* done, const QString& fileName, const QString& reason)
+        : StepFailure(std::string("cannot ") + verb + " " + fileName.toStdString() + ": " + reason.toStdString()),
+          done_(QString::fromLatin1(done)),
+          fileName_(fileName),
+          reason_(reason) {}
+
 private:
+    QString done_;
     QString fileName_;
     QString reason_;
+};
+
+class FileWriteFailure : public FileFailure {
+public:
+    FileWriteFailure(const QString& fileName, const QString& reason)
+        : FileFailure("write", "written", fileName, reason) {}
+};
+
+// A working file the run wrote and reads back is no longer a file it can read: "\"Lines06.dat\" could not be read: a
+// pipe (FIFO) is in its place."
+class FileReadFailure : public FileFailure {
+public:
+    FileReadFailure(const QString& fileName, const QString& reason) : FileFailure("read", "read", fileName, reason) {}
 };
 
 // The shared failure state of a grading run. ErrorFlag takes only 0 and 1; ErrorText holds the first coded failure.
@@ -51,7 +69,7 @@ struct RunStatus {
     void setDetail(const QString& detail) {
         if (FailureDetail.isEmpty()) FailureDetail = detail;
     }
-    // A trapped failure: ErrorFlag, and the detail when the failure was a file that could not be written.
+    // A trapped failure: ErrorFlag, and the detail when the failure was a file that could not be written or read.
     void noteFailure(const std::exception& failure);
     bool failed() const { return ErrorFlag != 0; }
 };

@@ -4,6 +4,7 @@
 
 #include "foundation/run_status.h"
 #include "platform/safe_file.h"
+#include "platform/stored_file.h"
 
 namespace orv {
 
@@ -25,6 +26,13 @@ void WriteWorkLines(const QString& path, const QStringList& lines) {
         *out++ = '\n';
     }
     WriteWorkFile(path, bytes);
+}
+
+QByteArray ReadWorkFile(const QString& path) {
+    platform::StoredFile file = platform::ReadStoredFile(path, kMaxWorkFileBytes);
+    if (file.read()) return std::move(file.bytes);
+    if (file.state == platform::StoredFileState::Missing) Fail("cannot open " + path.toStdString());
+    throw FileReadFailure(QFileInfo(path).fileName(), file.reason());
 }
 
 }  // namespace orv

@@ -1,6 +1,5 @@
 #include "outer_edges/edge_filter.h"
 
-#include <QFile>
 #include <QStringList>
 #include <algorithm>
 #include <charconv>
@@ -25,10 +24,8 @@ QString RawEdgeFileName(int side) {
 }
 
 std::vector<RawPoint> ReadEdgePointFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) Fail("cannot open point file " + path.toStdString());
     std::vector<RawPoint> points;
-    const QByteArray all = file.readAll();
+    const QByteArray all = ReadWorkFile(path);
     // A whole number as a 16-bit one: the range test of the number rules, without their rounding (there is none).
     const auto whole16 = [](int v) {
         return v >= INT16_MIN && v <= INT16_MAX ? static_cast<int16_t>(v) : numbers::ToInt16(double(v));

@@ -19,7 +19,7 @@ QString RawEdgeFileName(int side);
 
 // Point files of the outer-edge steps: one point per line, "x,y", CRLF. Reading splits each line at commas and
 // takes the first two fields as 16-bit whole numbers; a missing file, a line with fewer than two fields or a field
-// that is not a number is a StepFailure.
+// that is not a number is a StepFailure, and something else in the file's place a FileReadFailure (ReadWorkFile).
 std::vector<RawPoint> ReadEdgePointFile(const QString& path);
 void WriteEdgePointFile(const QString& path, const std::vector<RawPoint>& points);
 

@@ -1,6 +1,5 @@
 #include "outer_edges/point_files.h"
 
-#include <QFile>
 #include <algorithm>
 
 #include "foundation/numbers.h"
@@ -11,12 +10,6 @@ namespace orv::outer_edges {
 
 namespace {
 
-QByteArray ReadBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) Fail("cannot open " + path.toStdString());
-    return file.readAll();
-}
-
 // Splits "p,q" into its two fields; anything but exactly one comma is a malformed line.
 std::pair<QString, QString> SplitPair(const QString& line, const QString& path) {
     const QStringList fields = line.split(QLatin1Char(','));
@@ -24,7 +17,9 @@ std::pair<QString, QString> SplitPair(const QString& line, const QString& path) 
     return {fields[0].trimmed(), fields[1].trimmed()};
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 // Splits the bytes into lines at LF, each without one CR at its end; calls `line(first, last)` for each.
 template <typename Line>
@@ -73,7 +68,9 @@ QString SampleLineText(int first, int second) {
     return padded(first) + QLatin1Char(',') + padded(second);
 }
 
-void WriteTextLines(const QString& path, const QStringList& lines) { WriteWorkLines(path, lines); }
+void WriteTextLines(const QString& path, const QStringList& lines) {
+    WriteWorkLines(path, lines);
+}
 
 void WritePointFile(const QString& path, const std::vector<RawPoint>& points) {
     QStringList lines;
@@ -83,7 +80,7 @@ void WritePointFile(const QString& path, const std::vector<RawPoint>& points) {
 }
 
 std::vector<RawPoint> ReadPointFile(const QString& path) {
-    return ParsePointLines(ReadBytes(path), path);
+    return ParsePointLines(ReadWorkFile(path), path);
 }
 
 bool ParsePlainInteger(const char* first, const char* last, int& value) {
@@ -119,7 +116,7 @@ std::vector<RawPoint> ParsePointLines(const QByteArray& bytes, const QString& pa
 }
 
 std::vector<NumberPair> ReadNumberPairs(const QString& path) {
-    return ParseNumberPairs(ReadBytes(path), path);
+    return ParseNumberPairs(ReadWorkFile(path), path);
 }
 
 std::vector<NumberPair> ParseNumberPairs(const QByteArray& bytes, const QString& path) {

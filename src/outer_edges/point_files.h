@@ -62,7 +62,8 @@ void WriteTextLines(const QString& path, const QStringList& lines);
 void WritePointFile(const QString& path, const std::vector<RawPoint>& points);
 
 // Reads a point file: each line two whole numbers separated by a comma. A missing file, a line without a comma, a
-// field that is not a number or lies outside 16 bits is a StepFailure. Empty lines are skipped.
+// field that is not a number or lies outside 16 bits is a StepFailure. Empty lines are skipped. Read through
+// ReadWorkFile, as ReadNumberPairs: something else in the file's place is a FileReadFailure that says what.
 std::vector<RawPoint> ReadPointFile(const QString& path);
 // The same over a file's bytes; `path` names the file in failures.
 std::vector<RawPoint> ParsePointLines(const QByteArray& bytes, const QString& path);

@@ -14,6 +14,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/stored_file.h"
+
 namespace orv::platform {
 
 namespace {
@@ -28,28 +30,6 @@ QString SystemWords(int error) {
 
 FileWriteResult Failed(const QString& path, qint64 bytes, int error) {
     return {false, WriteFailureReason(path, bytes, SystemWords(error))};
-}
-
-// What an entry that is no regular file is, in words.
-QString KindOf(mode_t mode) {
-    if (S_ISDIR(mode)) return QStringLiteral("a folder");
-    if (S_ISFIFO(mode)) return QStringLiteral("a pipe (FIFO)");
-    if (S_ISSOCK(mode)) return QStringLiteral("a socket");
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return QStringLiteral("a device");
-    return QStringLiteral("something that is not a file");
-}
-
-// Why nothing can be written at `path` as into a file: what stands there when it is no regular file (a symbolic
-// link followed), in words; empty for a regular file, nothing at all, or a link that leads nowhere yet.
-QString NotAFileInPlace(const QByteArray& name) {
-    struct stat entry {};
-    if (::lstat(name.constData(), &entry) != 0) return {};
-    struct stat target {};
-    if (::stat(name.constData(), &target) != 0 || S_ISREG(target.st_mode)) return {};
-    if (S_ISLNK(entry.st_mode))
-        return QStringLiteral("a link to ") + KindOf(target.st_mode) + QStringLiteral(" is in its place");
-    if (S_ISDIR(target.st_mode)) return QStringLiteral("a folder of that name is in its place");
-    return KindOf(target.st_mode) + QStringLiteral(" is in its place");
 }
 
 // Writes all of `bytes` to `fd`. 0 when written; otherwise the error number of the write that failed, so that a
@@ -136,21 +116,21 @@ FileWriteResult InPlace(const QString& path, const QByteArray& bytes) {
     const QByteArray name = QFile::encodeName(path);
     // Looked at before it is opened: opening a FIFO for writing waits for a reader for ever, and a device may do
     // anything with what it is given.
-    if (const QString what = NotAFileInPlace(name); !what.isEmpty()) return {false, what};
+    if (const QString what = NotAFileInPlace(path); !what.isEmpty()) return {false, what};
     // Non-blocking, so that a FIFO put in its place after the look cannot hang the program either: without a reader
     // the open fails at once, with one it opens and is refused below.
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd < 0) {
         const int error = errno;
-        if (const QString what = NotAFileInPlace(name); !what.isEmpty()) return {false, what};
-        if (error == ENXIO) return {false, KindOf(S_IFIFO) + QStringLiteral(" is in its place")};
+        if (const QString what = NotAFileInPlace(path); !what.isEmpty()) return {false, what};
+        if (error == ENXIO) return {false, EntryTypeWords(S_IFIFO) + QStringLiteral(" is in its place")};
         return Failed(path, bytes.size(), error);
     }
     struct stat opened {};
     int error = ::fstat(fd, &opened) != 0 ? errno : 0;
     if (error == 0 && !S_ISREG(opened.st_mode)) {
         ::close(fd);
-        return {false, KindOf(opened.st_mode) + QStringLiteral(" is in its place")};
+        return {false, EntryTypeWords(opened.st_mode) + QStringLiteral(" is in its place")};
     }
     if (error == 0 && ::ftruncate(fd, 0) != 0) error = errno;
     if (error == 0) {
@@ -196,9 +176,8 @@ bool RemoveEmptyFolderInPlace(const QString& path) {
 }
 
 QStringList RemoveInterruptedWrites(const QString& folder) {
-    const QRegularExpression leftover(QStringLiteral("^.+%1[A-Za-z0-9]{%2}$")
-                                          .arg(QRegularExpression::escape(kTemporaryMark))
-                                          .arg(kTemporaryLetters));
+    const QRegularExpression leftover(
+        QStringLiteral("^.+%1[A-Za-z0-9]{%2}$").arg(QRegularExpression::escape(kTemporaryMark)).arg(kTemporaryLetters));
     QStringList removed;
     const QDir dir(folder);
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {

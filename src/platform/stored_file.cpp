@@ -15,8 +15,28 @@ namespace orv::platform {
 
 namespace {
 
-StoredFile Only(StoredFileState state) {
-    return StoredFile{state, {}};
+StoredFile Only(StoredFileState state, const QString& found = {}) {
+    return StoredFile{state, {}, found};
+}
+
+const QString kLinkLeadingNowhere = QStringLiteral("a link that leads nowhere");
+
+// What stands at `name` when it is no regular file (a symbolic link followed): "a pipe (FIFO)", "a link to a device",
+// "a folder", "a link that leads nowhere"; empty for a regular file or nothing at all.
+QString FoundAt(const QByteArray& name) {
+    struct stat entry {};
+    if (::lstat(name.constData(), &entry) != 0) return {};
+    struct stat target {};
+    if (::stat(name.constData(), &target) != 0) return S_ISLNK(entry.st_mode) ? kLinkLeadingNowhere : QString();
+    if (S_ISREG(target.st_mode)) return {};
+    const QString kind = EntryTypeWords(target.st_mode);
+    return S_ISLNK(entry.st_mode) ? QStringLiteral("a link to ") + kind : kind;
+}
+
+// "<what> is in its place", as the writer words it.
+QString InPlaceWords(const QString& found) {
+    if (found == QLatin1String("a folder")) return QStringLiteral("a folder of that name is in its place");
+    return found + QStringLiteral(" is in its place");
 }
 
 StoredFileState StateOfStat(const struct stat& st, qint64 maxBytes) {
@@ -45,29 +65,78 @@ QString StoredFile::damage() const {
     return {};
 }
 
+QString StoredFile::reason() const {
+    switch (state) {
+        case StoredFileState::Read:
+            return {};
+        case StoredFileState::Missing:
+            return QStringLiteral("it is missing");
+        case StoredFileState::Folder:
+            return InPlaceWords(found.isEmpty() ? QStringLiteral("a folder") : found);
+        case StoredFileState::NotAFile:
+            return InPlaceWords(found.isEmpty() ? QStringLiteral("something that is not a file") : found);
+        case StoredFileState::TooLarge:
+            return QStringLiteral("it is far larger than such a file can be");
+        case StoredFileState::Unreadable:
+            return found.isEmpty() ? QStringLiteral("the system refused to read it") : found;
+    }
+    return {};
+}
+
+QString EntryTypeWords(unsigned mode) {
+    if (S_ISDIR(mode)) return QStringLiteral("a folder");
+    if (S_ISFIFO(mode)) return QStringLiteral("a pipe (FIFO)");
+    if (S_ISSOCK(mode)) return QStringLiteral("a socket");
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return QStringLiteral("a device");
+    return QStringLiteral("something that is not a file");
+}
+
+QString NotAFileInPlace(const QString& path) {
+    const QString found = FoundAt(QFile::encodeName(path));
+    // A link that leads nowhere yet is written through: the writer makes the file it names.
+    if (found.isEmpty() || found == kLinkLeadingNowhere) return {};
+    return InPlaceWords(found);
+}
+
 StoredFile ReadStoredFile(const QString& path, qint64 maxBytes) {
     const QByteArray name = QFile::encodeName(path);
     // Looked at before it is opened: opening a FIFO waits for a writer, and opening a device may do something.
     struct stat before {};
     if (::stat(name.constData(), &before) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR) {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR) {
             struct stat link {};
             // A link that leads nowhere is there all the same, and is no file.
-            return Only(::lstat(name.constData(), &link) == 0 ? StoredFileState::NotAFile : StoredFileState::Missing);
+            if (::lstat(name.constData(), &link) == 0) return Only(StoredFileState::NotAFile, kLinkLeadingNowhere);
+            return Only(StoredFileState::Missing);
         }
-        return Only(StoredFileState::Unreadable);
+        return Only(StoredFileState::Unreadable, qt_error_string(error));
     }
-    if (const StoredFileState s = StateOfStat(before, maxBytes); s != StoredFileState::Read) return Only(s);
+    if (const StoredFileState s = StateOfStat(before, maxBytes); s != StoredFileState::Read)
+        return Only(s, s == StoredFileState::TooLarge ? QString() : FoundAt(name));
 
     // Non-blocking, so that a FIFO put in its place between the look and the open cannot hang the program either.
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return Only(StoredFileState::Unreadable);
-    StoredFile out{StoredFileState::Read, {}};
+    if (fd < 0) {
+        const int error = errno;
+        // Something else put in its place since the look (a socket, say, which no open takes) is named as such.
+        if (const QString found = FoundAt(name); !found.isEmpty()) {
+            struct stat now {};
+            return Only(::stat(name.constData(), &now) == 0 && S_ISDIR(now.st_mode) ? StoredFileState::Folder
+                                                                                    : StoredFileState::NotAFile,
+                        found);
+        }
+        return Only(StoredFileState::Unreadable, qt_error_string(error));
+    }
+    StoredFile out{StoredFileState::Read, {}, {}};
     struct stat opened {};
     if (::fstat(fd, &opened) != 0) {
         out.state = StoredFileState::Unreadable;
+        out.found = qt_error_string(errno);
     } else if (const StoredFileState s = StateOfStat(opened, maxBytes); s != StoredFileState::Read) {
+        // What was opened is what was read: its own type names it, whatever stands at the name by now.
         out.state = s;
+        if (s != StoredFileState::TooLarge) out.found = EntryTypeWords(opened.st_mode);
     } else {
         // A file that grows while it is read is read up to the limit and one byte more, which tells it is too large.
         out.bytes.resize(static_cast<qsizetype>(opened.st_size));
@@ -81,6 +150,7 @@ StoredFile ReadStoredFile(const QString& path, qint64 maxBytes) {
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) {
                 out.state = StoredFileState::Unreadable;
+                out.found = qt_error_string(errno);
                 break;
             }
             if (n == 0) break;

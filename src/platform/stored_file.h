@@ -25,12 +25,27 @@ enum class StoredFileState {
 struct StoredFile {
     StoredFileState state = StoredFileState::Missing;
     QByteArray bytes;
+    // For a folder or something else in the file's place: what stands there, in words ("a pipe (FIFO)", "a link to a
+    // device", "a folder"); for an unreadable file: the system's words for why, where it gave any.
+    QString found;
     bool read() const { return state == StoredFileState::Read; }
     // What is wrong, in words a user can act on ("is a folder, not a file"); empty when read or missing.
     QString damage() const;
+    // Why the file could not be read, as the writer says why one could not be written ("a pipe (FIFO) is in its
+    // place", "a folder of that name is in its place", "it is missing"); empty when read.
+    QString reason() const;
+    // Whether something other than a file (a folder, a FIFO, a device, a link to one) stands in the file's place.
+    bool somethingElseInPlace() const { return state == StoredFileState::Folder || state == StoredFileState::NotAFile; }
 };
 
 StoredFile ReadStoredFile(const QString& path, qint64 maxBytes = kMaxStoredFileBytes);
+
+// What stands at `path` where a file belongs, when it is no regular file (a symbolic link followed), in words: "a pipe
+// (FIFO) is in its place", "a link to a device is in its place", "a folder of that name is in its place"; empty for a
+// regular file, for nothing at all, and for a link that leads nowhere (yet).
+QString NotAFileInPlace(const QString& path);
+// What an entry of the type in `mode` (a stat mode) is, in words: "a folder", "a pipe (FIFO)", "a socket", "a device".
+QString EntryTypeWords(unsigned mode);
 
 // What lies at `path` itself, a symbolic link not followed: nothing, a regular file, a folder, or something else
 // (a link, a FIFO, a socket, a device).

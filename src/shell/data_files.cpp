@@ -123,27 +123,41 @@ std::optional<QByteArray> DecodeDataFile(Session& session, const QString& stored
     return plain;
 }
 
-QStringList FolderInPlaceLines(const QString& path) {
+QStringList FolderInPlaceLines(const QString& path, AfterNotSaved after) {
     if (platform::EntryKindAt(path) != platform::EntryKind::Folder) return {};
     const QFileInfo file(path);
+    const QString then = after == AfterNotSaved::StartAgain ? QStringLiteral(", then start Orvalis again.")
+                                                            : QStringLiteral(", so that Orvalis can write its file.");
     return {QStringLiteral("Folder: ") + QDir::toNativeSeparators(file.absolutePath()),
-            QStringLiteral("Move or delete the folder \"") + file.fileName() +
-                QStringLiteral("\" there, so that Orvalis can write its file.")};
+            QStringLiteral("Move or delete the folder \"") + file.fileName() + QStringLiteral("\" there") + then};
 }
 
-QStringList FileNotSavedLines(const QString& path, const QString& reason, const QString& code) {
+QStringList FileNotSavedLines(const QString& path, const QString& reason, const QString& code, AfterNotSaved after) {
     const QFileInfo file(path);
     QString first = FileWriteFailure(file.fileName(), reason).sentence();
     if (!code.isEmpty()) first = code + QStringLiteral(", ") + first;
-    if (const QStringList folder = FolderInPlaceLines(path); !folder.isEmpty()) return QStringList{first} + folder;
+    if (const QStringList folder = FolderInPlaceLines(path, after); !folder.isEmpty())
+        return QStringList{first} + folder;
+    const QString mend = QStringLiteral("Free some disk space or make the folder writable");
+    QString then;
+    switch (after) {
+        case AfterNotSaved::TryAgain:
+            then = QStringLiteral(", then try again.");
+            break;
+        case AfterNotSaved::StartAgain:
+            then = QStringLiteral(", then start Orvalis again.");
+            break;
+        case AfterNotSaved::NextClose:
+            then = QStringLiteral("; Orvalis writes it again when it next closes.");
+            break;
+    }
     return {first, QStringLiteral("The file was left as it was."),
-            QStringLiteral("Folder: ") + QDir::toNativeSeparators(file.absolutePath()),
-            QStringLiteral("Free some disk space or make the folder writable, then try again.")};
+            QStringLiteral("Folder: ") + QDir::toNativeSeparators(file.absolutePath()), mend + then};
 }
 
-void ShowFileNotSaved(Session& session, const QString& path, const QString& reason) {
+void ShowFileNotSaved(Session& session, const QString& path, const QString& reason, AfterNotSaved after) {
     if (session.services.prompter)
-        session.services.prompter->critical(kFileNotSavedTitle, FileNotSavedLines(path, reason));
+        session.services.prompter->critical(kFileNotSavedTitle, FileNotSavedLines(path, reason, QString(), after));
 }
 
 bool EncodeDataFile(Session& session, const QByteArray& plain, const QString& storedName) {
@@ -156,7 +170,8 @@ bool EncodeDataFile(Session& session, const QByteArray& plain, const QString& st
     if (!written)
         ReportFailure(session, written.reason.isEmpty()
                                    ? EncodeFailureLines(session)
-                                   : FileNotSavedLines(path, written.reason, QStringLiteral("DA Error #Ovl1008")));
+                                   : FileNotSavedLines(path, written.reason, QStringLiteral("DA Error #Ovl1008"),
+                                                       AfterNotSaved::StartAgain));
     return written.ok;
 }
 

@@ -45,8 +45,9 @@ inline const QString kSettingsFileReplacedTitle = QStringLiteral("Settings File 
 
 // Encodes `plain` into the stored file `storedName` of the program folder (atomically: a failure leaves the old
 // file). On failure shows the box with "DA Error #Ovl1008, ..." and sets ErrorFlag to 1; returns false. When the
-// file could not be written the box says which file and why instead of calling it an internal error. A success
-// leaves ErrorFlag as it was.
+// file could not be written the box says which file and why instead of calling it an internal error, and, since
+// every caller then locks the main window for the session, to start Orvalis again once the cause is mended. A
+// success leaves ErrorFlag as it was.
 bool EncodeDataFile(Session& session, const QByteArray& plain, const QString& storedName);
 
 // As above with the text as lines: each line ends in CR LF, as the stored plain files do.
@@ -56,15 +57,24 @@ bool EncodeDataLines(Session& session, const QStringList& lines, const QString& 
 QStringList DecodeFailureLines(Session& session);
 QStringList EncodeFailureLines(Session& session);
 
+// What follows a file that could not be written, which decides what the advice ends with.
+enum class AfterNotSaved {
+    TryAgain,    // the program stays usable: the user does again what wrote the file
+    StartAgain,  // the caller locks the main window for the session: only a new start of Orvalis goes on
+    NextClose,   // the program is closing: the file is written again at its next close
+};
+
 // A file at `path` that could not be written (the old one is kept): which file, why, in which folder, and what to
 // do. `code` starts the first line when the failure has one ("DA Error #Ovl1008"). Where a folder of the file's name
 // stands in its place, what to do is to move that folder away (FolderInPlaceLines); no space or permission helps.
-QStringList FileNotSavedLines(const QString& path, const QString& reason, const QString& code = QString());
+QStringList FileNotSavedLines(const QString& path, const QString& reason, const QString& code = QString(),
+                              AfterNotSaved after = AfterNotSaved::TryAgain);
 // For a folder standing at `path`, where a file of that name belongs: the folder it is in, and what to do.
 // Empty when no folder stands there.
-QStringList FolderInPlaceLines(const QString& path);
+QStringList FolderInPlaceLines(const QString& path, AfterNotSaved after = AfterNotSaved::TryAgain);
 // The box for a stored file that could not be written: critical, titled "File Not Saved".
-void ShowFileNotSaved(Session& session, const QString& path, const QString& reason);
+void ShowFileNotSaved(Session& session, const QString& path, const QString& reason,
+                      AfterNotSaved after = AfterNotSaved::TryAgain);
 
 inline const QString kUnrecoverableErrorTitle = QStringLiteral("Unrecoverable Error!");
 inline const QString kFileNotSavedTitle = QStringLiteral("File Not Saved");

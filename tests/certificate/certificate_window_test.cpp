@@ -2,6 +2,7 @@
 // 75 %; the zoom box scales it; closing it gives the main window and the other windows back. Offscreen, with the
 // real grading services.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -19,6 +20,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <cmath>
+#include <functional>
 
 #include "adjustments/certificate_layout.h"
 #include "adjustments/certificate_number.h"
@@ -34,6 +36,7 @@
 #include "markup/ui/markup_window.h"
 #include "markup/ui/source_window.h"
 #include "platform/data_codec.h"
+#include "platform/stored_file.h"
 #include "shell/data_files.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/toolbar_picture.h"
@@ -415,6 +418,93 @@ TEST_F(CertificateWindow, ADamagedCounterOpensNoSheetAndLocksNothing) {
     clickPrintCertificate();
     ASSERT_NE(sheet(), nullptr);
     EXPECT_EQ(sheetText("lblCirtificateNumber"), "0000055");
+}
+
+// Something other than a file in the counter's place is named for what it is, with what to do; no sheet opens, the
+// program stays usable, and the thing is left where it is (moving it away alone would start the numbers again).
+TEST_F(CertificateWindow, SomethingElseInTheCountersPlaceIsNamedWithWhatToDo) {
+    const QString counter = session().paths.file(kCertificateNumberFileName);
+    const auto makeFifo = [](const QString& path) {
+        ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(const QString&)> make;
+        const char* inPlace;
+    };
+    const Case cases[] = {
+        {"FIFO", makeFifo, "a pipe (FIFO) is in its place"},
+        {"link to a FIFO",
+         [&](const QString& p) {
+             makeFifo(p + ".fifo");
+             ASSERT_TRUE(QFile::link(p + ".fifo", p));
+         },
+         "a link to a pipe (FIFO) is in its place"},
+        {"link to a device", [](const QString& p) { ASSERT_TRUE(QFile::link("/dev/null", p)); },
+         "a link to a device is in its place"},
+        {"folder", [](const QString& p) { ASSERT_TRUE(QDir().mkpath(p + "/kept")); },
+         "a folder of that name is in its place"},
+        {"empty folder", [](const QString& p) { ASSERT_TRUE(QDir().mkpath(p)); },
+         "a folder of that name is in its place"},
+    };
+    const QString folder = QDir::toNativeSeparators(session().paths.programFolder);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(counter);
+        c.make(counter);
+        app.prompter.clear();
+        clickPrintCertificate();
+        EXPECT_EQ(sheet(), nullptr);
+        ASSERT_EQ(app.prompter.count(), 1);
+        EXPECT_EQ(app.prompter.last().title, kCertificateNumberTitle);
+        const QStringList expected = {
+            QStringLiteral("The certificate counter \"CertificateNumber.txt\" can not be read: %1.").arg(c.inPlace),
+            "No certificate was issued, so that no number is given twice.", "Folder: " + folder,
+            "Move it out of that folder and put back a copy of \"CertificateNumber.txt\" from a backup, then print the "
+            "certificate again; or contact:"};
+        EXPECT_EQ(app.prompter.last().lines.mid(0, expected.size()).join('\n').toStdString(),
+                  expected.join('\n').toStdString());
+        EXPECT_GT(app.prompter.last().lines.size(), expected.size()) << "the support lines follow";
+        EXPECT_FALSE(session().shell.MainWindowLocked);
+        EXPECT_TRUE(main().isElementEnabled(QStringLiteral("imgPrintCertificate")));
+        EXPECT_NE(platform::EntryKindAt(counter), platform::EntryKind::RegularFile) << "left where it is";
+        if (platform::EntryKindAt(counter) == platform::EntryKind::Folder)
+            QDir(counter).removeRecursively();
+        else
+            QFile::remove(counter);
+        QFile::remove(counter + ".fifo");
+    }
+    // Done as the box says, the next certificate takes the next number.
+    ASSERT_TRUE(app.writeDataFile(kCertificateNumberFileName, "0000054\r\n"));
+    app.prompter.clear();
+    clickPrintCertificate();
+    ASSERT_NE(sheet(), nullptr) << app.prompter.last().text().toStdString();
+    EXPECT_EQ(sheetText("lblCirtificateNumber"), "0000055");
+}
+
+// A counter that cannot be stored on a full disk is the codec's failure, after which the main window stays locked
+// for the session: the box says what to mend and that Orvalis is then started again, never to "try again".
+TEST_F(CertificateWindow, ACounterNotStoredOnAFullDiskSaysToStartOrvalisAgain) {
+    ASSERT_TRUE(app.writeDataFile(kCertificateNumberFileName, "0000054\r\n"));
+    app.prompter.clear();
+    {
+        orv::testing::FailingWrites full;
+        clickPrintCertificate();
+    }
+    EXPECT_EQ(sheet(), nullptr);
+    ASSERT_EQ(app.prompter.titles(), QStringList{shell::kUnrecoverableErrorTitle});
+    const QStringList lines = app.prompter.last().lines;
+    ASSERT_EQ(lines.size(), 4) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines[0].startsWith("DA Error #Ovl1008, \"CertificateNumber.txt\" could not be written: "))
+        << lines[0].toStdString();
+    EXPECT_EQ(lines.mid(1).join('\n').toStdString(),
+              QStringList({"The file was left as it was.",
+                           "Folder: " + QDir::toNativeSeparators(session().paths.programFolder),
+                           "Free some disk space or make the folder writable, then start Orvalis again."})
+                  .join('\n')
+                  .toStdString());
+    EXPECT_TRUE(session().shell.MainWindowLocked);
+    EXPECT_FALSE(main().isElementEnabled(QStringLiteral("imgPrintCertificate")));
 }
 
 TEST_F(CertificateWindow, ARedResolutionBoxShowsNotAvailable) {

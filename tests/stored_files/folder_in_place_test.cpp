@@ -1,7 +1,9 @@
-// A folder where the instance marker ("OvlLines.dat") or the window position file ("QelWPos.txt") belongs. Before,
-// every start showed the coded error "OvlA1480" and every close "File Not Saved" with advice to free disk space,
-// and nothing the user did from that advice resolved it. An empty folder there holds nothing and is removed (as one
-// in the lock's place is); a folder with content is the user's: the box names it and says to move it away.
+// A folder where the instance marker ("OvlLines.dat"), the window position file ("QelWPos.txt") or the monitor set-up
+// ("RaVez.dat") belongs. Before, every start showed the coded error "OvlA1480" and every close "File Not Saved" with
+// advice to free disk space, and nothing the user did from that advice resolved it; an empty "RaVez.dat" was called
+// damaged and, once the user confirmed the monitors, locked the main window at every session. An empty folder there
+// holds nothing and is removed (as one in the lock's place is); a folder with content is the user's: the box names it
+// and says to move it away.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -9,10 +11,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "display_settings_presser.h"
 #include "platform/stored_file.h"
 #include "shell/data_files.h"
 #include "shell/screens/preferences_dialog.h"
 #include "shell/single_instance.h"
+#include "support/synthetic_stamp.h"
 #include "support/test_program.h"
 
 namespace orv {
@@ -94,6 +98,47 @@ TEST_F(FolderInPlace, AFolderWithContentIsNamedWithWhatToDoAndKept) {
                       EXPECT_TRUE(run.prompter.empty());
                       EXPECT_EQ(EntryKindAt(position()), EntryKind::RegularFile);
                   });
+}
+
+// An empty folder named "RaVez.dat" is no monitor set-up: on two monitors start-up asks for the settings as on a
+// first start and stores them, with no box and no lock; the next start asks nothing. On one monitor a grading run
+// goes on as though no set-up had ever been stored.
+TEST_F(FolderInPlace, AnEmptyFolderInTheMonitorSetUpsPlaceIsNoSetUp) {
+    const QString setup = file("RaVez.dat");
+    const std::vector<platform::MonitorInfo> two = {platform::FakeScreenProvider::Monitor(0, 0, 1920, 1080, true),
+                                                    platform::FakeScreenProvider::Monitor(1920, 0, 1280, 1024, false)};
+    makeFolder(setup, false);
+    for (const int start : {1, 2}) {
+        SCOPED_TRACE(start);
+        testing::TestProgram run(folder_.path(), two);
+        testing::DisplaySettingsPresser presser;
+        EXPECT_EQ(run.start(), app::StartupOutcome::Ready);
+        EXPECT_EQ(presser.shown, start == 1 ? 1 : 0);
+        EXPECT_TRUE(run.prompter.empty()) << run.prompter.last().text().toStdString();
+        EXPECT_FALSE(run.session.shell.MainWindowLocked);
+        EXPECT_TRUE(run.enabled("mnuDisplaySettings"));
+        EXPECT_EQ(EntryKindAt(setup), EntryKind::RegularFile);
+        run.window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    QFile::remove(setup);
+    makeFolder(setup, false);
+    testing::TestProgram run(folder_.path());
+    testing::DisplaySettingsPresser presser;
+    EXPECT_EQ(run.start(), app::StartupOutcome::Ready);
+    const QString stamp = file("stamp.bmp");
+    ASSERT_TRUE(testing::SaveSyntheticStamp(testing::MakeSyntheticStamp(testing::EndToEndStampSpec()), stamp));
+    run.files.script({stamp});
+    run.window->handlers().OpenImageFile();
+    EXPECT_TRUE(run.program.grading().IsMarkupLoaded());
+    EXPECT_EQ(presser.shown, 0);
+    EXPECT_TRUE(run.prompter.empty()) << run.prompter.last().text().toStdString();
+    EXPECT_FALSE(run.session.shell.MainWindowLocked);
+    EXPECT_EQ(EntryKindAt(setup), EntryKind::None);
+    run.program.grading().UnloadAllWindows();
+    run.window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // The advice fits the cause: a full disk or a read-only folder still gets the words about room and permissions,

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "platform/data_codec.h"
+#include "platform/safe_file.h"
 #include "shell/data_files.h"
 #include "shell/session.h"
 
@@ -15,7 +16,11 @@ const QString kMonitorSetupFile = QStringLiteral("RaVez.dat");
 }  // namespace
 
 bool CodecMonitorSetupStore::exists() const {
-    return QFile::exists(session_.paths.file(kMonitorSetupFile));
+    const QString path = session_.paths.file(kMonitorSetupFile);
+    // An empty folder of the file's name holds no set-up (as for the marker and the window position): it goes, and
+    // the set-up counts as never stored. One with content is the user's, and is named when the set-up is written.
+    platform::RemoveEmptyFolderInPlace(path);
+    return QFile::exists(path);
 }
 
 std::optional<MonitorArrangement> CodecMonitorSetupStore::read() {
@@ -27,6 +32,7 @@ std::optional<MonitorArrangement> CodecMonitorSetupStore::read() {
 }
 
 bool CodecMonitorSetupStore::write(const MonitorArrangement& a) {
+    platform::RemoveEmptyFolderInPlace(session_.paths.file(kMonitorSetupFile));
     return EncodeDataLines(session_, {MonitorSetupText(a)}, kMonitorSetupFile);
 }
 

@@ -257,8 +257,8 @@ TEST_F(SizesInWords, AFileOverTheBoundAndTheBoundDiffer) {
     ASSERT_EQ(bound, 467'108'864);
     struct Case {
         qint64 size;
-        QString size_words;
-        QString bound_words;
+        QString sizeWords;
+        QString boundWords;
     };
     const Case cases[] = {
         {bound + 1, "467,108,865 bytes", "467,108,864 bytes"},
@@ -270,11 +270,12 @@ TEST_F(SizesInWords, AFileOverTheBoundAndTheBoundDiffer) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
         WriteSparseFile(path, c.size, testing::JpegOf(StampPicture()));
-        EXPECT_EQ(openFile(path), QStringList{QStringLiteral("Image Too Large")});
-        EXPECT_EQ(run.prompter.last().lines.value(0),
+        EXPECT_EQ(Joined(openFile(path)), "Image Too Large");
+        EXPECT_EQ(run.prompter.last().lines.value(0).toStdString(),
                   QStringLiteral("The file scan.jpg is %1: larger than any picture file of up to 100 megapixels (at "
                                  "most %2), so it was not read.")
-                      .arg(c.size_words, c.bound_words));
+                      .arg(c.sizeWords, c.boundWords)
+                      .toStdString());
         QFile::remove(path);
     }
 }
@@ -295,8 +296,8 @@ TEST_F(SizesInWords, ABmpIsNeverSaidToBeOfAHeightItsHeaderDoesNotGive) {
         SCOPED_TRACE(c.height);
         QByteArray bmp = platform::EncodeBmp24(testing::MakeUniformPicture(4, 4, 20, 20, 20), 11811, 11811);
         for (int i = 0; i < 4; ++i) bmp[22 + i] = char((uint32_t(c.height) >> (8 * i)) & 0xFF);
-        EXPECT_EQ(openBytes(bmp, QStringLiteral("tall.bmp")), QStringList{c.title});
-        EXPECT_EQ(run.prompter.last().lines.value(0), c.words);
+        EXPECT_EQ(Joined(openBytes(bmp, QStringLiteral("tall.bmp"))), c.title.toStdString());
+        EXPECT_EQ(run.prompter.last().lines.value(0).toStdString(), c.words.toStdString());
     }
 }
 

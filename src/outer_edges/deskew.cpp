@@ -161,8 +161,12 @@ void newRotateAndTrim(DeskewRun& run) {
             lap("    AverageRightSide = ");
             hits += AverageLeftSide(pixels, run.state, run.pendingEvents);
             lap("    AverageLeftSide = ");
-            // A picture without a single stamp pixel has nothing to grade; it is no stamp against the frame.
-            if (hits == 0) Fail("no stamp in the picture");
+            // A picture without a single stamp pixel has nothing to grade; it is no stamp against the frame. The
+            // walks cross every row and column, so not one pixel is lighter than the background: the user is told.
+            if (hits == 0) {
+                run.status.setDetail(kDarkPictureText);
+                Fail("no stamp in the picture");
+            }
 
             int touching = 0;
             for (bool flag : run.state.SideTouchesFrame) touching += flag ? 1 : 0;

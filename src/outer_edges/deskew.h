@@ -40,6 +40,12 @@ constexpr int32_t kTrialTurn = 200;
 // The trim tolerance of every deskew pass: the near-black surround and the black fill are cut away.
 constexpr int kDeskewTrimTolerance = 64;
 
+// The line the "Not Graded" box adds when the deskew finds not one stamp pixel: every pixel of the picture is within
+// the background tolerance of black (a scan or photograph taken in the dark, or of nothing).
+inline const QString kDarkPictureText = QStringLiteral(
+    "No stamp was found: the picture is dark all over, with nothing lighter than a dark background in "
+    "it. Check that the stamp is in the picture and lit, then scan or photograph it again.");
+
 // The turn of the loaded picture, hundredths of a degree positive clockwise, for a chosen angle in degrees
 // measured after the trial turn: the angle rounded to hundredths ("00.00"), negated for a stamp found turned
 // clockwise ("CW" in any letter case), plus the trial turn. 2.35 CW gives -35, 2.35 CCW 435, 2.00 CW 0.
@@ -49,8 +55,8 @@ int32_t CorrectionHundredths(double angle, const QString& sense);
 // turn and trims it, tests the frame, finds the turn's sense and the stamp's corners, samples and fits the four
 // sides, chooses the angle and turns the kept picture by the correction, then trims. A picture under 25 pixels
 // either way is left alone; a stamp against two or more frame edges keeps the trial turn. A picture with no
-// stamp pixel at all, and every failure of a step, ends with ErrorFlag set (failures pass on with "Skip Error
-// Trap").
+// stamp pixel at all ends with ErrorFlag set and kDarkPictureText as the failure's detail; every failure of a step
+// ends with ErrorFlag set (failures pass on with "Skip Error Trap").
 void newRotateAndTrim(DeskewRun& run);
 // The deskew of the Session's picture, with the Session's settings, state, files and error boxes.
 DeskewRun DeskewRunOf(Session& session, std::function<void()> pendingEvents = {});

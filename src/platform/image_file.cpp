@@ -1,5 +1,9 @@
 #include "platform/image_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
@@ -8,11 +12,12 @@
 #include <QImageWriter>
 #include <algorithm>
 #include <array>
-#include <map>
+#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <map>
 #include <mutex>
 #include <new>
 #include <optional>
@@ -20,8 +25,6 @@
 #include "platform/little_endian.h"
 #include "platform/picture_memory.h"
 #include "platform/safe_file.h"
-
-#include <sys/stat.h>
 
 namespace orv::platform {
 
@@ -36,8 +39,9 @@ struct BmpHeader {
     uint32_t compression = 0;
 };
 
-// The fields of a BMP's file and information headers; nothing when the bytes are too few or the information header
-// is of no known size.
+// The fields of a BMP's file and information headers; nothing when the bytes are too few, the information header
+// is of no known size, or its height is -2^31: a top-down picture of 2^31 rows, which no height of a bottom-up one
+// can say and no file of the size allowed can hold.
 std::optional<BmpHeader> ReadBmpHeader(const QByteArray& b) {
     if (b.size() < 26) return std::nullopt;
     BmpHeader h;
@@ -53,6 +57,7 @@ std::optional<BmpHeader> ReadBmpHeader(const QByteArray& b) {
         h.height = int32_t(ReadLe32(b, 22));
         h.bits = ReadLe16(b, 28);
         h.compression = ReadLe32(b, 30);
+        if (h.height == INT32_MIN) return std::nullopt;
     } else {
         return std::nullopt;
     }
@@ -169,6 +174,17 @@ bool IsTwoColourBmp(const QByteArray& bytes, PictureFileType type) {
     if (type != PictureFileType::Bmp) return false;
     const std::optional<BmpHeader> header = ReadBmpHeader(bytes);
     return header && header->bits == 1;
+}
+
+// A BMP of bit fields (16 or 32 bits a pixel) whose masks of red, green and blue are all 0 takes no bit of any pixel
+// for a colour: whatever its pixels hold, every one reads as black. The masks lie right after the 40-byte part of the
+// information header, inside the longer headers or after that one.
+bool IsColourlessBmp(const QByteArray& bytes, PictureFileType type) {
+    if (type != PictureFileType::Bmp) return false;
+    const std::optional<BmpHeader> header = ReadBmpHeader(bytes);
+    if (!header || header->headerSize < 40 || (header->compression != 3 && header->compression != 6)) return false;
+    if ((header->bits != 16 && header->bits != 32) || bytes.size() < 14 + 40 + 12) return false;
+    return ReadLe32(bytes, 54) == 0 && ReadLe32(bytes, 58) == 0 && ReadLe32(bytes, 62) == 0;
 }
 
 // Qt's BMP reader knows the information headers of 12, 40, 64, 108 and 124 bytes; it takes any other for the
@@ -474,6 +490,7 @@ PictureLoadResult DecodeOwnBytes(QByteArray bytes, QImage& picture, QSize* heade
         return PictureLoadResult::Damaged;
     if (!PictureCanHoldWhatItClaims(bytes, type)) return PictureLoadResult::Damaged;
     if (IsTwoColourBmp(bytes, type)) return PictureLoadResult::TwoColours;
+    if (IsColourlessBmp(bytes, type)) return PictureLoadResult::NoColours;
     if (type == PictureFileType::Bmp) WidenBmpHeaderWithMasksInside(bytes);
     bool noMemory = false;
     QImage img = end == JpegEnd::EndsInScan ? ReadJpegWithoutEndMarker(bytes, &noMemory)
@@ -486,6 +503,51 @@ PictureLoadResult DecodeOwnBytes(QByteArray bytes, QImage& picture, QSize* heade
     if (img.isNull()) return PictureLoadResult::NoMemory;
     picture = img;
     return PictureLoadResult::Ok;
+}
+
+// Why a path that names nothing could not be followed: a link whose target is missing, or nothing at all.
+FileProblem MissingOne(const QByteArray& name) {
+    struct stat link {};
+    return ::lstat(name.constData(), &link) == 0 && S_ISLNK(link.st_mode) ? FileProblem::DanglingLink
+                                                                          : FileProblem::NoSuchFile;
+}
+
+FileProblem ProblemOf(int error, const QByteArray& name) {
+    switch (error) {
+        case ENOENT:
+        case ENOTDIR:
+        case ENAMETOOLONG:
+            return MissingOne(name);
+        case ELOOP:
+            return FileProblem::LinkLoop;
+        default:
+            return FileProblem::ReadFailed;
+    }
+}
+
+// Opens a regular file for reading into `descriptor` (closed on exec), or says why it cannot be. Its status is
+// looked at first, so that a pipe, which would block until something writes to it, is never opened; the status of
+// what was opened is looked at again, should the name have changed hands in between.
+FileProblem OpenForReading(const QString& path, int& descriptor) {
+    descriptor = -1;
+    const QByteArray name = QFile::encodeName(path);
+    if (name.isEmpty()) return FileProblem::NoSuchFile;
+    struct stat status {};
+    if (::stat(name.constData(), &status) != 0) {
+        // Looking a file up needs permission to search every folder on its path; reading it, to read the file.
+        return errno == EACCES ? FileProblem::FolderNoPermission : ProblemOf(errno, name);
+    }
+    if (S_ISDIR(status.st_mode)) return FileProblem::Folder;
+    if (!S_ISREG(status.st_mode)) return FileProblem::NotAFile;
+    const int opened = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (opened < 0) return errno == EACCES || errno == EPERM ? FileProblem::NoPermission : ProblemOf(errno, name);
+    if (::fstat(opened, &status) != 0 || !S_ISREG(status.st_mode)) {
+        const bool folder = S_ISDIR(status.st_mode);
+        ::close(opened);
+        return folder ? FileProblem::Folder : FileProblem::NotAFile;
+    }
+    descriptor = opened;
+    return FileProblem::None;
 }
 
 enum class FileRead { Whole, Failed, BeyondLimit };
@@ -527,28 +589,42 @@ PictureLoadResult DecodePicture(const QByteArray& bytes, QImage& picture, QSize*
     }
 }
 
-PictureLoadResult LoadPictureFile(const QString& path, QImage& picture, QSize* headerSize, qint64* fileSize) {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) return PictureLoadResult::Missing;
+PictureLoadResult LoadPictureFile(const QString& path, QImage& picture, QSize* headerSize, qint64* fileSize,
+                                  FileProblem* problem) {
+    const auto missing = [problem](FileProblem why) {
+        if (problem) *problem = why;
+        return PictureLoadResult::Missing;
+    };
+    if (problem) *problem = FileProblem::None;
+    int descriptor = -1;
+    if (const FileProblem why = OpenForReading(path, descriptor); why != FileProblem::None) return missing(why);
+    QFile file;
+    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        return missing(FileProblem::ReadFailed);
+    }
     // The file's size is the first thing looked at: a file no picture of the size allowed can fill is not read.
     const qint64 size = file.size();
     if (fileSize) *fileSize = size;
     if (!PictureFileSizeAllowed(size)) return PictureLoadResult::FileTooLarge;
     try {
+        // Then its first bytes: a file that is no BMP or JPEG is not read on (a disk image of 400 MB under a picture's
+        // name is refused from three bytes).
+        const QByteArray head = file.peek(3);
+        if (file.error() != QFileDevice::NoError) return missing(FileProblem::ReadFailed);
+        const PictureFileType type = PictureTypeOfBytes(head);
+        if (type == PictureFileType::Unknown) return PictureLoadResult::NotAPicture;
         // A picture too large to take is refused from its header, before the file (hundreds of megabytes) is read.
-        const PictureFileType type = PictureTypeOfBytes(file.peek(3));
-        if (type != PictureFileType::Unknown) {
-            const QSize promised = HeaderSizeOf(&file, type);
-            if (headerSize) *headerSize = promised;
-            if (promised.isValid() && !PictureSizeAllowed(promised)) return PictureLoadResult::TooLarge;
-            if (!file.seek(0)) return PictureLoadResult::Missing;
-        }
+        const QSize promised = HeaderSizeOf(&file, type);
+        if (headerSize) *headerSize = promised;
+        if (promised.isValid() && !PictureSizeAllowed(promised)) return PictureLoadResult::TooLarge;
+        if (!file.seek(0)) return missing(FileProblem::ReadFailed);
         QByteArray bytes;
         switch (ReadAtMost(file, kMaxPictureFileBytes, bytes)) {
             case FileRead::Whole:
                 break;
             case FileRead::Failed:
-                return PictureLoadResult::Missing;
+                return missing(FileProblem::ReadFailed);
             case FileRead::BeyondLimit:
                 if (fileSize) *fileSize = std::max(size, qint64(bytes.size()));
                 return PictureLoadResult::FileTooLarge;

@@ -20,11 +20,12 @@ PictureFileType PictureTypeOfFile(const QString& path);
 
 enum class PictureLoadResult {
     Ok,
-    Missing,       // no such file, or it cannot be opened
+    Missing,       // the file cannot be opened or read; FileProblem says why
     NotAPicture,   // neither a BMP nor a JPEG signature
     Damaged,       // the signature is right but the file is truncated or cannot be decoded
     TooLarge,      // the header promises more than kMaxPicturePixels pixels; nothing of them was decoded
     TwoColours,    // a BMP of one bit per pixel: a scan without its tones; nothing was decoded
+    NoColours,     // a BMP of bit fields whose masks of red, green and blue are all 0: every pixel would be black
     FileTooLarge,  // the file is larger than any picture file of at most kMaxPicturePixels; nothing was read
     NoMemory,      // there was not memory enough to read or decode the picture
 };
@@ -51,7 +52,22 @@ inline constexpr qint64 kMaxPictureFileBytes = 4 * kMaxPicturePixels + 64 * 1024
 // Whether a file of this many bytes is read (at most kMaxPictureFileBytes).
 bool PictureFileSizeAllowed(qint64 bytes);
 
-// Loads a BMP or JPEG picture, chosen by the file's signature whatever its name says. A file larger than
+// Why a file could not be opened or read, as the file system tells it: the picture in it may be fine.
+enum class FileProblem {
+    None,
+    NoSuchFile,          // nothing of that name (ENOENT, ENOTDIR)
+    DanglingLink,        // a symbolic link to a file that does not exist
+    LinkLoop,            // links that lead round in a loop, or too many links in a row (ELOOP)
+    NoPermission,        // no permission to read the file itself
+    FolderNoPermission,  // no permission to look into a folder on its path
+    Folder,              // the name is a folder's
+    NotAFile,            // a device, a pipe or a socket, which holds no stored picture
+    ReadFailed,          // opened, but the system reported an error while reading it
+};
+
+// Loads a BMP or JPEG picture, chosen by the file's signature whatever its name says. A file that cannot be opened
+// or read is Missing, and `problem` (when given) says why. A file whose first bytes are neither signature is refused
+// (NotAPicture) before the rest of it is read. A file larger than
 // kMaxPictureFileBytes is refused (FileTooLarge) from its size, before any of it is read, and no more than that is
 // ever read of a file that grows meanwhile; `fileSize`, when given, receives the file's size. A truncated file is
 // refused (a BMP shorter than its header says, a JPEG whose picture data is cut short) rather than shown with a grey or
@@ -60,11 +76,13 @@ bool PictureFileSizeAllowed(qint64 bytes);
 // QImage::Format_RGB32. A header that promises more than kMaxPicturePixels pixels is refused (TooLarge) before the
 // rest of the file is read; `headerSize`, when given, receives the size the header promises (as stored, before any
 // Exif turn; empty when the header does not say). A BMP whose information header is 12, 40, 52, 56, 108 or 124
-// bytes long (from 52 on with the bit masks inside) is read, of 4, 8, 16, 24 or 32 bits a pixel. When memory runs
-// out while the file is read or decoded (the heap, or the allocation limit of Qt's reader) the result is NoMemory:
-// no exception leaves this function.
+// bytes long (from 52 on with the bit masks inside) is read, of 4, 8, 16, 24 or 32 bits a pixel; one of bit fields
+// whose masks select no bit of red, green or blue is refused (NoColours), and so is a header that cannot be (a
+// height of -2^31, whose top-down picture would have 2^31 rows, one more than a height can say: Damaged). When
+// memory runs out while the file is read or decoded (the heap, or the allocation limit of Qt's reader) the result
+// is NoMemory: no exception leaves this function.
 PictureLoadResult LoadPictureFile(const QString& path, QImage& picture, QSize* headerSize = nullptr,
-                                  qint64* fileSize = nullptr);
+                                  qint64* fileSize = nullptr, FileProblem* problem = nullptr);
 
 // The same for bytes already in memory (no file size to check).
 PictureLoadResult DecodePicture(const QByteArray& bytes, QImage& picture, QSize* headerSize = nullptr);

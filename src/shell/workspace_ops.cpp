@@ -1,5 +1,7 @@
 #include "shell/workspace_ops.h"
 
+#include <QFileInfo>
+#include <QLocale>
 #include <chrono>
 #include <cmath>
 #include <future>
@@ -21,8 +23,8 @@ int WholeWidth(double width) {
 
 // LoadPictureFile, on a thread of its own while this one runs `whileDecoding` every few milliseconds.
 platform::PictureLoadResult DecodeFile(const QString& path, QImage& picture, QSize& promised, qint64& fileSize,
-                                       const std::function<void()>& whileDecoding) {
-    const auto decode = [&] { return platform::LoadPictureFile(path, picture, &promised, &fileSize); };
+                                       platform::FileProblem& problem, const std::function<void()>& whileDecoding) {
+    const auto decode = [&] { return platform::LoadPictureFile(path, picture, &promised, &fileSize, &problem); };
     if (!whileDecoding) return decode();
     std::future<platform::PictureLoadResult> decoding;
     try {
@@ -59,12 +61,20 @@ ImageRefusal FileTooLargeImage(const QString& subject, qint64 bytes) {
         return n >= 1'000'000'000 ? QString::number(std::floor(double(n) / 1e8) / 10, 'f', 1) + QStringLiteral(" GB")
                                   : QString::number(std::floor(double(n) / 1e5) / 10, 'f', 1) + QStringLiteral(" MB");
     };
+    QString fileSize = size(bytes);
+    QString limit = size(platform::kMaxPictureFileBytes);
+    // A file a few bytes above the limit would read as the limit itself: then both are told to the byte.
+    if (fileSize == limit) {
+        const QLocale english(QLocale::English, QLocale::UnitedStates);
+        fileSize = english.toString(bytes) + QStringLiteral(" bytes");
+        limit = english.toString(platform::kMaxPictureFileBytes) + QStringLiteral(" bytes");
+    }
     return {QStringLiteral("Image Too Large"),
             {QStringLiteral("%1 is %2: larger than any picture file of up to %3 megapixels (at most %4), so it was "
                             "not read.")
-                 .arg(subject, size(bytes))
+                 .arg(subject, fileSize)
                  .arg(platform::kMaxPicturePixels / 1000000)
-                 .arg(size(platform::kMaxPictureFileBytes)),
+                 .arg(limit),
              QStringLiteral("It holds more than a picture, or no picture at all: save the picture again from the "
                             "program that shows it, and open the new file.")}};
 }
@@ -91,6 +101,58 @@ ImageRefusal TwoColourImage(const QString& subject) {
              QStringLiteral("Scan the stamp in grey or in colour, then open the new picture.")}};
 }
 
+ImageRefusal NoColourImage(const QString& subject) {
+    return {QStringLiteral("Invalid Image"),
+            {subject + QStringLiteral(" holds no colours: the colour masks in its header are all 0, so every pixel "
+                                      "of it reads as black."),
+             QStringLiteral("Save the picture again from the program that made it, and open the new file.")}};
+}
+
+ImageRefusal UnreadableFileImage(const QString& name, platform::FileProblem problem, const QString& linkTarget) {
+    using platform::FileProblem;
+    const QString subject = QStringLiteral("The file ") + name;
+    const QString cannot = subject + QStringLiteral(" cannot be read: ");
+    const QString again = QStringLiteral(", then open it again.");
+    QStringList lines;
+    switch (problem) {
+        case FileProblem::NoSuchFile:
+            // As Reload says it of a file that is gone.
+            return {QStringLiteral("Missing File"), {subject + QStringLiteral(" can't be found")}};
+        case FileProblem::NoPermission:
+            lines << cannot + QStringLiteral("you have no permission to read it.")
+                  << QStringLiteral("Ask its owner or an administrator for permission to read it") + again;
+            break;
+        case FileProblem::FolderNoPermission: {
+            const QString why =
+                QStringLiteral("you have no permission to open the folder it is in, or a folder above that.");
+            lines << cannot + why
+                  << QStringLiteral("Ask the folder's owner or an administrator for permission to open it") + again;
+            break;
+        }
+        case FileProblem::DanglingLink:
+            lines << cannot + QStringLiteral("it is a link to %1, and there is no such file.").arg(linkTarget)
+                  << QStringLiteral("Connect the disk the picture is on, or open the picture where it lies now.");
+            break;
+        case FileProblem::LinkLoop:
+            lines << cannot + QStringLiteral("it is a link that leads round a loop of links, never to a file.")
+                  << QStringLiteral("Open the picture itself instead of the link.");
+            break;
+        case FileProblem::Folder:
+            lines << cannot + QStringLiteral("it is a folder, not a file.")
+                  << QStringLiteral("Open a picture inside the folder.");
+            break;
+        case FileProblem::NotAFile:
+            lines << cannot + QStringLiteral("it is a device, a pipe or a socket, not a stored file.");
+            break;
+        case FileProblem::None:
+        case FileProblem::ReadFailed:
+            lines << cannot + QStringLiteral("the system reported an error while reading it.")
+                  << QStringLiteral("Check the disk it is on") + again;
+            break;
+    }
+    return {QStringLiteral("Unreadable File"), lines};
+}
+
 std::optional<ImageRefusal> LoadWorkImage(ImageWorkspace& ws, const QString& path, const QString& name,
                                           const std::function<void()>& whileDecoding) {
     const QString subject = QStringLiteral("The file ") + name;
@@ -104,16 +166,22 @@ std::optional<ImageRefusal> LoadWorkImage(ImageWorkspace& ws, const QString& pat
         ws.lastDecoded.reset();
         QSize promised;
         qint64 fileSize = -1;
-        const platform::PictureLoadResult result = DecodeFile(path, picture, promised, fileSize, whileDecoding);
+        platform::FileProblem problem = platform::FileProblem::None;
+        const platform::PictureLoadResult result =
+            DecodeFile(path, picture, promised, fileSize, problem, whileDecoding);
         using platform::PictureLoadResult;
         if (result == PictureLoadResult::TooLarge) return TooLargeImage(subject, promised);
         if (result == PictureLoadResult::FileTooLarge) return FileTooLargeImage(subject, fileSize);
         if (result == PictureLoadResult::NoMemory) return NoMemoryImage(subject, promised);
         if (result == PictureLoadResult::TwoColours) return TwoColourImage(subject);
-        // Linux file names are bytes; one that is not UTF-8 reaches the program with its bytes replaced (U+FFFD)
-        // and names no file. The file is there, only its name cannot be said.
-        if (result == PictureLoadResult::Missing && path.contains(QChar::ReplacementCharacter))
-            return UnreadableNameImage(name);
+        if (result == PictureLoadResult::NoColours) return NoColourImage(subject);
+        if (result == PictureLoadResult::Missing) {
+            // Linux file names are bytes; one that is not UTF-8 reaches the program with its bytes replaced
+            // (U+FFFD) and names no file. The file is there, only its name cannot be said.
+            if (path.contains(QChar::ReplacementCharacter)) return UnreadableNameImage(name);
+            // The picture may be fine: what keeps it from being read is what the user can mend.
+            return UnreadableFileImage(name, problem, QFileInfo(path).symLinkTarget());
+        }
         if (result != PictureLoadResult::Ok) return invalid;
         if (stamp) ws.lastDecoded = ImageWorkspace::DecodedFile{*stamp, picture};
     }

@@ -10,6 +10,7 @@
 
 #include "foundation/colour.h"
 #include "foundation/run_status.h"
+#include "platform/image_file.h"
 #include "shell/workspace.h"
 
 namespace orv::shell {
@@ -37,9 +38,20 @@ ImageRefusal UnreadableNameImage(const QString& name);
 // The box for a picture of two colours only (a 1-bit BMP): a scan without its tones cannot be measured.
 ImageRefusal TwoColourImage(const QString& subject);
 
+// The box for a BMP of bit fields whose colour masks are all 0: whatever its pixels hold, they read as black.
+ImageRefusal NoColourImage(const QString& subject);
+
+// The box for a file that cannot be opened or read, naming it as `name` and saying why as the file system told it
+// (`linkTarget`: where a link that leads to no file points): "Missing File" for no such file, as Reload says it;
+// "Unreadable File" for no permission to read it or to open a folder on its path, a link to no file or in a loop,
+// a folder, a device or pipe, or an error while it was read. The picture in it may be fine, so it is not called
+// an invalid image.
+ImageRefusal UnreadableFileImage(const QString& name, platform::FileProblem problem, const QString& linkTarget = {});
+
 // Loads the BMP or JPEG picture file at `path` into picImage (which takes its size). On a failure picImage is left
-// as it was and the refusal says why, naming the picture as `name`: "Invalid Image" for a missing file, no picture,
-// truncated or undecodable data, a file too small for the picture its header claims, a picture of two colours only;
+// as it was and the refusal says why, naming the picture as `name`: the file system's cause for a file that cannot
+// be opened or read (UnreadableFileImage); "Invalid Image" for no picture, truncated or undecodable data, a file too
+// small for the picture its header claims, a picture of two colours only or of colour masks that hold no colour;
 // "Image Too Large", with the size, for a picture above the size limit, and with the file's size for a file larger
 // than any picture file within it, refused before any of it is read; "Not Enough Memory" when reading or decoding
 // it ran out of memory (never an exception); "Invalid File Name" for a file whose name is not UTF-8.

@@ -193,11 +193,12 @@ TEST(LoadWorkImage, AnUnchangedFileIsDecodedOnceAndAChangedOneReadAgain) {
         EXPECT_EQ(ws.picImage.picture(), freshDecode());
         EXPECT_NE(ws.picImage.picture(), decoded);
 
-        // Gone: refused, whatever was decoded before.
+        // Gone: refused as a file that is not there, whatever was decoded before.
         ASSERT_TRUE(QFile::remove(path));
         const auto refusal = LoadWorkImage(ws, path, "stamp.pic", whileDecoding);
         ASSERT_TRUE(refusal);
-        EXPECT_EQ(refusal->title, "Invalid Image");
+        EXPECT_EQ(refusal->title, "Missing File");
+        EXPECT_EQ(refusal->lines, QStringList{"The file stamp.pic can't be found"});
         EXPECT_FALSE(ws.lastDecoded);
         EXPECT_EQ(elsewhere, 0);  // the windows are only ever let repaint from the calling thread
     }

@@ -233,6 +233,31 @@ TEST_F(DisplaySettingsTest, ClosingBeforeAnythingIsStoredWarnsOfAnUnverifiedSetu
     EXPECT_FALSE(d->isVisible());
 }
 
+// A stored set-up that cannot be read (start-up said so and opened the dialog) verifies nothing: closing without
+// storing is asked about as on a first start, and the main window is not locked for it.
+TEST_F(DisplaySettingsTest, ClosingOverADamagedSetupAsksAsOverNoneAndLocksNothing) {
+    {
+        QFile f(session->paths.file(QStringLiteral("RaVez.dat")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a stored file");
+    }
+    auto d = open();
+    prompter.script(PromptAnswer::No);
+    d->close();
+    ASSERT_EQ(prompter.count(), 1);
+    EXPECT_EQ(prompter.last().title, "CRITICAL WARNING!");
+    EXPECT_EQ(prompter.last().lines.value(1), "You have not verified your Monitor's Setup!");
+    EXPECT_TRUE(d->isVisible());
+
+    prompter.script(PromptAnswer::Yes);
+    d->close();
+    EXPECT_EQ(prompter.count(), 2);
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_EQ(locked, 0);
+    EXPECT_EQ(displaySettingsDisabled, 0);
+    EXPECT_EQ(menusDisabled, 0);
+}
+
 TEST_F(DisplaySettingsTest, DoubleClickMarksThePrimaryAtOnce) {
     auto d = open();
     QTest::mouseDClick(child<QLabel>(d.get(), "picMon2"), Qt::LeftButton);

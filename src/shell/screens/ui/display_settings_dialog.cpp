@@ -231,7 +231,12 @@ void DisplaySettingsDialog::SaveMonitorSetup() {
 
 bool DisplaySettingsDialog::ConfirmMonitorSetupClose() {
     platform::Prompter* prompter = session_.services.prompter;
-    if (!store_.exists()) {
+    // A stored set-up that cannot be read verifies nothing: it is the user's own file, asked for again (start-up has
+    // said it is damaged), so closing without storing one is asked about as when none was ever stored. Nothing is
+    // locked for it.
+    const std::optional<MonitorArrangement> stored =
+        store_.exists() ? store_.read() : std::optional<MonitorArrangement>();
+    if (!stored) {
         const auto answer =
             prompter->plain(kWarningTitle,
                             {QStringLiteral("WARNING!"), QStringLiteral("You have not verified your Monitor's Setup!"),
@@ -241,17 +246,10 @@ bool DisplaySettingsDialog::ConfirmMonitorSetupClose() {
                             platform::PromptButtons::YesNo);
         return answer == platform::PromptAnswer::Yes;
     }
-    const auto stored = store_.read();
-    if (!stored) {
-        // The codec has told the user; a file that cannot be read can never be confirmed here.
-        if (locks_.lockMainWindow) locks_.lockMainWindow();
-        if (locks_.disableDisplaySettings) locks_.disableDisplaySettings();
-    } else {
-        session_.screens.StoredMonitorOrder = stored->MonitorOrder;
-        session_.screens.StoredPrimaryMonitor = stored->PrimaryMonitor;
-    }
+    session_.screens.StoredMonitorOrder = stored->MonitorOrder;
+    session_.screens.StoredPrimaryMonitor = stored->PrimaryMonitor;
     ProbeMonitorArrangement(session_.screens, RefreshMonitorList(session_));
-    if (stored && session_.screens.MonitorOrder == stored->MonitorOrder &&
+    if (session_.screens.MonitorOrder == stored->MonitorOrder &&
         session_.screens.PrimaryMonitor == stored->PrimaryMonitor) {
         return true;
     }

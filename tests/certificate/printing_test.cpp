@@ -39,6 +39,7 @@
 #include "shell/ui/toolbar_picture.h"
 #include "support/failing_writes.h"
 #include "support/graded_main_window.h"
+#include "support/screens_child.h"
 
 namespace orv::adjustments::ui {
 namespace {
@@ -676,32 +677,9 @@ TEST_F(Printing, AfterThePrintTheWholeSheetCanBeSeenOnAScreenLowerThanIt) {
 // The same on a wide screen whose work area is lower than the sheet (1920 x 900): the offscreen platform presents
 // the screen of a config file, read only when the application starts, so the test runs in a child process.
 TEST(PrintingOnAWideLowScreen, AfterThePrintTheWholeSheetCanBeSeen) {
-    if (qEnvironmentVariable("QT_QPA_PLATFORM").contains(QLatin1String("configfile")))
-        GTEST_SKIP() << "already on a screen of its own";
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString config = dir.filePath(QStringLiteral("screen.json"));
-    QFile f(config);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(R"({"screens":[{"name":"wide","x":0,"y":0,"width":1920,"height":900,"logicalDpi":96}]})");
-    f.close();
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=Printing.AfterThePrintTheWholeSheetCanBeSeenOnAScreenLowerThanIt"),
-                 QStringLiteral("--gtest_brief=1")});
-    ASSERT_TRUE(child.waitForStarted(10000));
-    if (!child.waitForFinished(120000)) {
-        child.kill();
-        child.waitForFinished(5000);
-        FAIL() << "the child run did not end";
-    }
-    const QString output = QString::fromUtf8(child.readAll());
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("1 test"))) << output.toStdString();
+    if (testing::OnScreensOfAConfigFile()) GTEST_SKIP() << "already on a screen of its own";
+    testing::RunOnScreens({{"wide", 0, 0, 1920, 900}},
+                          QStringLiteral("Printing.AfterThePrintTheWholeSheetCanBeSeenOnAScreenLowerThanIt"));
 }
 
 TEST_F(Printing, AFailingPrinterLeavesThePreviewAsItWas) {

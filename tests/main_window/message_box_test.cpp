@@ -3,16 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QFile>
 #include <QLabel>
 #include <QMessageBox>
-#include <QProcess>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include "outer_edges/deskew.h"
 #include "shell/ui/widget_prompter.h"
+#include "support/screens_child.h"
 
 namespace orv::testing::message_box {
 namespace {
@@ -71,32 +69,8 @@ TEST(MessageBoxText, ALongLineBreaksInsideTheBox) {
 // The widest box the toolkit makes is narrower than a long line on a full-HD screen only: the offscreen platform
 // presents such a screen from a config file read when the application starts, so that case runs in a child.
 TEST(MessageBoxTextOnAWideScreen, ALongLineBreaksInsideTheBox) {
-    if (qEnvironmentVariable("QT_QPA_PLATFORM").contains(QLatin1String("configfile")))
-        GTEST_SKIP() << "already on a screen of its own";
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString config = dir.filePath(QStringLiteral("screen.json"));
-    QFile f(config);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(R"({"screens":[{"name":"wide","x":0,"y":0,"width":1920,"height":1080,"logicalDpi":96}]})");
-    f.close();
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=MessageBoxText.ALongLineBreaksInsideTheBox"),
-                 QStringLiteral("--gtest_brief=1")});
-    ASSERT_TRUE(child.waitForStarted(10000));
-    if (!child.waitForFinished(60000)) {
-        child.kill();
-        child.waitForFinished(5000);
-        FAIL() << "the child run did not end";
-    }
-    const QString output = QString::fromUtf8(child.readAll());
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("1 test"))) << output.toStdString();
+    if (OnScreensOfAConfigFile()) GTEST_SKIP() << "already on a screen of its own";
+    RunOnScreens({{"wide", 0, 0, 1920, 1080}}, QStringLiteral("MessageBoxText.ALongLineBreaksInsideTheBox"));
 }
 
 }  // namespace

@@ -2,16 +2,14 @@
 // the application starts, so each desk runs in a child process of this executable.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
+#include <QProcessEnvironment>
 #include <QWidget>
 
 #include "platform/screens.h"
 #include "shell/screens/monitor_arrangement.h"
 #include "shell/screens/ui/screen_windows.h"
 #include "shell/screens/ui/window_follower.h"
+#include "support/screens_child.h"
 #include "support/session_fixture.h"
 
 namespace orv::shell::screens::ui {
@@ -19,51 +17,13 @@ namespace {
 
 const char* kChildVariable = "ORV_SCREENS_CHILD_EXPECT";
 
-struct Screen {
-    const char* name;
-    int x, y, width, height;
-};
+using orv::testing::ChildScreen;
 
 // Runs the child tests on the given screens; the child checks the probe against `expect` ("order primary").
-void RunChild(const std::vector<Screen>& desk, const QString& expect, const QString& filter) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    QString json = QStringLiteral("{\"screens\":[");
-    for (size_t i = 0; i < desk.size(); ++i) {
-        const Screen& s = desk[i];
-        json += QStringLiteral("%1{\"name\":\"%2\",\"x\":%3,\"y\":%4,\"width\":%5,\"height\":%6,\"logicalDpi\":96}")
-                    .arg(i ? "," : "")
-                    .arg(QLatin1String(s.name))
-                    .arg(s.x)
-                    .arg(s.y)
-                    .arg(s.width)
-                    .arg(s.height);
-    }
-    json += QStringLiteral("]}");
-    const QString config = dir.filePath(QStringLiteral("screens.json"));
-    QFile f(config);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(json.toUtf8());
-    f.close();
-
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
-    env.insert(QLatin1String(kChildVariable), expect);
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=") + filter, QStringLiteral("--gtest_brief=1")});
-    ASSERT_TRUE(child.waitForStarted(10000));
-    if (!child.waitForFinished(60000)) {
-        child.kill();
-        child.waitForFinished(5000);
-        FAIL() << "the child run did not end";
-    }
-    const QString output = QString::fromUtf8(child.readAll());
-    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-    EXPECT_FALSE(output.contains(QStringLiteral("SKIPPED"))) << output.toStdString();
+void RunChild(const std::vector<ChildScreen>& desk, const QString& expect, const QString& filter) {
+    QProcessEnvironment extra;
+    extra.insert(QLatin1String(kChildVariable), expect);
+    orv::testing::RunOnScreens(desk, filter, extra);
 }
 
 TEST(TwoScreens, SideBySideProbesOneTwoWithPrimaryOne) {

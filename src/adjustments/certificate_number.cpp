@@ -81,7 +81,9 @@ std::optional<int32_t> ParseCertificateNumber(const QString& line) {
 IssuedCertificateNumber IssueCertificateNumber(Session& s) {
     int32_t next = 1;
     const QString path = s.paths.file(kCertificateNumberFileName);
-    if (QFile::exists(path)) {
+    // A link that leads nowhere (to a counter on a drive that is not there) is a counter that cannot be read, not
+    // none: starting the numbers again would give them twice.
+    if (QFile::exists(path) || QFileInfo(path).isSymLink()) {
         if (!s.services.codec) {
             shell::DecodeDataFile(s, kCertificateNumberFileName);  // says there is no codec
             return {{}, CertificateNumberFailure::Codec};

@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -442,6 +443,9 @@ TEST_F(CertificateWindow, SomethingElseInTheCountersPlaceIsNamedWithWhatToDo) {
          "a link to a pipe (FIFO) is in its place"},
         {"link to a device", [](const QString& p) { ASSERT_TRUE(QFile::link("/dev/null", p)); },
          "a link to a device is in its place"},
+        {"link that leads nowhere",
+         [](const QString& p) { ASSERT_TRUE(QFile::link(p + ".on-a-drive-not-there", p)); },
+         "a link that leads nowhere is in its place"},
         {"folder", [](const QString& p) { ASSERT_TRUE(QDir().mkpath(p + "/kept")); },
          "a folder of that name is in its place"},
         {"empty folder", [](const QString& p) { ASSERT_TRUE(QDir().mkpath(p)); },
@@ -468,6 +472,7 @@ TEST_F(CertificateWindow, SomethingElseInTheCountersPlaceIsNamedWithWhatToDo) {
         EXPECT_FALSE(session().shell.MainWindowLocked);
         EXPECT_TRUE(main().isElementEnabled(QStringLiteral("imgPrintCertificate")));
         EXPECT_NE(platform::EntryKindAt(counter), platform::EntryKind::RegularFile) << "left where it is";
+        EXPECT_TRUE(QFileInfo::exists(counter) || QFileInfo(counter).isSymLink()) << "left where it is";
         if (platform::EntryKindAt(counter) == platform::EntryKind::Folder)
             QDir(counter).removeRecursively();
         else

@@ -41,6 +41,7 @@
 #include "shell/data_files.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/toolbar_picture.h"
+#include "support/combo_choice.h"
 #include "support/failing_writes.h"
 #include "support/graded_main_window.h"
 
@@ -94,14 +95,8 @@ protected:
 
     // Chooses an entry of the zoom box as the user does: the list opens and the entry is clicked.
     void chooseZoom(const char* entry) {
-        auto* combo = sheet()->findChild<QComboBox*>(QStringLiteral("Combo1"));
-        const int index = combo->findText(QString::fromLatin1(entry));
-        ASSERT_GE(index, 0);
-        combo->showPopup();
-        QAbstractItemView* list = combo->view();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualRect(combo->model()->index(index, 0)).center());
-        QApplication::processEvents();
+        orv::testing::ChooseComboEntry(sheet()->findChild<QComboBox*>(QStringLiteral("Combo1")),
+                                       QString::fromLatin1(entry));
     }
 
     // The sheet's outer size is the design size times the zoom, within one pixel either way. The outer size counts

@@ -28,6 +28,7 @@
 #include "adjustments/ui/printer_dialog.h"
 #include "markup/ui/source_window.h"
 #include "shell/ui/toolbar_picture.h"
+#include "support/combo_choice.h"
 #include "support/graded_main_window.h"
 
 namespace orv::testing {
@@ -331,13 +332,7 @@ TEST_F(TextFits, GradedStampWindows) {
     ExpectTextsFit(sheet, QStringLiteral("Certificate at 75 %"));
     auto* combo = sheet->findChild<QComboBox*>(QStringLiteral("Combo1"));
     for (const char* entry : {"50 %", "100 %"}) {
-        const int index = combo->findText(QString::fromLatin1(entry));
-        ASSERT_GE(index, 0);
-        combo->showPopup();
-        QAbstractItemView* list = combo->view();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualRect(combo->model()->index(index, 0)).center());
-        QApplication::processEvents();
+        orv::testing::ChooseComboEntry(combo, QString::fromLatin1(entry));
         ExpectTextsFit(sheet, QStringLiteral("Certificate at ") + QString::fromLatin1(entry));
     }
 

@@ -8,7 +8,8 @@ PACKAGES=(build-essential cmake ninja-build ccache pkg-config
           libgtest-dev libgmock-dev libbenchmark-dev locales
           poppler-utils fonts-liberation
           clang libclang-rt-dev  # libFuzzer for the fuzz targets of the readers
-          lld)  # links the test programs, each holding the whole program, about four times faster than ld
+          lld   # links the test programs, each holding the whole program, about four times faster than ld
+          xvfb)  # an X server of the tests' own, for what only a real window system has (the primary selection)
 
 as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
 

@@ -505,6 +505,8 @@ TEST_F(HostilePictures, AFileNameThatIsNotUtf8IsSaidToBeUnreadable) {
     EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(dropBox, &drop);
+    // The dropped file is taken from the event loop, once the drop has been answered.
+    QApplication::processEvents();
     DeleteClosedWindows();
     EXPECT_EQ(Text(run.prompter.titles()), "Invalid File Name");
     EXPECT_EQ(Text(run.prompter.last().lines), Text(expected));

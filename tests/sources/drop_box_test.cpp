@@ -4,7 +4,11 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QAbstractButton>
+#include <QElapsedTimer>
+#include <QMessageBox>
 #include <QTimer>
+#include <sys/stat.h>
 
 #include "platform/bmp_file.h"
 #include "support/graded_main_window.h"
@@ -93,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Pictures, ImageDropBox,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // While a grading run works (and lets window events run) neither the frame nor its picture takes a drop; after it
-// both do again.
+// both do again. The run starts from the event loop once the drop that brought its file has been answered.
 TEST(ImageDropBoxDuringARun, TakesNoDropUntilTheRunHasEnded) {
     GradedMainWindow p;
     QWidget* window = p.window;
@@ -115,16 +119,108 @@ TEST(ImageDropBoxDuringARun, TakesNoDropUntilTheRunHasEnded) {
         takenBeside = DragFilesTo(window, beside, {other}, true);
         takenOnPicture = DragFilesTo(window, picture->mapTo(window, picture->rect().center()), {other}, true);
     });
-    during.start();
     ASSERT_TRUE(DragFilesTo(window, beside, {stamp}, true));
+    EXPECT_FALSE(p.services().IsMarkupLoaded()) << "graded inside the drop event";
+    during.start();
+    QApplication::processEvents();
     during.stop();
     ASSERT_EQ(tries, 1) << "the run let no events run while it worked";
     EXPECT_FALSE(takenBeside);
     EXPECT_FALSE(takenOnPicture);
+    QApplication::processEvents();
     EXPECT_EQ(p.session.shell.CurrentImageName.toStdString(), "stamp.bmp");
     EXPECT_TRUE(p.services().IsMarkupLoaded());
     EXPECT_TRUE(picture->isEnabled());
     EXPECT_TRUE(DragFilesTo(window, beside, {other}, false));
+}
+
+// One message box the program showed, as the user saw it.
+struct ShownBox {
+    QString title;
+    QString text;
+    bool overTheMainWindow = false;  // its parent is the main window
+    bool visible = false;
+};
+
+// Closes every message box the program shows (with its default button) and records it.
+class BoxCloser {
+public:
+    explicit BoxCloser(const QWidget* const* mainWindow) : mainWindow_(mainWindow) {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            shown.push_back({box->windowTitle(), box->text(), *mainWindow_ && box->parentWidget() == *mainWindow_,
+                             box->isVisible()});
+            QAbstractButton* ok = box->defaultButton() ? box->defaultButton() : box->buttons().value(0);
+            if (ok) ok->click();
+        });
+        timer_.start();
+    }
+    std::vector<ShownBox> shown;
+
+private:
+    const QWidget* const* mainWindow_;
+    QTimer timer_;
+};
+
+// A refused file's box comes up once the drop has been answered, from the event loop, over the main window, every
+// time; after five refused files a stamp dropped is graded. Before, the grading and its boxes ran inside the drop
+// event: the program the files were dragged from waited for its answer until the box was closed, and without a
+// window manager the box mostly never came up.
+TEST(ImageDropBoxAnswersFirst, EachRefusedFileShowsItsBoxOverTheMainWindowThenAStampGrades) {
+    const QWidget* mainWindow = nullptr;
+    BoxCloser boxes(&mainWindow);
+    GradedMainWindow p(TestProgram::OneScreen(), TestProgram::Boxes::Shown);
+    mainWindow = p.window;
+    boxes.shown.clear();
+    QWidget* window = p.window;
+    auto* frame = window->findChild<QWidget*>(QStringLiteral("Frame9"));
+    ASSERT_NE(frame, nullptr);
+    const QPoint inTheFrame = frame->mapTo(window, QPoint(12, frame->height() / 2));
+    const QDir folder(p.folder());
+
+    const auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile f(folder.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+        return f.fileName();
+    };
+    ASSERT_TRUE(folder.mkdir(QStringLiteral("folder.jpg")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder.filePath(QStringLiteral("pipe.jpg"))).constData(), 0600), 0);
+    struct Refused {
+        QString path;
+        const char* title;
+    };
+    const Refused refused[] = {
+        {write(QStringLiteral("x.jpg"), "Not a picture, only words."), "Invalid Image"},
+        {write(QStringLiteral("empty.bmp"), {}), "Invalid Image"},
+        {folder.filePath(QStringLiteral("folder.jpg")), "Unreadable File"},
+        {folder.filePath(QStringLiteral("pipe.jpg")), "Unreadable File"},
+        {write(QStringLiteral("notes.txt"), "words"), "Critical Error!"},
+    };
+    for (const Refused& r : refused) {
+        SCOPED_TRACE(r.path.toStdString());
+        ASSERT_TRUE(DragFilesTo(window, inTheFrame, {r.path}, true));
+        // The drop has been answered and nothing of its handling has happened yet.
+        EXPECT_TRUE(boxes.shown.empty());
+        QElapsedTimer waited;
+        waited.start();
+        while (boxes.shown.empty() && waited.elapsed() < 10000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].title.toStdString(), r.title);
+        EXPECT_TRUE(boxes.shown[0].overTheMainWindow);
+        EXPECT_TRUE(boxes.shown[0].visible);
+        boxes.shown.clear();
+    }
+
+    const QString stamp = p.syntheticStampFile(QStringLiteral("stamp.bmp"));
+    ASSERT_TRUE(DragFilesTo(window, inTheFrame, {stamp}, true));
+    EXPECT_FALSE(p.services().IsMarkupLoaded());
+    QApplication::processEvents();
+    EXPECT_TRUE(p.services().IsMarkupLoaded());
+    EXPECT_EQ(p.session.shell.CurrentImageName.toStdString(), "stamp.bmp");
+    EXPECT_FALSE(p.session.grading.panel.lblVorantPlus.isEmpty());
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.shown[0].title.toStdString();
 }
 
 }  // namespace

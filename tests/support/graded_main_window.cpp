@@ -1,10 +1,16 @@
 #include "support/graded_main_window.h"
 
+#include "shell/data_files.h"
 #include "support/synthetic_stamp.h"
 
 namespace orv::testing {
 
-GradedMainWindow::GradedMainWindow() {
+GradedMainWindow::GradedMainWindow(std::vector<platform::MonitorInfo> monitors, Boxes boxes)
+    : TestProgram({}, std::move(monitors), boxes) {
+    // On several monitors, their set-up as an earlier start stored it, so that start-up asks nothing.
+    if (screens.monitors().size() > 1) {
+        EXPECT_TRUE(shell::EncodeDataLines(session, {QStringLiteral("1-2^1~")}, QStringLiteral("RaVez.dat")));
+    }
     start();
     prompter.clear();
 }

@@ -10,7 +10,7 @@ namespace orv::testing {
 // it, with its grading services, the grade adjustments and the certificate.
 class GradedMainWindow : public TestProgram {
 public:
-    GradedMainWindow();
+    explicit GradedMainWindow(std::vector<platform::MonitorInfo> monitors = OneScreen(), Boxes boxes = Boxes::Recorded);
     ~GradedMainWindow();
 
     shell::ui::MainWindow& mainWindow() { return *window; }

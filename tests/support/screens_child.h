@@ -1,7 +1,8 @@
 #pragma once
 
-// Runs a test of this executable in a process of its own on screens of the test's choosing: the offscreen platform
-// presents the screens of a config file, which it reads only when the application starts.
+// Runs a test of this executable in a process of its own: on screens of the test's choosing (the offscreen platform
+// presents the screens of a config file, which it reads only when the application starts), or on an X server of
+// its own.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -9,6 +10,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <vector>
 
@@ -18,6 +20,27 @@ struct ChildScreen {
     const char* name;
     int x, y, width, height;
 };
+
+// Runs the tests `filter` names in a child of this executable with the environment `env`, and expects the child to
+// end by itself, pass and run at least one test.
+inline void RunChild(const QProcessEnvironment& env, const QString& filter) {
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=") + filter, QStringLiteral("--gtest_brief=1")});
+    ASSERT_TRUE(child.waitForStarted(10000));
+    if (!child.waitForFinished(120000)) {
+        child.kill();
+        child.waitForFinished(5000);
+        FAIL() << "the child run did not end";
+    }
+    const QString output = QString::fromUtf8(child.readAll());
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_FALSE(output.contains(QStringLiteral("SKIPPED"))) << output.toStdString();
+    EXPECT_FALSE(output.contains(QRegularExpression(QStringLiteral("(^|\\D)0 tests")))) << output.toStdString();
+}
 
 // True in such a child: a test that starts one skips there.
 inline bool OnScreensOfAConfigFile() {
@@ -48,25 +71,47 @@ inline void RunOnScreens(const std::vector<ChildScreen>& screens, const QString&
     f.write(json.toUtf8());
     f.close();
 
-    QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
     for (const QString& key : extra.keys()) env.insert(key, extra.value(key));
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=") + filter, QStringLiteral("--gtest_brief=1")});
-    ASSERT_TRUE(child.waitForStarted(10000));
-    if (!child.waitForFinished(120000)) {
-        child.kill();
-        child.waitForFinished(5000);
-        FAIL() << "the child run did not end";
-    }
-    const QString output = QString::fromUtf8(child.readAll());
-    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-    EXPECT_FALSE(output.contains(QStringLiteral("SKIPPED"))) << output.toStdString();
-    EXPECT_FALSE(output.contains(QRegularExpression(QStringLiteral("(^|\\D)0 tests")))) << output.toStdString();
+    RunChild(env, filter);
+}
+
+// True in a child that RunOnAnXServer started.
+inline bool OnAnXServer() {
+    return qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("xcb") && qEnvironmentVariableIsSet("ORV_XVFB");
+}
+
+// Runs the tests `filter` names on an X server of their own (Xvfb, which the scripts install): what only a real
+// window system has, such as the primary selection that a middle click pastes. Expects the child to end by itself,
+// pass and run at least one test.
+inline void RunOnAnXServer(const QString& filter) {
+    // A display number no other server holds: its lock file is not there.
+    int display = 0;
+    for (int n = 90; n < 190 && !display; ++n)
+        if (!QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n))) display = n;
+    ASSERT_NE(display, 0) << "no free X display number";
+    QProcess server;
+    server.setProcessChannelMode(QProcess::MergedChannels);
+    server.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(display), QStringLiteral("-nolisten"),
+                                          QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                                          QStringLiteral("1280x1024x24")});
+    ASSERT_TRUE(server.waitForStarted(10000)) << "Xvfb could not be started: install xvfb";
+    const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(display);
+    for (int waited = 0; waited < 100 && !QFile::exists(socket) && server.state() == QProcess::Running; ++waited)
+        server.waitForFinished(100);
+    const auto stopServer = qScopeGuard([&] {
+        server.terminate();
+        if (!server.waitForFinished(5000)) server.kill();
+        server.waitForFinished(5000);
+    });
+    ASSERT_TRUE(QFile::exists(socket)) << QString::fromUtf8(server.readAll()).toStdString();
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":%1").arg(display));
+    env.insert(QStringLiteral("ORV_XVFB"), QStringLiteral("1"));
+    RunChild(env, filter);
 }
 
 }  // namespace orv::testing

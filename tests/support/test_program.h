@@ -37,9 +37,15 @@ namespace orv::testing {
 // parts) is what main gets.
 class TestProgram {
 public:
+    // How the program's message boxes reach the test: recorded by the fake prompter, or shown as the program shows
+    // them (the program's own prompter, over the main window; a test closes them).
+    enum class Boxes { Recorded, Shown };
+
     // A new temporary program folder, or `folder` (to start the program again on the same folder).
-    explicit TestProgram(const QString& folder = {}, std::vector<platform::MonitorInfo> monitors = OneScreen())
-        : screens(std::move(monitors)),
+    explicit TestProgram(const QString& folder = {}, std::vector<platform::MonitorInfo> monitors = OneScreen(),
+                         Boxes boxes = Boxes::Recorded)
+        : boxes_(boxes),
+          screens(std::move(monitors)),
           printers({QStringLiteral("A"), QStringLiteral("B")}, QStringLiteral("B"), PrintedFolder(dir_.path())),
           program(ProgramPaths::At(folder.isEmpty() ? dir_.path() : folder, BuiltDataFolder()), Fakes()),
           session(program.session()),
@@ -87,7 +93,7 @@ public:
 private:
     platform::Services Fakes() {
         platform::Services fakes;
-        fakes.prompter = &prompter;
+        fakes.prompter = boxes_ == Boxes::Recorded ? &prompter : nullptr;
         fakes.urlOpener = &urls;
         fakes.clock = &clock;
         fakes.screens = &screens;
@@ -99,6 +105,7 @@ private:
     }
 
     QTemporaryDir dir_;
+    Boxes boxes_;
 
 public:
     platform::FakePrompter prompter;

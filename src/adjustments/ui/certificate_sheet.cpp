@@ -26,6 +26,7 @@
 #include "platform/prompter.h"
 #include "shell/services.h"
 #include "shell/session.h"
+#include "shell/ui/notes_box.h"
 #include "shell/ui/text_fit.h"
 #include "shell/ui/toolbar_picture.h"
 
@@ -68,9 +69,9 @@ protected:
 // The notes box. On paper it draws its text only, and only the lines it has room for in full: no text cursor, no
 // selection, and not the line that starts where the box ends (the widget's own painting draws a line whose top lies
 // on the box's bottom edge, clipped to nothing, which a PDF would then hold as words nobody sees).
-class NotesBox : public QPlainTextEdit {
+class NotesBox : public shell::ui::NotesPlainTextEdit {
 public:
-    using QPlainTextEdit::QPlainTextEdit;
+    using shell::ui::NotesPlainTextEdit::NotesPlainTextEdit;
     bool paper = false;
 
 protected:

@@ -1,5 +1,6 @@
 #include "shell/ui/main_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -58,10 +59,9 @@ MainWindow::MainWindow(Session& session, GradingServices& grading, QWidget* pare
             w->installEventFilter(this);
         }
     scaleContainer_->installEventFilter(this);
-    // Ctrl+A opens the grade adjustments even while a text box has the focus (a text box would take it for
-    // "select all").
-    for (const char* box : {"txtNotes", "txtResolution"})
-        findChild<QWidget*>(QString::fromLatin1(box))->installEventFilter(this);
+    // The menus' keys come before the focused control's: the window watches the keys offered to its controls
+    // (eventFilter), which only the application's filter sees before the control takes them.
+    qApp->installEventFilter(this);
 
     sizeForEdition(session_.shell.FlatWindows);
 }
@@ -212,10 +212,12 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         handleKeyPress(static_cast<QKeyEvent*>(event));
         return false;
     }
-    if (event->type() == QEvent::ShortcutOverride) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        // Left unclaimed, the key goes to the menu's shortcut instead of the text box.
-        if (key->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_A)) return true;
+    if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this) {
+        // A key of an entry the menus offer runs that entry, whichever control has the focus: kept from the control
+        // (which would take Ctrl+V for a paste of text, Ctrl+A for "select all"), the key goes to the entry's
+        // shortcut. A key whose entry is off is the control's.
+        if (offeredMenuEntry(static_cast<QKeyEvent*>(event)->keyCombination())) return true;
     }
     if (event->type() == QEvent::MouseMove) {
         if (watched == scaleContainer_) {

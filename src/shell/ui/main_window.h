@@ -85,6 +85,9 @@ public:
     ToolbarPicture* picture(const QString& name) const;
     // Enabled state of any named element: a menu entry, top menu or control.
     bool isElementEnabled(const QString& name) const;
+    // The menu entry whose shortcut is `key`, when the menus offer it (it and every menu it stands in are enabled);
+    // else null.
+    QAction* offeredMenuEntry(QKeyCombination key) const;
 
     // Status panels 1 to 5.
     QLabel* statusPanel(int panel) const;

@@ -161,6 +161,20 @@ QAction* MainWindow::action(const QString& name) const {
     return nullptr;
 }
 
+QAction* MainWindow::offeredMenuEntry(QKeyCombination key) const {
+    // The key as the shortcut names it: a key of the keypad is the same key.
+    const QKeySequence pressed(QKeyCombination(key.keyboardModifiers() & ~Qt::KeypadModifier, key.key()));
+    for (QAction* entry : menuBar()->findChildren<QAction*>()) {
+        if (entry->shortcut().isEmpty() || entry->shortcut() != pressed || !entry->isEnabled()) continue;
+        bool offered = true;
+        for (auto* menu = qobject_cast<QMenu*>(entry->parent()); menu && offered;
+             menu = qobject_cast<QMenu*>(menu->parent()))
+            offered = menu->menuAction()->isEnabled();
+        if (offered) return entry;
+    }
+    return nullptr;
+}
+
 ToolbarPicture* MainWindow::picture(const QString& name) const {
     return findChild<ToolbarPicture*>(name);
 }

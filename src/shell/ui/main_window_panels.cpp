@@ -6,12 +6,14 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
+#include <QPointer>
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QUrl>
 #include <cmath>
 
 #include "shell/ui/main_window.h"
+#include "shell/ui/notes_box.h"
 #include "shell/ui/text_fit.h"
 #include "shell/ui/toolbar_picture.h"
 
@@ -65,8 +67,12 @@ void AcceptFileDrag(const QWidget* picture, QDragMoveEvent* event) {
         event->ignore();
 }
 
-// Hands the dropped files (their local paths) to the drop handler.
-void TakeFileDrop(const QWidget* picture, QDropEvent* event, const FileDropHandler& onDrop) {
+// Takes the dropped files (their local paths) and hands them to the drop handler from the event loop, once the drop
+// event has returned. The handler grades the files and may show boxes; inside the drop event the program the files
+// were dragged from would wait for its answer until the last box closed, and a box raised there may never come up.
+// The call is posted: it runs before any later input, so nothing can start a run in between; should the drop box be
+// off by then all the same, the drop box's rule holds and the files are not taken.
+void TakeFileDrop(QWidget* receiver, const QWidget* picture, QDropEvent* event, const FileDropHandler& onDrop) {
     if (!picture->isEnabled()) {
         event->ignore();
         return;
@@ -75,7 +81,13 @@ void TakeFileDrop(const QWidget* picture, QDropEvent* event, const FileDropHandl
     for (const QUrl& url : event->mimeData()->urls())
         if (url.isLocalFile()) paths << url.toLocalFile();
     event->acceptProposedAction();
-    if (!paths.isEmpty() && onDrop) onDrop(paths);
+    if (paths.isEmpty() || !onDrop) return;
+    QMetaObject::invokeMethod(
+        receiver,
+        [picture = QPointer<const QWidget>(picture), paths, onDrop] {
+            if (picture && picture->isEnabled()) onDrop(paths);
+        },
+        Qt::QueuedConnection);
 }
 
 // The picture of the Image Drop Box: takes a dropped list of files.
@@ -88,7 +100,7 @@ public:
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override { AcceptFileDrag(this, event); }
     void dragMoveEvent(QDragMoveEvent* event) override { AcceptFileDrag(this, event); }
-    void dropEvent(QDropEvent* event) override { TakeFileDrop(this, event, onDrop); }
+    void dropEvent(QDropEvent* event) override { TakeFileDrop(this, this, event, onDrop); }
 };
 
 // The frame "Image Drop Box" takes a drop anywhere in it, as its picture does: the picture shrinks to the thumbnail
@@ -104,7 +116,7 @@ public:
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override { AcceptFileDrag(picture, event); }
     void dragMoveEvent(QDragMoveEvent* event) override { AcceptFileDrag(picture, event); }
-    void dropEvent(QDropEvent* event) override { TakeFileDrop(picture, event, onDrop); }
+    void dropEvent(QDropEvent* event) override { TakeFileDrop(this, picture, event, onDrop); }
 };
 
 QLabel* Caption(const QString& name, const QString& text, QWidget* parent, const QRect& place) {
@@ -310,7 +322,7 @@ void MainWindow::ShowResultPanel(const grading::ResultPanel& p) {
 void MainWindow::buildNotesAndStatus(QWidget* central) {
     QGroupBox* frame12 =
         Group(QStringLiteral("Frame12"), QStringLiteral("Enter Notes Here"), central, twips(120, 7650, 5445, 1050));
-    auto* notes = new QTextEdit(frame12);
+    auto* notes = new NotesTextEdit(frame12);
     notes->setObjectName(QStringLiteral("txtNotes"));
     notes->setAcceptRichText(false);
     notes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

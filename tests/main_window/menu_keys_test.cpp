@@ -1,0 +1,128 @@
+// The main window's menu keys run their entries wherever the focus is in the window: a text box with the focus
+// does not take Ctrl+V for a paste of text or Ctrl+A for "select all" while the menus offer those entries.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTest>
+#include <QTextEdit>
+
+#include "support/graded_main_window.h"
+
+namespace orv::testing {
+namespace {
+
+struct MenuKey {
+    Qt::Key key;
+    const char* entry;
+};
+
+// Every key of the main window's menus.
+const MenuKey kMenuKeys[] = {
+    {Qt::Key_O, "mnuOpenImageFile"},      {Qt::Key_I, "mnuReloadImage"},
+    {Qt::Key_S, "mnuSaveSourceImage"},    {Qt::Key_M, "mnuSaveMeasuredImage"},
+    {Qt::Key_P, "mnuPreferences"},        {Qt::Key_R, "mnuReCalculateMeasurement"},
+    {Qt::Key_V, "mnuPasteImageFromClipboard"}, {Qt::Key_E, "mnuEditResolution"},
+    {Qt::Key_A, "mnuOpenGradeAdjustemts"}, {Qt::Key_W, "mnuSwitchMainWindow"},
+    {Qt::Key_Q, "mnuSwitchMarkupWindow"},
+};
+
+std::vector<platform::MonitorInfo> TwoScreens() {
+    return {platform::FakeScreenProvider::Monitor(0, 0, 1920, 1080, true),
+            platform::FakeScreenProvider::Monitor(1920, 0, 1920, 1080, false)};
+}
+
+// A dialog the entry opened (Preferences, the grade adjustments), closed again.
+void CloseOpenedDialogs() {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (qobject_cast<QDialog*>(top) && top->isVisible()) top->close();
+    QApplication::processEvents();
+}
+
+class MenuKeys : public ::testing::TestWithParam<const char*> {
+protected:
+    // The control that has the focus: the notes box or the resolution box.
+    QWidget* focusIn(GradedMainWindow& run) {
+        const QString name = QString::fromLatin1(GetParam());
+        auto* box = run.window->findChild<QWidget*>(name);
+        if (name == QLatin1String("txtResolution")) run.act("mnuEditResolution")->trigger();
+        run.activate();
+        box->setFocus();
+        return box;
+    }
+};
+
+std::string TextOf(QWidget* box) {
+    if (auto* edit = qobject_cast<QTextEdit*>(box)) return edit->toPlainText().toStdString();
+    return static_cast<QLineEdit*>(box)->text().toStdString();
+}
+bool HasSelection(QWidget* box) {
+    if (auto* edit = qobject_cast<QTextEdit*>(box)) return edit->textCursor().hasSelection();
+    return static_cast<QLineEdit*>(box)->hasSelectedText();
+}
+
+// With a stamp graded every entry is offered; each key runs its entry, and the box with the focus keeps its text
+// (no text pasted from the clipboard, nothing selected).
+TEST_P(MenuKeys, RunTheirEntriesWithTheFocusInATextBox) {
+    GradedMainWindow run(TwoScreens());
+    ASSERT_TRUE(run.open(run.syntheticStampFile(QStringLiteral("stamp.bmp"))));
+    QGuiApplication::clipboard()->setText(QStringLiteral("words on the clipboard"));
+    for (const MenuKey& k : kMenuKeys) {
+        SCOPED_TRACE(k.entry);
+        QAction* entry = run.act(k.entry);
+        ASSERT_TRUE(run.enabled(k.entry));
+        QWidget* box = focusIn(run);
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        const std::string before = TextOf(box);
+        int ran = 0;
+        const auto counting = QObject::connect(entry, &QAction::triggered, [&] { ++ran; });
+        run.prompter.clear();
+        QTest::keyClick(box, k.key, Qt::ControlModifier);
+        QObject::disconnect(counting);
+        EXPECT_EQ(ran, 1);
+        EXPECT_EQ(TextOf(box), before);
+        EXPECT_FALSE(HasSelection(box));
+        // Text on the clipboard is no picture: Paste Image From Clipboard says so.
+        if (k.key == Qt::Key_V) {
+            EXPECT_EQ(run.prompter.last().text(), "Clipboard Empty or Invalid Image");
+        }
+        if (k.key == Qt::Key_A) {
+            EXPECT_NE(run.services().adjustments().adjustmentsWindow(), nullptr);
+        }
+        CloseOpenedDialogs();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FocusIn, MenuKeys, ::testing::Values("txtNotes", "txtResolution"),
+                         [](const auto& info) { return std::string(info.param); });
+
+// Ctrl+V in the notes with an empty clipboard is Paste Image From Clipboard, which says so; a key whose entry is off
+// is the text box's again.
+TEST(MenuKeysInTheNotes, PasteWithAnEmptyClipboardAndAKeyWhoseEntryIsOff) {
+    GradedMainWindow run;
+    ASSERT_TRUE(run.open(run.syntheticStampFile(QStringLiteral("stamp.bmp"))));
+    auto* notes = run.window->findChild<QTextEdit*>(QStringLiteral("txtNotes"));
+    run.activate();
+    notes->setFocus();
+    QTest::keyClicks(notes, QStringLiteral("Hinged."));
+    QGuiApplication::clipboard()->clear();
+    run.prompter.clear();
+    QTest::keyClick(notes, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(run.prompter.count(), 1);
+    EXPECT_EQ(run.prompter.last().text(), "Clipboard Empty or Invalid Image");
+    EXPECT_EQ(notes->toPlainText(), "Hinged.");
+    EXPECT_FALSE(run.session.grading.panel.lblVorantPlus.isEmpty());
+
+    // With Paste Image From Clipboard off, Ctrl+V pastes the clipboard's text into the notes.
+    run.window->apply({{"mnuPasteImageFromClipboard", false, {}, shell::Look::Keep}});
+    QGuiApplication::clipboard()->setText(QStringLiteral(" Fresh."));
+    run.prompter.clear();
+    QTest::keyClick(notes, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(run.prompter.empty());
+    EXPECT_EQ(notes->toPlainText(), "Hinged. Fresh.");
+}
+
+}  // namespace
+}  // namespace orv::testing

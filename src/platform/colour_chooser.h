@@ -10,7 +10,7 @@ namespace orv::platform {
 class ColourChooser {
 public:
     virtual ~ColourChooser() = default;
-    // `initial` is the colour preset in the dialog; an invalid colour presets none.
+    // `initial` is the colour the dialog opens at; with an invalid colour it opens at black.
     virtual std::optional<QColor> choose(const QColor& initial = QColor()) = 0;
 };
 

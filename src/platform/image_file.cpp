@@ -516,13 +516,22 @@ FileProblem ProblemOf(int error, const QByteArray& name) {
     switch (error) {
         case ENOENT:
         case ENOTDIR:
-        case ENAMETOOLONG:
             return MissingOne(name);
+        case ENAMETOOLONG:
+            return FileProblem::NameTooLong;
         case ELOOP:
             return FileProblem::LinkLoop;
         default:
             return FileProblem::ReadFailed;
     }
+}
+
+// What a name that is no regular file names, by its status.
+FileProblem NotAFileProblem(mode_t mode) {
+    if (S_ISDIR(mode)) return FileProblem::Folder;
+    if (S_ISFIFO(mode)) return FileProblem::Pipe;
+    if (S_ISSOCK(mode)) return FileProblem::Socket;
+    return FileProblem::Device;  // character or block: what else stat can find besides a regular file
 }
 
 // Opens a regular file for reading into `descriptor` (closed on exec), or says why it cannot be. Its status is
@@ -537,14 +546,16 @@ FileProblem OpenForReading(const QString& path, int& descriptor) {
         // Looking a file up needs permission to search every folder on its path; reading it, to read the file.
         return errno == EACCES ? FileProblem::FolderNoPermission : ProblemOf(errno, name);
     }
-    if (S_ISDIR(status.st_mode)) return FileProblem::Folder;
-    if (!S_ISREG(status.st_mode)) return FileProblem::NotAFile;
+    if (!S_ISREG(status.st_mode)) return NotAFileProblem(status.st_mode);
     const int opened = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (opened < 0) return errno == EACCES || errno == EPERM ? FileProblem::NoPermission : ProblemOf(errno, name);
-    if (::fstat(opened, &status) != 0 || !S_ISREG(status.st_mode)) {
-        const bool folder = S_ISDIR(status.st_mode);
+    if (::fstat(opened, &status) != 0) {
         ::close(opened);
-        return folder ? FileProblem::Folder : FileProblem::NotAFile;
+        return FileProblem::ReadFailed;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        ::close(opened);
+        return NotAFileProblem(status.st_mode);
     }
     descriptor = opened;
     return FileProblem::None;

@@ -56,12 +56,15 @@ bool PictureFileSizeAllowed(qint64 bytes);
 enum class FileProblem {
     None,
     NoSuchFile,          // nothing of that name (ENOENT, ENOTDIR)
+    NameTooLong,         // the name, a folder name on its path or the whole path is longer than the system takes
     DanglingLink,        // a symbolic link to a file that does not exist
     LinkLoop,            // links that lead round in a loop, or too many links in a row (ELOOP)
     NoPermission,        // no permission to read the file itself
     FolderNoPermission,  // no permission to look into a folder on its path
     Folder,              // the name is a folder's
-    NotAFile,            // a device, a pipe or a socket, which holds no stored picture
+    Device,              // a device (character or block), which holds no stored picture
+    Pipe,                // a pipe (FIFO): opening it would wait for a writer, and it holds no stored picture
+    Socket,              // a socket, which holds no stored picture
     ReadFailed,          // opened, but the system reported an error while reading it
 };
 

@@ -64,8 +64,9 @@ QUrl MailToAddress(const QString& address, const QString& subject);
 void OpenMailTo(platform::UrlOpener* opener, const QString& text);
 void OpenMailTo(Session& session, const QString& text);
 
-// Help > User Manual: the manual (the resource "UserManual/Ovlv3manual.pdf") handed to the desktop; where the desktop
-// has no program to show it, a box names the manual's file, so that the command never seems to do nothing.
+// Help > User Manual: the manual (the resource "UserManual/Ovlv3manual.pdf") handed to the desktop's file opener;
+// where the desktop has no file opener (the opener does not take it), a box names the manual's file. Where the opener
+// takes it but has no program for PDF files, nothing shows: Qt learns only whether the opener started.
 void OpenUserManual(Session& session);
 
 // The Default Image Folder of the preferences, as stored, when it is set and names a folder that exists; empty

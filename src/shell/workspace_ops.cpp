@@ -141,9 +141,24 @@ ImageRefusal UnreadableFileImage(const QString& name, platform::FileProblem prob
             lines << cannot + QStringLiteral("it is a folder, not a file.")
                   << QStringLiteral("Open a picture inside the folder.");
             break;
-        case FileProblem::NotAFile:
-            lines << cannot + QStringLiteral("it is a device, a pipe or a socket, not a stored file.");
+        case FileProblem::NameTooLong:
+            lines << cannot +
+                         QStringLiteral("its name, or the path of the folders it is in, is too long for the system.")
+                  << QStringLiteral("Give it a shorter name, or move it to a folder with a shorter path") + again;
             break;
+        case FileProblem::Device:
+            lines << cannot + QStringLiteral("it is a device, not a stored file.")
+                  << QStringLiteral("Open the picture file itself, not the device.");
+            break;
+        case FileProblem::Pipe:
+        case FileProblem::Socket: {
+            // A pipe or a socket passes on what another program sends; nothing of it is kept to be read.
+            const QString what =
+                problem == FileProblem::Pipe ? QStringLiteral("a pipe (FIFO)") : QStringLiteral("a socket");
+            lines << cannot + QStringLiteral("it is %1, not a stored file.").arg(what)
+                  << QStringLiteral("Save the picture to a file from the program that sends it, and open that file.");
+            break;
+        }
         case FileProblem::None:
         case FileProblem::ReadFailed:
             lines << cannot + QStringLiteral("the system reported an error while reading it.")

@@ -43,9 +43,9 @@ ImageRefusal NoColourImage(const QString& subject);
 
 // The box for a file that cannot be opened or read, naming it as `name` and saying why as the file system told it
 // (`linkTarget`: where a link that leads to no file points): "Missing File" for no such file, as Reload says it;
-// "Unreadable File" for no permission to read it or to open a folder on its path, a link to no file or in a loop,
-// a folder, a device or pipe, or an error while it was read. The picture in it may be fine, so it is not called
-// an invalid image.
+// "Unreadable File" for a name or path too long for the system, no permission to read it or to open a folder on its
+// path, a link to no file or in a loop, a folder, a device, a pipe, a socket, or an error while it was read, each
+// with what to do. The picture in it may be fine, so it is not called an invalid image.
 ImageRefusal UnreadableFileImage(const QString& name, platform::FileProblem problem, const QString& linkTarget = {});
 
 // Loads the BMP or JPEG picture file at `path` into picImage (which takes its size). On a failure picImage is left

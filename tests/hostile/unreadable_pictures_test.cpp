@@ -1,17 +1,25 @@
 // Every picture that cannot be graded or read is told why. Before, a black scan and a BMP whose colour masks are all
 // 0 ended "Not Graded" with only "Err: #999 - This image can not be graded"; a picture without read permission, one
 // inside a folder without permission, a link to no file, a loop of links and a folder named like a picture were all
-// "not a valid image", though the picture may be fine; a file of zeros just under the size bound was read whole
-// (501 MB) before its first bytes were looked at; one byte over the bound read "467.1 MB ... (at most 467.1 MB)"; and
-// a BMP of height -2^31 was said to be 2147483647 pixels high.
+// "not a valid image", though the picture may be fine; a device, a pipe and a socket were one line that did not say
+// which it was nor what to do; a file whose path is too long for the system "can't be found", though it is there; a
+// file of zeros just under the size bound was read whole (501 MB) before its first bytes were looked at; one byte
+// over the bound read "467.1 MB ... (at most 467.1 MB)"; and a BMP of height -2^31 was said to be 2147483647 pixels
+// high.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <climits>
+#include <cstring>
+#include <vector>
 
 #include "grading/grading_run.h"
 #include "opened_pictures.h"
@@ -79,6 +87,63 @@ std::string Joined(const QStringList& lines) {
     return lines.join(QLatin1Char('\n')).toStdString();
 }
 
+// A stored file at a path longer than the system takes (PATH_MAX): a chain of folders of 250-letter names, each made
+// inside the one above through its descriptor, since no path that long can be handed to the system. It goes the same
+// way, from the deepest folder up.
+class FileAtTooLongPath {
+public:
+    FileAtTooLongPath(const QString& top, const QString& fileName, const QByteArray& bytes) {
+        fileName_ = QFile::encodeName(fileName);
+        folders_.push_back(::open(QFile::encodeName(top).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (folders_.back() < 0) return;
+        QString path = top;
+        while (QFile::encodeName(path).size() <= PATH_MAX) {
+            if (::mkdirat(folders_.back(), kFolderName.constData(), 0700) != 0) return;
+            const int inner = ::openat(folders_.back(), kFolderName.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (inner < 0) return;
+            folders_.push_back(inner);
+            path += QLatin1Char('/') + QString::fromLatin1(kFolderName);
+        }
+        const int file =
+            ::openat(folders_.back(), fileName_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (file < 0) return;
+        const bool written = ::write(file, bytes.constData(), size_t(bytes.size())) == bytes.size();
+        if (::close(file) == 0 && written) path_ = path + QLatin1Char('/') + fileName;
+    }
+    ~FileAtTooLongPath() {
+        if (folders_.back() >= 0) ::unlinkat(folders_.back(), fileName_.constData(), 0);
+        for (size_t i = folders_.size() - 1; i > 0; --i) {
+            ::close(folders_[i]);
+            ::unlinkat(folders_[i - 1], kFolderName.constData(), AT_REMOVEDIR);
+        }
+        if (folders_.front() >= 0) ::close(folders_.front());
+    }
+    FileAtTooLongPath(const FileAtTooLongPath&) = delete;
+    FileAtTooLongPath& operator=(const FileAtTooLongPath&) = delete;
+    // Empty when it could not be made.
+    const QString& path() const { return path_; }
+
+private:
+    inline static const QByteArray kFolderName = QByteArray(250, 'f');
+    QByteArray fileName_;
+    std::vector<int> folders_;
+    QString path_;
+};
+
+// Binds a unix socket to `path`: the socket stays there as a file system entry after its descriptor is closed.
+bool MakeSocketAt(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (size_t(name.size()) >= sizeof address.sun_path) return false;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    const int bound = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (bound < 0) return false;
+    const bool made = ::bind(bound, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(bound);
+    return made;
+}
+
 // What the main window shows of the picture graded before: its grade, the notes typed for it and the drop box's
 // thumbnail.
 struct OnShow {
@@ -134,6 +199,17 @@ TEST(UnreadablePictures, EachSaysWhyAndWhatOnShowStays) {
     ASSERT_TRUE(folder.mkdir(QStringLiteral("x.jpg")));
     const QString pipe = folder.filePath(QStringLiteral("pipe.jpg"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+    const QString device = folder.filePath(QStringLiteral("device.jpg"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), device));
+    const QString socket = folder.filePath(QStringLiteral("socket.jpg"));
+    ASSERT_TRUE(MakeSocketAt(socket));
+    // A name of 256 bytes, one more than a name may have; a folder's name of that length; and a picture that is
+    // there, at a path of more than 4096 bytes.
+    const QString longName = QString(252, QLatin1Char('n')) + QStringLiteral(".jpg");
+    const QString longFolder = QString(256, QLatin1Char('f'));
+    const FileAtTooLongPath deep(folder.path(), QStringLiteral("deep.jpg"), stampJpeg);
+    ASSERT_FALSE(deep.path().isEmpty());
+    ASSERT_GT(QFile::encodeName(deep.path()).size(), PATH_MAX);
     // A file that can be opened but not read: this process's memory, whose first page is never mapped.
     const QString unreadable = folder.filePath(QStringLiteral("memory.jpg"));
     ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), unreadable));
@@ -176,7 +252,31 @@ TEST(UnreadablePictures, EachSaysWhyAndWhatOnShowStays) {
          {"The file x.jpg cannot be read: it is a folder, not a file.", "Open a picture inside the folder."}},
         {pipe,
          "Unreadable File",
-         {"The file pipe.jpg cannot be read: it is a device, a pipe or a socket, not a stored file."}},
+         {"The file pipe.jpg cannot be read: it is a pipe (FIFO), not a stored file.",
+          "Save the picture to a file from the program that sends it, and open that file."}},
+        {device,
+         "Unreadable File",
+         {"The file device.jpg cannot be read: it is a device, not a stored file.",
+          "Open the picture file itself, not the device."}},
+        {socket,
+         "Unreadable File",
+         {"The file socket.jpg cannot be read: it is a socket, not a stored file.",
+          "Save the picture to a file from the program that sends it, and open that file."}},
+        {folder.filePath(longName),
+         "Unreadable File",
+         {"The file " + longName +
+              " cannot be read: its name, or the path of the folders it is in, is too long for the system.",
+          "Give it a shorter name, or move it to a folder with a shorter path, then open it again."}},
+        {folder.filePath(longFolder + QStringLiteral("/stamp.jpg")),
+         "Unreadable File",
+         {"The file stamp.jpg cannot be read: its name, or the path of the folders it is in, is too long for the "
+          "system.",
+          "Give it a shorter name, or move it to a folder with a shorter path, then open it again."}},
+        {deep.path(),
+         "Unreadable File",
+         {"The file deep.jpg cannot be read: its name, or the path of the folders it is in, is too long for the "
+          "system.",
+          "Give it a shorter name, or move it to a folder with a shorter path, then open it again."}},
         {unreadable,
          "Unreadable File",
          {"The file memory.jpg cannot be read: the system reported an error while reading it.",

@@ -604,6 +604,19 @@ TEST(MainWindow, EmailUsHandsAnEncodedMailLink) {
     EXPECT_TRUE(mail.toString(QUrl::FullyEncoded).contains("subject=Orvalis%20Questions"));
 }
 
+// Where the desktop has no mail program to take the link, nothing happens: no box, as the manual says.
+TEST(MainWindow, EmailUsWithoutAMailProgramShowsNothing) {
+    QTemporaryDir folder;
+    ProgramRun run(folder.path());
+    run.start();
+    run.prompter.clear();
+    run.urls.result = false;
+    run.act("mnuEmailUs")->trigger();
+    ASSERT_EQ(run.urls.urls().size(), 1);
+    EXPECT_EQ(run.urls.urls().back().scheme(), "mailto");
+    EXPECT_TRUE(run.prompter.empty()) << run.prompter.last().text().toStdString();
+}
+
 // The address is a setting of the deployment: whatever it holds, the mail goes to it alone, with only the subject.
 // Before, a "?", "&" or "," in it added headers (copies to others, a body) or addresses to the mail.
 TEST(MainWindow, EmailUsWritesToTheSupportAddressAsOneAddress) {

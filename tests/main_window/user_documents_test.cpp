@@ -59,5 +59,28 @@ TEST(UserManualWords, SayWhenTheManualsBoxShows) {
     }
 }
 
+// The manual says what the program does where the user could expect otherwise: the colour dialog of Change Line Color
+// opens at black (the tool box's test TheColourDialogOpensAtBlack drives it), not "with no colour chosen", so OK at
+// once makes the lines black; and Email Us, whose mail link the desktop may have no program for, then does nothing.
+TEST(UserManualWords, SayWhatChangeLineColorAndEmailUsDo) {
+    const QString manual = ReadText(QStringLiteral("docs/manual.md")).simplified();
+    struct Case {
+        QString says;
+        QString saysNot;
+    };
+    const Case cases[] = {
+        {"The colour dialog opens at black: pick a colour and press OK (OK without another choice makes the lines "
+         "black). The measurement is not affected; Cancel keeps the colour you had.",
+         "no colour chosen"},
+        {"Email Us (writes a support mail in your mail program; where no mail program is set up, nothing happens).",
+         "Email Us (writes a support mail in your mail program)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says.toStdString());
+        EXPECT_TRUE(manual.contains(c.says));
+        EXPECT_FALSE(manual.contains(c.saysNot));
+    }
+}
+
 }  // namespace
 }  // namespace orv::testing::user_documents

@@ -75,6 +75,28 @@ TEST_F(DisplaySettingsTest, OpensWithTheProbedArrangement) {
     EXPECT_EQ(mon1->x(), left1);
 }
 
+// The instructions send the user to compare with the desktop's display settings, which is where a Linux desktop shows
+// its monitors' arrangement; before, they named the Display Properties window of another system.
+TEST_F(DisplaySettingsTest, TheInstructionsNameTheDesktopsDisplaySettings) {
+    auto d = open();
+    struct Case {
+        const char* name;
+        QString text;
+    };
+    const Case cases[] = {
+        {"Label1",
+         "If the Orvalis Monitor icons don't match the Monitor icons in your desktop's display settings then: 1. Click "
+         "the Switch button. 2. If the Primary monitor displayed is not correct then double click on the one it should "
+         "be. 3. Click the Apply button."},
+        {"Label2", "If the Orvalis Display matches your desktop's display settings then click the Ok button."},
+        {"Label5", "If you made changes you MUST restart Orvalis for the changes to take effect."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(child<QLabel>(d.get(), c.name)->text().toStdString(), c.text.toStdString());
+    }
+}
+
 // The lines of ink in a painted picture, as the height of each: runs of rows holding a dark pixel.
 std::vector<int> LinesOfInk(const QImage& picture) {
     std::vector<int> lines;

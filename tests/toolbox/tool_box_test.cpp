@@ -2,6 +2,8 @@
 // the real grading services and a graded stamp.
 #include "finder/tool_box.h"
 
+#include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -9,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 #include <functional>
 
@@ -19,6 +22,7 @@
 #include "shell/screens/ui/window_follower.h"
 #include "app/startup_host.h"
 #include "shell/ui/toolbar_picture.h"
+#include "shell/ui/widget_colour_chooser.h"
 #include "support/program_windows.h"
 
 namespace orv::finder::ui {
@@ -213,8 +217,8 @@ TEST_F(ToolBoxTest, LineColourOnScreenOnly) {
     ASSERT_EQ(lineColours().size(), 8);
     const auto before = lineColours();
 
-    // No colour is preset in the dialog, the first time or after a choice; Cancel leaves the lines as they are, on
-    // screen too.
+    // The tool box asks the dialog for no colour of its own, the first time or after a choice (the dialog then opens
+    // at black: below); Cancel leaves the lines as they are, on screen too.
     const auto shown = [this] { return markup()->grab().toImage(); };
     const QImage screenBefore = shown();
     click(QStringLiteral("imgChangeColor"));
@@ -246,6 +250,54 @@ TEST_F(ToolBoxTest, LineColourOnScreenOnly) {
     EXPECT_EQ(prompter.last().text(), QStringLiteral("Nothing To Change"));
     EXPECT_EQ(prompter.last().icon, platform::PromptIcon::None);
     EXPECT_EQ(colours.calls().size(), 3);
+}
+
+// The colour dialog the program shows (the widget chooser the program builds) opens at black: OK without a choice
+// makes the eight lines black; Cancel leaves them as they were.
+TEST_F(ToolBoxTest, TheColourDialogOpensAtBlack) {
+    gradeStamp();
+    openToolBox();
+    shell::ui::WidgetColourChooser dialogs;
+    session->services.colourChooser = &dialogs;
+    // As "#rrggbb".
+    const auto lineColours = [this] {
+        QStringList colours;
+        for (auto* line : markup()->findChildren<markup::ui::LineControl*>()) colours << line->colour().name();
+        return colours;
+    };
+    const QStringList before = lineColours();
+    ASSERT_EQ(before.size(), 8);
+    ASSERT_FALSE(before.contains(QStringLiteral("#000000")));
+
+    struct Case {
+        QDialogButtonBox::StandardButton pressed;
+        QStringList linesAfter;
+    };
+    const Case cases[] = {
+        {QDialogButtonBox::Cancel, before},
+        {QDialogButtonBox::Ok, QStringList(8, QStringLiteral("#000000"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pressed == QDialogButtonBox::Ok ? "OK" : "Cancel");
+        QString opensAt;
+        // Pressed once the dialog shows, as the user presses it, without choosing a colour.
+        std::function<void(int)> pressWhenShown = [&](int triesLeft) {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* dialog = qobject_cast<QColorDialog*>(w);
+                if (!dialog || !dialog->isVisible()) continue;
+                opensAt = dialog->currentColor().name();
+                QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(c.pressed), Qt::LeftButton);
+                return;
+            }
+            if (triesLeft > 0) QTimer::singleShot(10, [&, triesLeft] { pressWhenShown(triesLeft - 1); });
+        };
+        QTimer::singleShot(0, [&] { pressWhenShown(100); });
+        click(QStringLiteral("imgChangeColor"));
+        EXPECT_EQ(opensAt.toStdString(), "#000000");
+        EXPECT_EQ(lineColours().join(' ').toStdString(), c.linesAfter.join(' ').toStdString());
+    }
+    session->services.colourChooser = &colours;
+    EXPECT_TRUE(prompter.empty());
 }
 
 TEST_F(ToolBoxTest, SavesWriteWhatTheNameAsksAndReportAFailure) {

@@ -229,7 +229,8 @@ void ToolBox::ChangeLineColor() {
         if (auto* p = session_.services.prompter) p->plain(QString(), {kNothingToChange});
         return;
     }
-    // No colour is preset in the dialog. Cancel leaves the lines as they are.
+    // The dialog is given no colour, so it opens at black: OK without a choice makes the lines black. Cancel leaves
+    // the lines as they are.
     std::optional<QColor> colour;
     if (auto* chooser = session_.services.colourChooser) colour = chooser->choose();
     if (colour && colour->isValid()) host_.SetLineColour(*colour);

@@ -68,12 +68,12 @@ DisplaySettingsDialog::DisplaySettingsDialog(Session& session, MonitorSetupStore
         return lbl;
     };
     label("Label1",
-          QStringLiteral("If the Orvalis Monitor icons don't match the Monitor icons in your Display Properties window "
-                         "then: 1. Click the Switch button. 2. If the Primary monitor displayed is not correct then "
-                         "double click on the one it should be. 3. Click the Apply button."),
+          QStringLiteral("If the Orvalis Monitor icons don't match the Monitor icons in your desktop's display "
+                         "settings then: 1. Click the Switch button. 2. If the Primary monitor displayed is not "
+                         "correct then double click on the one it should be. 3. Click the Apply button."),
           240, 105, 5355, 840);
     label("Label2",
-          QStringLiteral("If the Orvalis Display matches your Windows Display Properties then click the Ok button."),
+          QStringLiteral("If the Orvalis Display matches your desktop's display settings then click the Ok button."),
           240, 1020, 5355, 510);
     QLabel* background = label("Image1", QString(), 240, 1650, 5355, 1980);
     background->setAutoFillBackground(true);

@@ -24,6 +24,7 @@
 #include "shell/ui/main_window.h"
 #include "shell/ui/widget_colour_chooser.h"
 #include "shell/ui/widget_file_chooser.h"
+#include "shell/ui/whole_pixel_frames.h"
 #include "shell/ui/widget_prompter.h"
 
 namespace orv::app {
@@ -96,6 +97,8 @@ void Program::giveStartingValues() {
 }
 
 void Program::buildWindows() {
+    // Frame lines that show at every scale, before the first window is made.
+    UseWholePixelFrames();
     grading_ = std::make_unique<grading::ui::GradingServicesImpl>(session_);
     window_ = std::make_unique<MainWindow>(session_, *grading_);
     grading_->attach(*window_);

@@ -19,6 +19,9 @@ namespace orv::testing {
 struct ChildScreen {
     const char* name;
     int x, y, width, height;
+    // Dots per inch of its fonts, at a device-pixel ratio of 1 (the platform's base): more than 96 makes every font
+    // larger against boxes laid out in pixels.
+    int dpi = 96;
 };
 
 // Runs the tests `filter` names in a child of this executable with the environment `env`, and expects the child to
@@ -47,7 +50,7 @@ inline bool OnScreensOfAConfigFile() {
     return qEnvironmentVariable("QT_QPA_PLATFORM").contains(QLatin1String("configfile"));
 }
 
-// Runs the tests `filter` names on `screens` (96 dots per inch), with `extra` added to the environment, and expects
+// Runs the tests `filter` names on `screens`, with `extra` added to the environment, and expects
 // the child to end by itself, pass and run at least one test.
 inline void RunOnScreens(const std::vector<ChildScreen>& screens, const QString& filter,
                          const QProcessEnvironment& extra = {}) {
@@ -56,13 +59,16 @@ inline void RunOnScreens(const std::vector<ChildScreen>& screens, const QString&
     QString json = QStringLiteral("{\"screens\":[");
     for (size_t i = 0; i < screens.size(); ++i) {
         const ChildScreen& s = screens[i];
-        json += QStringLiteral("%1{\"name\":\"%2\",\"x\":%3,\"y\":%4,\"width\":%5,\"height\":%6,\"logicalDpi\":96}")
+        json += QStringLiteral(
+                    "%1{\"name\":\"%2\",\"x\":%3,\"y\":%4,\"width\":%5,\"height\":%6,\"logicalDpi\":%7,"
+                    "\"logicalBaseDpi\":%7}")
                     .arg(i ? "," : "")
                     .arg(QLatin1String(s.name))
                     .arg(s.x)
                     .arg(s.y)
                     .arg(s.width)
-                    .arg(s.height);
+                    .arg(s.height)
+                    .arg(s.dpi);
     }
     json += QStringLiteral("]}");
     const QString config = dir.filePath(QStringLiteral("screens.json"));

@@ -12,6 +12,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMainWindow>
+#include <QScrollBar>
+#include <QStatusBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -30,6 +33,7 @@
 #include "shell/ui/toolbar_picture.h"
 #include "support/combo_choice.h"
 #include "support/graded_main_window.h"
+#include "support/screens_child.h"
 
 namespace orv::testing {
 namespace {
@@ -180,11 +184,111 @@ std::vector<ShownText> MeasureTexts(const QWidget* window) {
     return shown;
 }
 
-// Every text of `window` that does not fit its box, or whose text runs into another's; `windowName` names it in the
-// report. `hasTexts`: the window shows some text (the markup and source-picture windows show pictures only).
+// The controls whose frame lines the window paints: list and text boxes, status bar panels and framed labels.
+std::vector<const QFrame*> FramedControls(const QWidget* window) {
+    std::vector<const QFrame*> framed;
+    for (const QFrame* f : window->findChildren<QFrame*>())
+        if (f->isVisibleTo(window) && f->window() == window && f->frameWidth() > 0 && f->width() > 4 &&
+            f->height() > 4 && (qobject_cast<const QAbstractScrollArea*>(f) || qobject_cast<const QLabel*>(f)))
+            framed.push_back(f);
+    return framed;
+}
+
+// The colour a framed control shows inside its frame, and the one around it.
+QColor InsideColour(const QFrame* f) {
+    if (auto* area = qobject_cast<const QAbstractScrollArea*>(f))
+        return area->viewport()->palette().color(area->viewport()->backgroundRole());
+    return f->palette().color(f->backgroundRole());
+}
+QColor OutsideColour(const QFrame* f) {
+    const QWidget* parent = f->parentWidget();
+    return parent->palette().color(parent->backgroundRole());
+}
+
+// Every frame line of `window`'s list and text boxes, status bar panels and framed labels as painted: at each of three
+// points along each side, one of the three device pixels at that edge of the control shows neither the control's
+// inside nor what is around it. A line lost to a fractional scale (a scale of 1.25 puts a control's edge inside a
+// device pixel) leaves only those there.
+void ExpectFramesPainted(const QWidget* window, const QString& windowName) {
+    const QImage painted = const_cast<QWidget*>(window)->grab().toImage();
+    const double dpr = painted.devicePixelRatio();
+    for (const QFrame* f : FramedControls(window)) {
+        const QRect whole(f->mapTo(window, QPoint(0, 0)), f->size());
+        if (VisiblePart(f, f->rect(), window) != whole) continue;  // partly scrolled out of its view: no whole frame
+        const QRectF at(QPointF(whole.topLeft()) * dpr, QSizeF(whole.size()) * dpr);
+        const QRgb inside = InsideColour(f).rgb() & 0xFFFFFF, outside = OutsideColour(f).rgb() & 0xFFFFFF;
+        const auto line = [&](int x, int y) {
+            if (!painted.rect().contains(x, y)) return false;
+            const QRgb c = painted.pixel(x, y) & 0xFFFFFF;
+            return c != inside && c != outside;
+        };
+        struct Side {
+            const char* name;
+            bool horizontal;
+            int first, inward;  // device coordinate of the pixel at the edge, and the step inward
+        };
+        const Side sides[] = {{"top", true, static_cast<int>(std::floor(at.top())), 1},
+                              {"bottom", true, static_cast<int>(std::ceil(at.bottom())) - 1, -1},
+                              {"left", false, static_cast<int>(std::floor(at.left())), 1},
+                              {"right", false, static_cast<int>(std::ceil(at.right())) - 1, -1}};
+        for (const Side& side : sides)
+            for (double along : {0.3, 0.5, 0.7}) {
+                const int a = static_cast<int>(side.horizontal ? at.left() + along * at.width()
+                                                               : at.top() + along * at.height());
+                bool shown = false;
+                for (int step = 0; step < 3; ++step) {
+                    const int o = side.first + step * side.inward;
+                    shown = shown || (side.horizontal ? line(a, o) : line(o, a));
+                }
+                EXPECT_TRUE(shown) << windowName.toStdString() << ": " << f->objectName().toStdString() << " ("
+                                   << f->metaObject()->className() << "): no " << side.name << " frame line at "
+                                   << along << " of its length (scale " << dpr << ")";
+            }
+    }
+}
+
+// The texts of `window`'s list boxes: each row's text within the room the box gives it, or the box scrolls sideways.
+void ExpectListRowsFit(const QWidget* window, const QString& windowName) {
+    for (const QListWidget* list : window->findChildren<QListWidget*>()) {
+        if (!list->isVisibleTo(window) || list->window() != window) continue;
+        const QRect room = list->viewport()->rect();
+        for (int row = 0; row < list->count(); ++row) {
+            const QListWidgetItem* item = list->item(row);
+            const QRect rect = list->visualItemRect(item);
+            const int needs = list->fontMetrics().horizontalAdvance(item->text());
+            const bool whole = rect.height() >= list->fontMetrics().height() &&
+                               (needs <= room.width() - 2 * list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) ||
+                                list->horizontalScrollBar()->isVisible());
+            EXPECT_TRUE(whole) << windowName.toStdString() << ": " << list->objectName().toStdString() << " row " << row
+                               << " \"" << item->text().toStdString() << "\" needs " << needs << " x "
+                               << list->fontMetrics().height() << ", has " << room.width() << " x " << rect.height();
+        }
+    }
+}
+
+// A main window's status bar stands whole inside the window, below every control of the window's surface.
+void ExpectStatusBarWhole(const QWidget* window, const QString& windowName) {
+    auto* main = qobject_cast<const QMainWindow*>(window);
+    if (!main || !main->statusBar() || !main->statusBar()->isVisible()) return;
+    const QStatusBar* bar = main->statusBar();
+    EXPECT_TRUE(window->rect().contains(bar->geometry())) << windowName.toStdString() << ": the status bar, "
+                                                          << RectText(bar->geometry()).toStdString() << ", is cut";
+    EXPECT_GE(bar->height(), bar->sizeHint().height()) << windowName.toStdString();
+    int lowest = 0;
+    for (const QWidget* w : main->centralWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (w->isVisibleTo(window)) lowest = std::max(lowest, w->mapTo(window, QPoint(0, w->height())).y());
+    EXPECT_LE(lowest, bar->y()) << windowName.toStdString() << ": the status bar covers the window's surface";
+}
+
+// Every text of `window` that does not fit its box, or whose text runs into another's, every frame line lost, a list
+// row cut, a status bar cut; `windowName` names it in the report. `hasTexts`: the window shows some text (the markup
+// and source-picture windows show pictures only).
 void ExpectTextsFit(const QWidget* window, const QString& windowName, bool hasTexts = true) {
     ASSERT_NE(window, nullptr) << windowName.toStdString();
     ASSERT_TRUE(window->isVisible()) << windowName.toStdString();
+    ExpectFramesPainted(window, windowName);
+    ExpectListRowsFit(window, windowName);
+    ExpectStatusBarWhole(window, windowName);
     const std::vector<ShownText> shown = MeasureTexts(window);
     EXPECT_EQ(!shown.empty(), hasTexts) << windowName.toStdString();
     for (const ShownText& t : shown) EXPECT_TRUE(t.fault.isEmpty()) << Describe(windowName, t).toStdString();
@@ -345,6 +449,46 @@ TEST_F(TextFits, GradedStampWindows) {
     QApplication::processEvents();
     sheet->close();
     QApplication::processEvents();
+}
+
+// At a larger font (a desktop set for larger text: 120 dots per inch, which Qt takes as a scale of 1.25 of every
+// window), every window holds its texts and shows every frame line: the same tests, in a child on such a desktop.
+TEST(TextFitsAtALargerFont, EveryWindow) {
+    if (OnScreensOfAConfigFile()) GTEST_SKIP() << "already on a screen of its own";
+    QProcessEnvironment larger;
+    larger.insert(QStringLiteral("QT_FONT_DPI"), QStringLiteral("120"));
+    RunOnScreens({{"desk", 0, 0, 1920, 1080}}, QStringLiteral("TextFits.*"), larger);
+}
+
+// The main window holds its status bar at the status bar's height here, whatever it is: the design's height, frame
+// included, leaves room for the desktop's menu bar and status bar only as long as they, and the frame, are not much
+// taller than the design allowed for. On a screen whose fonts are two and a half times as large as usual the status
+// bar is that much taller; before, the window kept the design's height and the status bar lost its lower part.
+TEST(StatusBarAtItsHeight, TheMainWindowGrowsToHoldIt) {
+    if (!OnScreensOfAConfigFile()) {
+        RunOnScreens({{"large", 0, 0, 3840, 2160, 240}}, QStringLiteral("StatusBarAtItsHeight.*"));
+        return;
+    }
+    GradedMainWindow run;
+    ASSERT_TRUE(run.open(run.syntheticStampFile(QStringLiteral("stamp.bmp"))));
+    QMainWindow* main = run.window;
+    ASSERT_GE(main->statusBar()->sizeHint().height(), 2 * 21) << "the fonts are not larger";
+    ExpectStatusBarWhole(main, QStringLiteral("Main"));
+    ExpectFramesPainted(main, QStringLiteral("Main"));
+    // Its panels show their texts whole: the picture's name, and the hint with the indicator.
+    run.window->statusPanel(3)->show();
+    run.window->statusPanel(4)->setText(QStringLiteral("Open Image File"));
+    run.window->statusPanel(4)->show();
+    QApplication::processEvents();
+    ExpectStatusBarWhole(main, QStringLiteral("Main, with a hint"));
+    for (int panel : {2, 3, 4}) {
+        const QLabel* label = run.window->statusPanel(panel);
+        const QRect text(label->mapTo(main, label->contentsRect().topLeft()), label->contentsRect().size());
+        EXPECT_GE(text.height(), label->fontMetrics().height()) << panel;
+        EXPECT_TRUE(main->rect().contains(text)) << panel;
+    }
+    // Only the height grows: the width stays the design's.
+    EXPECT_EQ(main->frameGeometry().width(), 385);
 }
 
 }  // namespace

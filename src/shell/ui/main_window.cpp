@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
 #include <QTimer>
 #include <QWindow>
 #include <cmath>
@@ -191,8 +193,23 @@ void MainWindow::sizeForEdition(bool flatWindows) {
     applyOuterSize();
 }
 
+int MainWindow::neededHeight() const {
+    // The surface's controls end with the separator line above the status bar.
+    int surface = 0;
+    for (const QWidget* w : centralWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (w->isVisibleTo(this)) surface = std::max(surface, w->geometry().bottom() + 1);
+    return menuBar()->sizeHint().height() + surface + statusBar()->sizeHint().height();
+}
+
 void MainWindow::applyOuterSize() {
-    screens::ui::SetFixedOuterSize(this, outerSize_);
+    // The design's height, frame included, has room for the status bar at the design's 360 twips. Where the
+    // desktop's frame, its menu bar and its status bar take more, the window grows by what the surface's controls
+    // and the status bar, at its height here, would otherwise lose at the bottom, as other windows grow for their
+    // texts.
+    const QSize frame = frameGeometry().size() - geometry().size();
+    QSize outer = outerSize_;
+    outer.setHeight(std::max(outer.height(), frame.height() + neededHeight()));
+    screens::ui::SetFixedOuterSize(this, outer);
 }
 
 // ---- Window events ----------------------------------------------------------------------------------------------

@@ -117,7 +117,8 @@ public:
     TwipsPosition positionTwips() const;
     void moveToTwips(int32_t left, int32_t top);
     // The outer size, frame and caption included: 5880 x 10110 twips on Windows 10 (FlatWindows), else
-    // 5775 x 10005; fixed, the user cannot resize it.
+    // 5775 x 10005, or taller where the desktop's frame, menu bar and status bar need it; fixed, the user cannot
+    // resize it.
     void sizeForEdition(bool flatWindows);
 
     // Edit > Preferences: opens "Orvalis Preferences" (modal; returns at once).
@@ -159,6 +160,9 @@ private:
     void run(const std::function<void()>& handler);
     void handleKeyPress(QKeyEvent* event);
     void applyOuterSize();
+    // The height (frame excluded) that holds the menu bar, the surface's controls and the status bar at their heights
+    // here.
+    int neededHeight() const;
 
     Session& session_;
     GradingServices& grading_;

@@ -22,9 +22,9 @@
 #include "shell/shipped_data.h"
 #include "shell/single_instance.h"
 #include "shell/ui/main_window.h"
+#include "shell/ui/whole_pixel_frames.h"
 #include "shell/ui/widget_colour_chooser.h"
 #include "shell/ui/widget_file_chooser.h"
-#include "shell/ui/whole_pixel_frames.h"
 #include "shell/ui/widget_prompter.h"
 
 namespace orv::app {

@@ -21,11 +21,16 @@ struct MenuKey {
 
 // Every key of the main window's menus.
 const MenuKey kMenuKeys[] = {
-    {Qt::Key_O, "mnuOpenImageFile"},      {Qt::Key_I, "mnuReloadImage"},
-    {Qt::Key_S, "mnuSaveSourceImage"},    {Qt::Key_M, "mnuSaveMeasuredImage"},
-    {Qt::Key_P, "mnuPreferences"},        {Qt::Key_R, "mnuReCalculateMeasurement"},
-    {Qt::Key_V, "mnuPasteImageFromClipboard"}, {Qt::Key_E, "mnuEditResolution"},
-    {Qt::Key_A, "mnuOpenGradeAdjustemts"}, {Qt::Key_W, "mnuSwitchMainWindow"},
+    {Qt::Key_O, "mnuOpenImageFile"},
+    {Qt::Key_I, "mnuReloadImage"},
+    {Qt::Key_S, "mnuSaveSourceImage"},
+    {Qt::Key_M, "mnuSaveMeasuredImage"},
+    {Qt::Key_P, "mnuPreferences"},
+    {Qt::Key_R, "mnuReCalculateMeasurement"},
+    {Qt::Key_V, "mnuPasteImageFromClipboard"},
+    {Qt::Key_E, "mnuEditResolution"},
+    {Qt::Key_A, "mnuOpenGradeAdjustemts"},
+    {Qt::Key_W, "mnuSwitchMainWindow"},
     {Qt::Key_Q, "mnuSwitchMarkupWindow"},
 };
 

@@ -112,7 +112,8 @@ public:
     }
     QWidget* viewport() const { return static_cast<QAbstractScrollArea*>(notes)->viewport(); }
     std::unique_ptr<QMenu> contextMenu() const {
-        if (auto* edit = qobject_cast<QTextEdit*>(notes)) return std::unique_ptr<QMenu>(edit->createStandardContextMenu());
+        if (auto* edit = qobject_cast<QTextEdit*>(notes))
+            return std::unique_ptr<QMenu>(edit->createStandardContextMenu());
         return std::unique_ptr<QMenu>(static_cast<QPlainTextEdit*>(notes)->createStandardContextMenu());
     }
     // A middle click after the typed words, where the text cursor stands.

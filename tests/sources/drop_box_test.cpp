@@ -1,14 +1,14 @@
 // The "Image Drop Box" of the main window takes files dropped anywhere in its frame, whatever size the thumbnail of
 // the picture on show has shrunk its picture to; dropped files are graded as a drop on the picture is.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
-#include <QApplication>
-#include <QLabel>
 #include <QAbstractButton>
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
-#include <sys/stat.h>
 
 #include "platform/bmp_file.h"
 #include "support/graded_main_window.h"

@@ -99,9 +99,9 @@ inline void RunOnAnXServer(const QString& filter) {
     ASSERT_NE(display, 0) << "no free X display number";
     QProcess server;
     server.setProcessChannelMode(QProcess::MergedChannels);
-    server.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(display), QStringLiteral("-nolisten"),
-                                          QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                                          QStringLiteral("1280x1024x24")});
+    server.start(QStringLiteral("Xvfb"),
+                 {QStringLiteral(":%1").arg(display), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                  QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x1024x24")});
     ASSERT_TRUE(server.waitForStarted(10000)) << "Xvfb could not be started: install xvfb";
     const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(display);
     for (int waited = 0; waited < 100 && !QFile::exists(socket) && server.state() == QProcess::Running; ++waited)

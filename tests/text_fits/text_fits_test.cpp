@@ -13,10 +13,10 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
-#include <QScrollBar>
-#include <QStatusBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
@@ -233,8 +233,8 @@ void ExpectFramesPainted(const QWidget* window, const QString& windowName) {
                               {"right", false, static_cast<int>(std::ceil(at.right())) - 1, -1}};
         for (const Side& side : sides)
             for (double along : {0.3, 0.5, 0.7}) {
-                const int a = static_cast<int>(side.horizontal ? at.left() + along * at.width()
-                                                               : at.top() + along * at.height());
+                const int a =
+                    static_cast<int>(side.horizontal ? at.left() + along * at.width() : at.top() + along * at.height());
                 bool shown = false;
                 for (int step = 0; step < 3; ++step) {
                     const int o = side.first + step * side.inward;
@@ -271,8 +271,8 @@ void ExpectStatusBarWhole(const QWidget* window, const QString& windowName) {
     auto* main = qobject_cast<const QMainWindow*>(window);
     if (!main || !main->statusBar() || !main->statusBar()->isVisible()) return;
     const QStatusBar* bar = main->statusBar();
-    EXPECT_TRUE(window->rect().contains(bar->geometry())) << windowName.toStdString() << ": the status bar, "
-                                                          << RectText(bar->geometry()).toStdString() << ", is cut";
+    EXPECT_TRUE(window->rect().contains(bar->geometry()))
+        << windowName.toStdString() << ": the status bar, " << RectText(bar->geometry()).toStdString() << ", is cut";
     EXPECT_GE(bar->height(), bar->sizeHint().height()) << windowName.toStdString();
     int lowest = 0;
     for (const QWidget* w : main->centralWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))

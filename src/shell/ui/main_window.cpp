@@ -54,15 +54,11 @@ MainWindow::MainWindow(Session& session, GradingServices& grading, QWidget* pare
     timer2_->setObjectName(QStringLiteral("Timer2"));
     connect(timer2_, &QTimer::timeout, this, [this] { run(handlers_.TrackMainWindow); });
 
-    central->installEventFilter(this);
     for (const QString& f : kHintHidingFrames)
-        if (auto* w = findChild<QWidget*>(f)) {
-            w->setMouseTracking(true);
-            w->installEventFilter(this);
-        }
-    scaleContainer_->installEventFilter(this);
-    // The menus' keys come before the focused control's: the window watches the keys offered to its controls
-    // (eventFilter), which only the application's filter sees before the control takes them.
+        if (auto* w = findChild<QWidget*>(f)) w->setMouseTracking(true);
+    // The window watches its surfaces' pointer movement, its platform window's keys and the keys offered to its
+    // controls (eventFilter). The last are seen before the control takes them only by the application's filter, so
+    // the window watches through that one.
     qApp->installEventFilter(this);
 
     sizeForEdition(session_.shell.FlatWindows);
@@ -236,7 +232,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         // shortcut. A key whose entry is off is the control's.
         if (offeredMenuEntry(static_cast<QKeyEvent*>(event)->keyCombination())) return true;
     }
-    if (event->type() == QEvent::MouseMove) {
+    if (event->type() == QEvent::MouseMove && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this) {
         if (watched == scaleContainer_) {
             // The scale handles its own pointer movement; the frame around it must not see it.
             hideHint(true);
@@ -257,10 +254,6 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
-    if (windowHandle() && !keyWatchInstalled_) {
-        windowHandle()->installEventFilter(this);
-        keyWatchInstalled_ = true;
-    }
     QMainWindow::showEvent(event);
     applyOuterSize();
 }

@@ -177,7 +177,6 @@ private:
     QString edgeWarningTip_;  // and what they say in full: the margins not measured, what to do
     bool previousKeyWasCtrl_ = false;
     bool shutDownDone_ = false;
-    bool keyWatchInstalled_ = false;
     QSize outerSize_;  // pixels, frame included
 };
 

@@ -713,6 +713,28 @@ TEST(MainWindow, EveryMenuShortcutTriggersItsCommand) {
     dialog->close();
 }
 
+// The entries of a submenu that is off run nothing, by their keys or by a call: with one monitor Switch Monitors is
+// off, and Ctrl+W and Ctrl+Q do nothing, also while the markup window is loaded.
+TEST(MainWindow, EntriesOfASubmenuThatIsOffRunNothing) {
+    testing::TempSession s;
+    RoutingRun run(*s);
+    run.start();
+    MainWindow& w = *run.window;
+    int switched = 0;
+    w.handlers().SwitchMainWindowMonitor = [&] { ++switched; };
+    run.grading.markupLoaded = true;
+    w.EnableMainCommands();
+    ASSERT_FALSE(run.act("mnuSwitchScreens")->isEnabled());
+    ASSERT_TRUE(run.act("mnuSwitchMainWindow")->isEnabled());
+    run.activate();
+    QTest::keyClick(w.windowHandle(), Qt::Key_W, Qt::ControlModifier);
+    QTest::keyClick(w.windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+    run.act("mnuSwitchMainWindow")->trigger();
+    run.act("mnuSwitchMarkupWindow")->trigger();
+    EXPECT_EQ(switched, 0);
+    EXPECT_FALSE(run.grading.calls.contains("SwitchMarkupWindowMonitor"));
+}
+
 TEST(MainWindow, ToolbarHintsAndPressedLooks) {
     testing::TempSession s;
     RoutingRun run(*s);

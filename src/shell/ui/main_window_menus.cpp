@@ -13,6 +13,16 @@ namespace orv::shell::ui {
 
 namespace {
 
+// Whether the menus offer `entry`: it and every menu it stands in are enabled. Only an offered entry runs its
+// command, by its menu, its shortcut or a call, so that nothing reaches a command whose menu is switched off.
+bool Offered(const QAction* entry) {
+    if (!entry->isEnabled()) return false;
+    for (auto* menu = qobject_cast<const QMenu*>(entry->parent()); menu;
+         menu = qobject_cast<const QMenu*>(menu->parent()))
+        if (!menu->menuAction()->isEnabled()) return false;
+    return true;
+}
+
 struct PictureSpec {
     const char* name;
     const char* twins;
@@ -56,8 +66,6 @@ void MainWindow::buildMenus() {
         m->menuAction()->setObjectName(QString::fromLatin1(name));
         return m;
     };
-    // A menu item runs its command only while its top menu is enabled, so a shortcut cannot reach a command whose
-    // menu is switched off.
     auto item = [&](QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut, bool enabled,
                     std::function<void()> command) {
         QAction* a = menu->addAction(caption);
@@ -67,11 +75,8 @@ void MainWindow::buildMenus() {
             a->setShortcutContext(Qt::WindowShortcut);
         }
         a->setEnabled(enabled);
-        QAction* top = menu->menuAction();
-        for (QMenu* p = qobject_cast<QMenu*>(menu->parent()); p; p = qobject_cast<QMenu*>(p->parent()))
-            top = p->menuAction();
-        connect(a, &QAction::triggered, this, [top, command = std::move(command)] {
-            if (top->isEnabled() && command) command();
+        connect(a, &QAction::triggered, this, [a, command = std::move(command)] {
+            if (Offered(a) && command) command();
         });
         return a;
     };
@@ -124,13 +129,9 @@ void MainWindow::buildMenus() {
     screens->setObjectName(QStringLiteral("mnuSwitchScreens"));
     screens->menuAction()->setObjectName(QStringLiteral("mnuSwitchScreens"));
     item(screens, "mnuSwitchMainWindow", QStringLiteral("Switch Main Window"), QKeySequence(QStringLiteral("Ctrl+W")),
-         true, [this] {
-             if (action(QStringLiteral("mnuSwitchScreens"))->isEnabled()) run(handlers_.SwitchMainWindowMonitor);
-         });
+         true, handler(&MainWindowHandlers::SwitchMainWindowMonitor));
     item(screens, "mnuSwitchMarkupWindow", QStringLiteral("Switch MarkUp Window"),
-         QKeySequence(QStringLiteral("Ctrl+Q")), true, [this] {
-             if (action(QStringLiteral("mnuSwitchScreens"))->isEnabled()) grading_.SwitchMarkupWindowMonitor();
-         });
+         QKeySequence(QStringLiteral("Ctrl+Q")), true, [this] { grading_.SwitchMarkupWindowMonitor(); });
 
     QMenu* covers = topMenu("mnuCoversAndSheets", QStringLiteral("Covers/Sheets"));
     item(covers, "mnuLoadImage", QStringLiteral("Load Image"), {}, true, handler(&MainWindowHandlers::LoadCoverImage));
@@ -164,14 +165,8 @@ QAction* MainWindow::action(const QString& name) const {
 QAction* MainWindow::offeredMenuEntry(QKeyCombination key) const {
     // The key as the shortcut names it: a key of the keypad is the same key.
     const QKeySequence pressed(QKeyCombination(key.keyboardModifiers() & ~Qt::KeypadModifier, key.key()));
-    for (QAction* entry : menuBar()->findChildren<QAction*>()) {
-        if (entry->shortcut().isEmpty() || entry->shortcut() != pressed || !entry->isEnabled()) continue;
-        bool offered = true;
-        for (auto* menu = qobject_cast<QMenu*>(entry->parent()); menu && offered;
-             menu = qobject_cast<QMenu*>(menu->parent()))
-            offered = menu->menuAction()->isEnabled();
-        if (offered) return entry;
-    }
+    for (QAction* entry : menuBar()->findChildren<QAction*>())
+        if (!entry->shortcut().isEmpty() && entry->shortcut() == pressed && Offered(entry)) return entry;
     return nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTextEdit>
+#include <QWindow>
 
 #include "support/graded_main_window.h"
 
@@ -98,6 +99,54 @@ TEST_P(MenuKeys, RunTheirEntriesWithTheFocusInATextBox) {
         }
         CloseOpenedDialogs();
     }
+}
+
+// After any menu key the window-reset keys start afresh: an R typed next goes into the box and the window stays. The
+// keys come as the window system brings them, through the main window's platform window: there Qt offers each press
+// to the menus' shortcuts before the focused control, and a press that an entry takes goes no further. Before, such
+// a press left the Ctrl pressed with it pending, and the next R, typed in the notes, moved the window.
+TEST_P(MenuKeys, LeaveNoCtrlPendingForTheNextR) {
+    GradedMainWindow run(TwoScreens());
+    ASSERT_TRUE(run.open(run.syntheticStampFile(QStringLiteral("stamp.bmp"))));
+    QGuiApplication::clipboard()->clear();
+    QWindow* window = run.window->windowHandle();
+    for (const MenuKey& k : kMenuKeys) {
+        SCOPED_TRACE(k.entry);
+        QAction* entry = run.act(k.entry);
+        ASSERT_TRUE(run.enabled(k.entry));
+        focusIn(run);
+        int ran = 0;
+        const auto counting = QObject::connect(entry, &QAction::triggered, [&] { ++ran; });
+        QTest::keyClick(window, k.key, Qt::ControlModifier);
+        QObject::disconnect(counting);
+        EXPECT_EQ(ran, 1);
+        CloseOpenedDialogs();
+
+        // Back in the box, as a click puts the user there, an r is typed.
+        QWidget* box = focusIn(run);
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        const QPoint at = run.window->pos();
+        const std::string before = TextOf(box);
+        QTest::keyClick(window, 'r');
+        EXPECT_EQ(run.window->pos(), at) << "moved to " << run.window->x() << ", " << run.window->y();
+        EXPECT_EQ(TextOf(box), before + "r");
+        // Taken back: a resolution with a letter in it would fail the next Reload.
+        QTest::keyClick(window, Qt::Key_Backspace);
+        ASSERT_EQ(TextOf(box), before);
+    }
+
+    // The window-reset keys themselves, typed in the box while ReCalculate Measurement is off: Ctrl, another key,
+    // then R leaves the window where it is; Ctrl directly followed by R puts it back on the first screen.
+    run.window->apply({{"mnuReCalculateMeasurement", false, {}, shell::Look::Keep}});
+    QWidget* box = focusIn(run);
+    run.window->move(300, 300);
+    for (Qt::Key key : {Qt::Key_Control, Qt::Key_X}) QTest::keyClick(window, key);
+    QTest::keyClick(window, 'r');
+    EXPECT_EQ(run.window->pos(), QPoint(300, 300));
+    EXPECT_EQ(QApplication::focusWidget(), box);
+    QTest::keyClick(window, Qt::Key_Control);
+    QTest::keyClick(window, 'r');
+    EXPECT_EQ(run.window->positionTwips(), (shell::TwipsPosition{600, 1320}));
 }
 
 INSTANTIATE_TEST_SUITE_P(FocusIn, MenuKeys, ::testing::Values("txtNotes", "txtResolution"),

@@ -98,10 +98,7 @@ public:
             if (sheet) notes = sheet->findChild<QPlainTextEdit*>(QStringLiteral("txtUserNotes"));
         }
         if (!notes) return;
-        QWidget* window = notes->window();
-        window->activateWindow();
-        QApplication::setActiveWindow(window);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        run.activate(notes->window());
         notes->setFocus();
         QTest::keyClicks(notes, QString::fromLatin1(kTyped));
     }

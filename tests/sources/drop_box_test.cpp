@@ -134,6 +134,45 @@ TEST(ImageDropBoxDuringARun, TakesNoDropUntilTheRunHasEnded) {
     EXPECT_TRUE(DragFilesTo(window, beside, {other}, false));
 }
 
+// Two programs drop files within a moment: the second drop comes after the first one has been taken and before its
+// handling, which the event loop runs later. From the first drop until its handling has ended the drop box takes no
+// drop, on its picture or its frame: the second drag is refused as it enters and moves (its source is told no), and
+// its drop, should its source drop all the same, is refused too. Before, the second drop was taken and its handling,
+// finding the first one's run under way, dropped its files without a word.
+TEST(ImageDropBoxWhileADropWaits, RefusesFurtherDropsUntilTheFirstIsHandled) {
+    GradedMainWindow p;
+    QWidget* window = p.window;
+    auto* frame = window->findChild<QWidget*>(QStringLiteral("Frame9"));
+    auto* picture = window->findChild<QLabel*>(QStringLiteral("Image1"));
+    ASSERT_TRUE(frame && picture);
+    const QString stamp = p.syntheticStampFile(QStringLiteral("stamp.bmp"));
+    const QString other = p.syntheticStampFile(QStringLiteral("other.bmp"));
+    const QPoint beside = frame->mapTo(window, QPoint(3, frame->height() - 4));
+    const QPoint onPicture = picture->mapTo(window, picture->rect().center());
+
+    for (const QPoint second : {onPicture, beside}) {
+        SCOPED_TRACE(second == beside ? "second beside the picture" : "second on the picture");
+        FileDrag firstDrag(window, beside, {stamp});
+        ASSERT_TRUE(firstDrag.enter());
+        ASSERT_TRUE(firstDrag.drop());
+        FileDrag secondDrag(window, second, {other});
+        EXPECT_FALSE(secondDrag.enter());
+        EXPECT_FALSE(secondDrag.drop());
+
+        QApplication::processEvents();
+        EXPECT_TRUE(p.services().IsMarkupLoaded());
+        EXPECT_EQ(p.session.shell.CurrentImageName.toStdString(), "stamp.bmp");
+        EXPECT_FALSE(p.session.grading.panel.lblVorantPlus.isEmpty());
+        EXPECT_TRUE(p.prompter.empty()) << p.prompter.last().title.toStdString();
+        // Handled: the drop box takes drops again.
+        EXPECT_TRUE(DragFilesTo(window, second, {other}, false));
+    }
+    // A drop from the event loop after the handling is graded as ever.
+    ASSERT_TRUE(DragFilesTo(window, beside, {other}, true));
+    QApplication::processEvents();
+    EXPECT_EQ(p.session.shell.CurrentImageName.toStdString(), "other.bmp");
+}
+
 // One message box the program showed, as the user saw it.
 struct ShownBox {
     QString title;

@@ -92,26 +92,26 @@ inline bool OnAnXServer() {
 // window system has, such as the primary selection that a middle click pastes. Expects the child to end by itself,
 // pass and run at least one test.
 inline void RunOnAnXServer(const QString& filter) {
-    // A display number no other server holds: its lock file is not there.
-    int display = 0;
-    for (int n = 90; n < 190 && !display; ++n)
-        if (!QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n))) display = n;
-    ASSERT_NE(display, 0) << "no free X display number";
+    // The server takes the first display number no other server holds (it claims the number by creating its lock
+    // file) and writes it to its standard output once it takes connections. Its screen is the size of the test
+    // program's one monitor, so that every window the program places on that monitor is on the screen and exposed.
     QProcess server;
-    server.setProcessChannelMode(QProcess::MergedChannels);
+    server.setProcessChannelMode(QProcess::SeparateChannels);
     server.start(QStringLiteral("Xvfb"),
-                 {QStringLiteral(":%1").arg(display), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                  QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x1024x24")});
+                 {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                  QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1920x1080x24")});
     ASSERT_TRUE(server.waitForStarted(10000)) << "Xvfb could not be started: install xvfb";
-    const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(display);
-    for (int waited = 0; waited < 100 && !QFile::exists(socket) && server.state() == QProcess::Running; ++waited)
-        server.waitForFinished(100);
     const auto stopServer = qScopeGuard([&] {
         server.terminate();
         if (!server.waitForFinished(5000)) server.kill();
         server.waitForFinished(5000);
     });
-    ASSERT_TRUE(QFile::exists(socket)) << QString::fromUtf8(server.readAll()).toStdString();
+    // A bound for a server that never comes up, not a wait for it: the line ends the wait as soon as it comes.
+    while (!server.canReadLine() && server.waitForReadyRead(60000)) {
+    }
+    bool numbered = false;
+    const int display = QString::fromLatin1(server.readLine()).trimmed().toInt(&numbered);
+    ASSERT_TRUE(numbered) << QString::fromUtf8(server.readAllStandardError()).toStdString();
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));

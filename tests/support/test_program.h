@@ -1,15 +1,17 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "adjustments/ui/adjustments_services.h"
 // The grading services keep guarded pointers to these windows: their types must be complete here.
+#include "app/program.h"
 #include "grading/ui/grade_scale_widget.h"
 #include "grading/ui/grading_services_impl.h"
 #include "grading/ui/zoom_popup.h"
@@ -23,15 +25,14 @@
 #include "platform/screens.h"
 #include "platform/url_opener.h"
 #include "shell/ui/main_window.h"
-#include "app/program.h"
 #include "support/session_fixture.h"
 
 namespace orv::testing {
 
 // The program as main builds it (app::Program) on a program folder of the test's own, with fakes for the
-// services that would show or ask something: the prompter, the file and colour choosers, the URL opener, the clock (the splash
-// pause passes at once), the screens (one 1920 x 1080 monitor unless the test sets others before building) and the
-// printers ("A" and "B", "B" the default, printing into PDF files in printedFolder()). The codec is the real one
+// services that would show or ask something: the prompter, the file and colour choosers, the URL opener, the clock (the
+// splash pause passes at once), the screens (one 1920 x 1080 monitor unless the test sets others before building) and
+// the printers ("A" and "B", "B" the default, printing into PDF files in printedFolder()). The codec is the real one
 // with failure switches and counts. Modal windows of the adjustments and the certificate open without blocking, so
 // a test drives them like any other window. Everything else (settings store, grading services, windows, start-up
 // parts) is what main gets.
@@ -69,10 +70,20 @@ public:
         }
         return outcome;
     }
-    void activate() {
-        window->activateWindow();
-        QApplication::setActiveWindow(window);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    // Makes `target` (the main window unless given) the active window. A window system maps a shown window some
+    // time after show(), and only then carries out the activation the program asked for it (the markup window's, at
+    // the end of a grading): every shown window is waited for until it is exposed, so that no activation still to
+    // come takes the focus from `target` after it.
+    void activate(QWidget* target = nullptr) {
+        if (!target) target = window;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->isVisible() && top->windowHandle()) {
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(top)) << top->objectName().toStdString();
+            }
+        }
+        target->activateWindow();
+        QApplication::setActiveWindow(target);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(target));
     }
 
     QString folder() const { return session.paths.programFolder; }

@@ -11,10 +11,10 @@
 #include <QWindow>
 #include <cmath>
 
-#include "shell/services.h"
 #include "shell/screens/ui/about_box.h"
 #include "shell/screens/ui/preferences_dialog.h"
 #include "shell/screens/ui/screen_windows.h"
+#include "shell/services.h"
 #include "shell/ui/text_fit.h"
 #include "shell/ui/toolbar_picture.h"
 
@@ -211,17 +211,20 @@ void MainWindow::applyOuterSize() {
 // ---- Window events ----------------------------------------------------------------------------------------------
 
 void MainWindow::handleKeyPress(QKeyEvent* event) {
-    // Ctrl directly followed by R puts a lost main window back at a place on the first screen.
-    if (event->key() == Qt::Key_R && previousKeyWasCtrl_) {
+    // Ctrl directly followed by R puts a lost main window back at a place on the first screen. While the menus offer
+    // an entry for the key (Ctrl+R is ReCalculate Measurement), the entry takes it and the window stays.
+    if (event->key() == Qt::Key_R && previousKeyWasCtrl_ && !offeredMenuEntry(event->keyCombination())) {
         moveToTwips(600, 1320);
     }
+    // Any other key, also one that a menu entry takes, ends a pending Ctrl.
     previousKeyWasCtrl_ = event->key() == Qt::Key_Control;
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    // The window sees every key of its controls first: its platform window gets each key once, before the focused
-    // control, and after the menu shortcuts have had their turn.
-    if (event->type() == QEvent::KeyPress && watched == windowHandle()) {
+    // The window sees every key press of its controls first. Each press is offered to its platform window once, as
+    // a shortcut override, before the menus' shortcuts and the focused control have it: also a press that a menu
+    // entry then takes, which never arrives as a key press.
+    if (event->type() == QEvent::ShortcutOverride && watched == windowHandle()) {
         handleKeyPress(static_cast<QKeyEvent*>(event));
         return false;
     }

@@ -7,10 +7,12 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QUrl>
 #include <cmath>
+#include <memory>
 
 #include "shell/ui/main_window.h"
 #include "shell/ui/notes_box.h"
@@ -58,10 +60,22 @@ private:
 
 using FileDropHandler = std::function<void(const QStringList&)>;
 
-// A drag of files is taken while the drop box picture is enabled: not during a grading run, which disables it and
-// lets window events run.
-void AcceptFileDrag(const QWidget* picture, QDragMoveEvent* event) {
-    if (picture->isEnabled() && event->mimeData()->hasUrls())
+// The Image Drop Box's drops, shared by the frame and its picture: a drop taken and not yet handled holds every
+// further drop off until its handling has ended.
+struct FileDrops {
+    FileDropHandler onDrop;
+    bool pending = false;  // a drop is taken and its handling has not ended
+};
+
+// A drop box that takes drops: its picture is enabled (no grading run, which disables it and lets window events
+// run) and no drop taken before waits for its handling.
+bool TakesDrops(const QWidget* picture, const FileDrops& drops) {
+    return picture->isEnabled() && !drops.pending;
+}
+
+// A drag of files is taken while the drop box takes drops; otherwise its source is told no at once.
+void AcceptFileDrag(const QWidget* picture, const FileDrops& drops, QDragMoveEvent* event) {
+    if (TakesDrops(picture, drops) && event->mimeData()->hasUrls())
         event->acceptProposedAction();
     else
         event->ignore();
@@ -70,10 +84,13 @@ void AcceptFileDrag(const QWidget* picture, QDragMoveEvent* event) {
 // Takes the dropped files (their local paths) and hands them to the drop handler from the event loop, once the drop
 // event has returned. The handler grades the files and may show boxes; inside the drop event the program the files
 // were dragged from would wait for its answer until the last box closed, and a box raised there may never come up.
-// The call is posted: it runs before any later input, so nothing can start a run in between; should the drop box be
-// off by then all the same, the drop box's rule holds and the files are not taken.
-void TakeFileDrop(QWidget* receiver, const QWidget* picture, QDropEvent* event, const FileDropHandler& onDrop) {
-    if (!picture->isEnabled()) {
+// From the drop until its handling has ended, a further drop (from another drag source, even one whose drag was
+// taken before) is refused at its drop: taken, it could only find this one's run under way and be lost. The handling
+// is posted and runs before any later input; should a run have started in between all the same, the drop box's
+// rule holds and the files are not taken.
+void TakeFileDrop(QWidget* receiver, const QWidget* picture, const std::shared_ptr<FileDrops>& drops,
+                  QDropEvent* event) {
+    if (!TakesDrops(picture, *drops)) {
         event->ignore();
         return;
     }
@@ -81,11 +98,13 @@ void TakeFileDrop(QWidget* receiver, const QWidget* picture, QDropEvent* event, 
     for (const QUrl& url : event->mimeData()->urls())
         if (url.isLocalFile()) paths << url.toLocalFile();
     event->acceptProposedAction();
-    if (paths.isEmpty() || !onDrop) return;
+    if (paths.isEmpty() || !drops->onDrop) return;
+    drops->pending = true;
     QMetaObject::invokeMethod(
         receiver,
-        [picture = QPointer<const QWidget>(picture), paths, onDrop] {
-            if (picture && picture->isEnabled()) onDrop(paths);
+        [picture = QPointer<const QWidget>(picture), drops, paths] {
+            const auto handled = qScopeGuard([&] { drops->pending = false; });
+            if (picture && picture->isEnabled()) drops->onDrop(paths);
         },
         Qt::QueuedConnection);
 }
@@ -93,14 +112,16 @@ void TakeFileDrop(QWidget* receiver, const QWidget* picture, QDropEvent* event, 
 // The picture of the Image Drop Box: takes a dropped list of files.
 class DropBox : public QLabel {
 public:
-    FileDropHandler onDrop;
+    std::shared_ptr<FileDrops> drops;
 
-    explicit DropBox(QWidget* parent) : QLabel(parent) { setAcceptDrops(true); }
+    DropBox(std::shared_ptr<FileDrops> shared, QWidget* parent) : QLabel(parent), drops(std::move(shared)) {
+        setAcceptDrops(true);
+    }
 
 protected:
-    void dragEnterEvent(QDragEnterEvent* event) override { AcceptFileDrag(this, event); }
-    void dragMoveEvent(QDragMoveEvent* event) override { AcceptFileDrag(this, event); }
-    void dropEvent(QDropEvent* event) override { TakeFileDrop(this, this, event, onDrop); }
+    void dragEnterEvent(QDragEnterEvent* event) override { AcceptFileDrag(this, *drops, event); }
+    void dragMoveEvent(QDragMoveEvent* event) override { AcceptFileDrag(this, *drops, event); }
+    void dropEvent(QDropEvent* event) override { TakeFileDrop(this, this, drops, event); }
 };
 
 // The frame "Image Drop Box" takes a drop anywhere in it, as its picture does: the picture shrinks to the thumbnail
@@ -108,15 +129,18 @@ protected:
 // would otherwise be refused without a word. It takes drops while its picture does.
 class DropFrame : public QGroupBox {
 public:
-    FileDropHandler onDrop;
+    std::shared_ptr<FileDrops> drops;
     QWidget* picture = nullptr;  // the drop box picture Image1
 
-    DropFrame(const QString& caption, QWidget* parent) : QGroupBox(caption, parent) { setAcceptDrops(true); }
+    DropFrame(const QString& caption, QWidget* parent)
+        : QGroupBox(caption, parent), drops(std::make_shared<FileDrops>()) {
+        setAcceptDrops(true);
+    }
 
 protected:
-    void dragEnterEvent(QDragEnterEvent* event) override { AcceptFileDrag(picture, event); }
-    void dragMoveEvent(QDragMoveEvent* event) override { AcceptFileDrag(picture, event); }
-    void dropEvent(QDropEvent* event) override { TakeFileDrop(this, picture, event, onDrop); }
+    void dragEnterEvent(QDragEnterEvent* event) override { AcceptFileDrag(picture, *drops, event); }
+    void dragMoveEvent(QDragMoveEvent* event) override { AcceptFileDrag(picture, *drops, event); }
+    void dropEvent(QDropEvent* event) override { TakeFileDrop(this, picture, drops, event); }
 };
 
 QLabel* Caption(const QString& name, const QString& text, QWidget* parent, const QRect& place) {
@@ -189,17 +213,15 @@ void MainWindow::buildResultPanel(QWidget* central) {
 
     auto* frame9 = Group<DropFrame>(QStringLiteral("Frame9"), QStringLiteral("Image Drop Box"), frame4,
                                     twips(105, 2295, 3225, 2040));
-    auto* image1 = new DropBox(frame9);
+    auto* image1 = new DropBox(frame9->drops, frame9);
     image1->setObjectName(QStringLiteral("Image1"));
     image1->setGeometry(twips(1065, 525, 1035, 1050));
     image1->setScaledContents(true);
     image1->setPixmap(ResourcePicture(QStringLiteral("dropbox.svg"), image1->size()));
-    const FileDropHandler dropImageFiles = [this](const QStringList& paths) {
+    frame9->drops->onDrop = [this](const QStringList& paths) {
         if (handlers_.DropImageFiles) handlers_.DropImageFiles(paths);
     };
-    image1->onDrop = dropImageFiles;
     frame9->picture = image1;
-    frame9->onDrop = dropImageFiles;
     for (auto [name, left] : {std::pair{"imgRPPrevious", 90}, std::pair{"imgRP", 2790}}) {
         const QRect r = twips(left, 825, 300, 300);
         auto* arrow = new ToolbarPicture(QString::fromLatin1(name), QStringLiteral("NDG"), r.size(), frame9);

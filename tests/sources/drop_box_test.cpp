@@ -96,18 +96,26 @@ INSTANTIATE_TEST_SUITE_P(Pictures, ImageDropBox,
                                            BeforeTheDrop{"longAndThin", {3000, 12}, {197, 1}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// While a grading run works (and lets window events run) neither the frame nor its picture takes a drop; after it
-// both do again. The run starts from the event loop once the drop that brought its file has been answered.
-TEST(ImageDropBoxDuringARun, TakesNoDropUntilTheRunHasEnded) {
+// The started program with two stamps to drop, and the drop box: its frame, its picture and a point of the frame
+// beside the picture.
+class DropBoxWithTwoStamps : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(frame && picture); }
+
     GradedMainWindow p;
     QWidget* window = p.window;
-    auto* frame = window->findChild<QWidget*>(QStringLiteral("Frame9"));
-    auto* picture = window->findChild<QLabel*>(QStringLiteral("Image1"));
-    ASSERT_TRUE(frame && picture);
+    QWidget* frame = window->findChild<QWidget*>(QStringLiteral("Frame9"));
+    QLabel* picture = window->findChild<QLabel*>(QStringLiteral("Image1"));
     const QString stamp = p.syntheticStampFile(QStringLiteral("stamp.bmp"));
     const QString other = p.syntheticStampFile(QStringLiteral("other.bmp"));
-    const QPoint beside = frame->mapTo(window, QPoint(3, frame->height() - 4));
+    const QPoint beside = frame ? frame->mapTo(window, QPoint(3, frame->height() - 4)) : QPoint();
+};
 
+class ImageDropBoxDuringARun : public DropBoxWithTwoStamps {};
+
+// While a grading run works (and lets window events run) neither the frame nor its picture takes a drop; after it
+// both do again. The run starts from the event loop once the drop that brought its file has been answered.
+TEST_F(ImageDropBoxDuringARun, TakesNoDropUntilTheRunHasEnded) {
     int tries = 0;
     bool takenBeside = true, takenOnPicture = true;
     QTimer during;
@@ -134,20 +142,14 @@ TEST(ImageDropBoxDuringARun, TakesNoDropUntilTheRunHasEnded) {
     EXPECT_TRUE(DragFilesTo(window, beside, {other}, false));
 }
 
+class ImageDropBoxWhileADropWaits : public DropBoxWithTwoStamps {};
+
 // Two programs drop files within a moment: the second drop comes after the first one has been taken and before its
 // handling, which the event loop runs later. From the first drop until its handling has ended the drop box takes no
 // drop, on its picture or its frame: the second drag is refused as it enters and moves (its source is told no), and
 // its drop, should its source drop all the same, is refused too. Before, the second drop was taken and its handling,
 // finding the first one's run under way, dropped its files without a word.
-TEST(ImageDropBoxWhileADropWaits, RefusesFurtherDropsUntilTheFirstIsHandled) {
-    GradedMainWindow p;
-    QWidget* window = p.window;
-    auto* frame = window->findChild<QWidget*>(QStringLiteral("Frame9"));
-    auto* picture = window->findChild<QLabel*>(QStringLiteral("Image1"));
-    ASSERT_TRUE(frame && picture);
-    const QString stamp = p.syntheticStampFile(QStringLiteral("stamp.bmp"));
-    const QString other = p.syntheticStampFile(QStringLiteral("other.bmp"));
-    const QPoint beside = frame->mapTo(window, QPoint(3, frame->height() - 4));
+TEST_F(ImageDropBoxWhileADropWaits, RefusesFurtherDropsUntilTheFirstIsHandled) {
     const QPoint onPicture = picture->mapTo(window, picture->rect().center());
 
     for (const QPoint second : {onPicture, beside}) {

@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
-#include <QPointer>
 #include <QScopeGuard>
 #include <QStatusBar>
 #include <QTextEdit>
@@ -60,22 +59,20 @@ private:
 
 using FileDropHandler = std::function<void(const QStringList&)>;
 
-// The Image Drop Box's drops, shared by the frame and its picture: a drop taken and not yet handled holds every
-// further drop off until its handling has ended.
+// The Image Drop Box's drops, shared by the frame and its picture (Image1), which both take them: while the picture
+// is enabled (no grading run, which disables it and lets window events run) and no drop taken before waits for the
+// end of its handling.
 struct FileDrops {
+    QWidget* picture = nullptr;
     FileDropHandler onDrop;
     bool pending = false;  // a drop is taken and its handling has not ended
+
+    bool takesDrops() const { return picture->isEnabled() && !pending; }
 };
 
-// A drop box that takes drops: its picture is enabled (no grading run, which disables it and lets window events
-// run) and no drop taken before waits for its handling.
-bool TakesDrops(const QWidget* picture, const FileDrops& drops) {
-    return picture->isEnabled() && !drops.pending;
-}
-
 // A drag of files is taken while the drop box takes drops; otherwise its source is told no at once.
-void AcceptFileDrag(const QWidget* picture, const FileDrops& drops, QDragMoveEvent* event) {
-    if (TakesDrops(picture, drops) && event->mimeData()->hasUrls())
+void AcceptFileDrag(const FileDrops& drops, QDragMoveEvent* event) {
+    if (drops.takesDrops() && event->mimeData()->hasUrls())
         event->acceptProposedAction();
     else
         event->ignore();
@@ -88,9 +85,8 @@ void AcceptFileDrag(const QWidget* picture, const FileDrops& drops, QDragMoveEve
 // taken before) is refused at its drop: taken, it could only find this one's run under way and be lost. The handling
 // is posted and runs before any later input; should a run have started in between all the same, the drop box's
 // rule holds and the files are not taken.
-void TakeFileDrop(QWidget* receiver, const QWidget* picture, const std::shared_ptr<FileDrops>& drops,
-                  QDropEvent* event) {
-    if (!TakesDrops(picture, *drops)) {
+void TakeFileDrop(const std::shared_ptr<FileDrops>& drops, QDropEvent* event) {
+    if (!drops->takesDrops()) {
         event->ignore();
         return;
     }
@@ -100,11 +96,12 @@ void TakeFileDrop(QWidget* receiver, const QWidget* picture, const std::shared_p
     event->acceptProposedAction();
     if (paths.isEmpty() || !drops->onDrop) return;
     drops->pending = true;
+    // Posted to the picture: gone with it, should the window close first.
     QMetaObject::invokeMethod(
-        receiver,
-        [picture = QPointer<const QWidget>(picture), drops, paths] {
+        drops->picture,
+        [drops, paths] {
             const auto handled = qScopeGuard([&] { drops->pending = false; });
-            if (picture && picture->isEnabled()) drops->onDrop(paths);
+            if (drops->picture->isEnabled()) drops->onDrop(paths);
         },
         Qt::QueuedConnection);
 }
@@ -112,16 +109,18 @@ void TakeFileDrop(QWidget* receiver, const QWidget* picture, const std::shared_p
 // The picture of the Image Drop Box: takes a dropped list of files.
 class DropBox : public QLabel {
 public:
-    std::shared_ptr<FileDrops> drops;
-
-    DropBox(std::shared_ptr<FileDrops> shared, QWidget* parent) : QLabel(parent), drops(std::move(shared)) {
+    DropBox(std::shared_ptr<FileDrops> drops, QWidget* parent) : QLabel(parent), drops_(std::move(drops)) {
+        drops_->picture = this;
         setAcceptDrops(true);
     }
 
 protected:
-    void dragEnterEvent(QDragEnterEvent* event) override { AcceptFileDrag(this, *drops, event); }
-    void dragMoveEvent(QDragMoveEvent* event) override { AcceptFileDrag(this, *drops, event); }
-    void dropEvent(QDropEvent* event) override { TakeFileDrop(this, this, drops, event); }
+    void dragEnterEvent(QDragEnterEvent* event) override { AcceptFileDrag(*drops_, event); }
+    void dragMoveEvent(QDragMoveEvent* event) override { AcceptFileDrag(*drops_, event); }
+    void dropEvent(QDropEvent* event) override { TakeFileDrop(drops_, event); }
+
+private:
+    std::shared_ptr<FileDrops> drops_;
 };
 
 // The frame "Image Drop Box" takes a drop anywhere in it, as its picture does: the picture shrinks to the thumbnail
@@ -129,18 +128,14 @@ protected:
 // would otherwise be refused without a word. It takes drops while its picture does.
 class DropFrame : public QGroupBox {
 public:
-    std::shared_ptr<FileDrops> drops;
-    QWidget* picture = nullptr;  // the drop box picture Image1
+    std::shared_ptr<FileDrops> drops = std::make_shared<FileDrops>();
 
-    DropFrame(const QString& caption, QWidget* parent)
-        : QGroupBox(caption, parent), drops(std::make_shared<FileDrops>()) {
-        setAcceptDrops(true);
-    }
+    DropFrame(const QString& caption, QWidget* parent) : QGroupBox(caption, parent) { setAcceptDrops(true); }
 
 protected:
-    void dragEnterEvent(QDragEnterEvent* event) override { AcceptFileDrag(picture, *drops, event); }
-    void dragMoveEvent(QDragMoveEvent* event) override { AcceptFileDrag(picture, *drops, event); }
-    void dropEvent(QDropEvent* event) override { TakeFileDrop(this, picture, drops, event); }
+    void dragEnterEvent(QDragEnterEvent* event) override { AcceptFileDrag(*drops, event); }
+    void dragMoveEvent(QDragMoveEvent* event) override { AcceptFileDrag(*drops, event); }
+    void dropEvent(QDropEvent* event) override { TakeFileDrop(drops, event); }
 };
 
 QLabel* Caption(const QString& name, const QString& text, QWidget* parent, const QRect& place) {
@@ -221,7 +216,6 @@ void MainWindow::buildResultPanel(QWidget* central) {
     frame9->drops->onDrop = [this](const QStringList& paths) {
         if (handlers_.DropImageFiles) handlers_.DropImageFiles(paths);
     };
-    frame9->picture = image1;
     for (auto [name, left] : {std::pair{"imgRPPrevious", 90}, std::pair{"imgRP", 2790}}) {
         const QRect r = twips(left, 825, 300, 300);
         auto* arrow = new ToolbarPicture(QString::fromLatin1(name), QStringLiteral("NDG"), r.size(), frame9);

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QWindow>
+#include <functional>
 
 #include "support/graded_main_window.h"
 
@@ -69,6 +70,15 @@ bool HasSelection(QWidget* box) {
     return static_cast<QLineEdit*>(box)->hasSelectedText();
 }
 
+// How often `entry` runs while `press` is carried out.
+int TimesRun(QAction* entry, const std::function<void()>& press) {
+    int ran = 0;
+    const auto counting = QObject::connect(entry, &QAction::triggered, [&] { ++ran; });
+    press();
+    QObject::disconnect(counting);
+    return ran;
+}
+
 // With a stamp graded every entry is offered; each key runs its entry, and the box with the focus keeps its text
 // (no text pasted from the clipboard, nothing selected).
 TEST_P(MenuKeys, RunTheirEntriesWithTheFocusInATextBox) {
@@ -82,12 +92,8 @@ TEST_P(MenuKeys, RunTheirEntriesWithTheFocusInATextBox) {
         QWidget* box = focusIn(run);
         ASSERT_EQ(QApplication::focusWidget(), box);
         const std::string before = TextOf(box);
-        int ran = 0;
-        const auto counting = QObject::connect(entry, &QAction::triggered, [&] { ++ran; });
         run.prompter.clear();
-        QTest::keyClick(box, k.key, Qt::ControlModifier);
-        QObject::disconnect(counting);
-        EXPECT_EQ(ran, 1);
+        EXPECT_EQ(TimesRun(entry, [&] { QTest::keyClick(box, k.key, Qt::ControlModifier); }), 1);
         EXPECT_EQ(TextOf(box), before);
         EXPECT_FALSE(HasSelection(box));
         // Text on the clipboard is no picture: Paste Image From Clipboard says so.
@@ -115,11 +121,7 @@ TEST_P(MenuKeys, LeaveNoCtrlPendingForTheNextR) {
         QAction* entry = run.act(k.entry);
         ASSERT_TRUE(run.enabled(k.entry));
         focusIn(run);
-        int ran = 0;
-        const auto counting = QObject::connect(entry, &QAction::triggered, [&] { ++ran; });
-        QTest::keyClick(window, k.key, Qt::ControlModifier);
-        QObject::disconnect(counting);
-        EXPECT_EQ(ran, 1);
+        EXPECT_EQ(TimesRun(entry, [&] { QTest::keyClick(window, k.key, Qt::ControlModifier); }), 1);
         CloseOpenedDialogs();
 
         // Back in the box, as a click puts the user there, an r is typed.

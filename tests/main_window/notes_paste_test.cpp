@@ -26,36 +26,18 @@ enum class Box { MainNotes, CertificateNotes };
 enum class Way { CtrlV, ShiftInsert, ContextMenu, MiddleClick, Drop };
 enum class Content { Nothing, NoFormats, Text, PictureOnly };
 
+// The names the cases go by, in the order of each enumeration.
 const char* Name(Box b) {
-    return b == Box::MainNotes ? "mainNotes" : "certificateNotes";
+    static const char* const names[] = {"mainNotes", "certificateNotes"};
+    return names[static_cast<int>(b)];
 }
 const char* Name(Way w) {
-    switch (w) {
-        case Way::CtrlV:
-            return "ctrlV";
-        case Way::ShiftInsert:
-            return "shiftInsert";
-        case Way::ContextMenu:
-            return "contextMenu";
-        case Way::MiddleClick:
-            return "middleClick";
-        case Way::Drop:
-            return "drop";
-    }
-    return "";
+    static const char* const names[] = {"ctrlV", "shiftInsert", "contextMenu", "middleClick", "drop"};
+    return names[static_cast<int>(w)];
 }
 const char* Name(Content c) {
-    switch (c) {
-        case Content::Nothing:
-            return "nothing";
-        case Content::NoFormats:
-            return "noFormats";
-        case Content::Text:
-            return "text";
-        case Content::PictureOnly:
-            return "pictureOnly";
-    }
-    return "";
+    static const char* const names[] = {"nothing", "noFormats", "text", "pictureOnly"};
+    return names[static_cast<int>(c)];
 }
 
 constexpr char kTyped[] = "Typed before the paste. ";
@@ -174,8 +156,11 @@ struct PasteCase {
     Content content;
 };
 
+std::string Name(const PasteCase& c) {
+    return std::string(Name(c.box)) + "_" + Name(c.way) + "_" + Name(c.content);
+}
 void PrintTo(const PasteCase& c, std::ostream* os) {
-    *os << Name(c.box) << "_" << Name(c.way) << "_" << Name(c.content);
+    *os << Name(c);
 }
 
 void ExpectPasted(NotesBoxes& p, const PasteCase& c) {
@@ -206,9 +191,8 @@ std::vector<PasteCase> OffscreenCases() {
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, NotesBoxPaste, ::testing::ValuesIn(OffscreenCases()), [](const auto& info) {
-    return std::string(Name(info.param.box)) + "_" + Name(info.param.way) + "_" + Name(info.param.content);
-});
+INSTANTIATE_TEST_SUITE_P(Ways, NotesBoxPaste, ::testing::ValuesIn(OffscreenCases()),
+                         [](const auto& info) { return Name(info.param); });
 
 // A middle click pastes the window system's primary selection, which only a real window system has: the cases run
 // on an X server of their own.
